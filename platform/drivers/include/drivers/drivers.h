@@ -1,0 +1,14 @@
+// The display drivers the process entry can choose from.
+#pragma once
+
+#include <memory>
+
+#include "win32/driver.h"
+
+namespace drivers {
+
+std::unique_ptr<win32::Driver> MakeHeadlessDriver();
+// Null when standard input or output is not a terminal or curses cannot start.
+std::unique_ptr<win32::Driver> MakeTerminalDriver();
+
+}  // namespace drivers
