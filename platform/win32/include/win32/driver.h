@@ -73,6 +73,8 @@ class Driver {
 
   // The program is ending: give the display back (restore the terminal).
   virtual void Shutdown() {}
+  // The same from a signal handler, about to end the process: async-signal-safe calls only.
+  virtual void EmergencyRestore() {}
 };
 
 // The driver in use. The core owns none; SetDriver(nullptr) puts the null driver back.
