@@ -1,0 +1,47 @@
+// Dallix's resources: the LPT list dialog (2000), the icon (1001) and the version block.
+#include <windows.h>
+
+#include <program_icon.h>
+
+namespace {
+constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
+
+const DialogItemTemplate ListItems[] = {
+  // style                                              ex  x    y   cx   cy  id   class      text
+  {Child | BS_DEFPUSHBUTTON | WS_TABSTOP,               0, 152,  8,  50, 14,   1, "Button",  "OK"},
+  {Child | BS_PUSHBUTTON | WS_TABSTOP,                  0, 152, 28,  50, 14,   2, "Button",  "Cancel"},
+  {Child | SS_LEFT,                                     0,   8,  4, 132, 13, 101, "Static",  "Result:"},
+  {Child | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_SORT,
+                                                        0,   8, 17, 136, 76, 102, "ListBox", "ListBox1"},
+  {Child | SS_LEFT,                                     0,   4, 96, 212, 13, 103, "Static",
+   "Copyright (C) 2026 The Port Tools Developers"},
+};
+
+const DialogTemplate ListDialog = {
+    WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 6, 15, 207, 111,
+    nullptr, nullptr, "Dialog Client", 8, "MS Sans Serif",
+    ListItems, sizeof ListItems / sizeof ListItems[0]};
+
+const VersionString VersionStrings[] = {
+    {"CompanyName", "The Port Tools Developers"},
+    {"FileDescription", "Dallix for Windows"},
+    {"FileVersion", "1.0"},
+    {"InternalName", "Dallix"},
+    {"LegalCopyright", "Copyright (C) 2026 The Port Tools Developers"},
+    {"OriginalFilename", "dallix"},
+    {"ProductName", "Dallix"},
+    {"ProductVersion", "1.0"},
+};
+
+const VersionInfo Version = {
+    {1, 0, 0, 0}, {1, 0, 0, 0}, 0x0409, 1252,
+    VersionStrings, sizeof VersionStrings / sizeof VersionStrings[0]};
+
+const ResourceEntry Entries[] = {
+    {RT_DIALOG, MAKEINTRESOURCEA(2000), &ListDialog, sizeof ListDialog},
+    {RT_GROUP_ICON, MAKEINTRESOURCEA(1001), ProgramIcon, ProgramIconSize},
+    {RT_VERSION, MAKEINTRESOURCEA(1), &Version, sizeof Version},
+};
+}  // namespace
+
+const ResourceTable ProgramResources = {Entries, sizeof Entries / sizeof Entries[0]};

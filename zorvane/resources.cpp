@@ -1,0 +1,52 @@
+// Zorvane's resources: the mode timing dialog (2000), the icon (1001) and the version block.
+#include <windows.h>
+
+#include <program_icon.h>
+
+namespace {
+constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
+
+const DialogItemTemplate TimingItems[] = {
+  // style                                   ex  x    y   cx   cy  id   class     text
+  {Child | WS_TABSTOP | BS_CENTER,           0, 144, 28,  60, 17, 101, "Button", "Normal Mode"},
+  {Child | WS_TABSTOP | BS_CENTER,           0, 144, 56,  60, 17, 102, "Button", "Fast Mode"},
+  {Child | SS_LEFT,                          0,   4,  8,  44, 12, 103, "Static", "I/O Address:"},
+  {Child | WS_BORDER | WS_TABSTOP | ES_LEFT, 0,  48,  4,  40, 16, 104, "Edit",   "200"},
+  {Child | SS_LEFT,                          0,  92,  9,  44, 12, 105, "Static", "Times:"},
+  {Child | WS_BORDER | WS_TABSTOP | ES_LEFT, 0, 120,  4,  40, 16, 106, "Edit",   "1000"},
+  {Child | SS_LEFT,                          0,   4, 28, 128, 13, 107, "Static",
+   "Click \"Normal Mode\" button to test!"},
+  {Child | SS_LEFT,                          0,   4, 56, 128, 12, 108, "Static",
+   "Click \"Fast Mode\" button to test!"},
+  {Child | SS_LEFT,                          0,   4, 84, 200, 12, 109, "Static",
+   "Copyright (C) 2026 The Port Tools Developers"},
+};
+
+const DialogTemplate TimingDialog = {
+    WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 6, 15, 207, 100,
+    nullptr, nullptr, "Dialog Client", 8, "MS Sans Serif",
+    TimingItems, sizeof TimingItems / sizeof TimingItems[0]};
+
+const VersionString VersionStrings[] = {
+    {"CompanyName", "The Port Tools Developers"},
+    {"FileDescription", "Zorvane for Windows"},
+    {"FileVersion", "1.0"},
+    {"InternalName", "Zorvane"},
+    {"LegalCopyright", "Copyright (C) 2026 The Port Tools Developers"},
+    {"OriginalFilename", "zorvane"},
+    {"ProductName", "Zorvane"},
+    {"ProductVersion", "1.0"},
+};
+
+const VersionInfo Version = {
+    {1, 0, 0, 0}, {1, 0, 0, 0}, 0x0409, 1252,
+    VersionStrings, sizeof VersionStrings / sizeof VersionStrings[0]};
+
+const ResourceEntry Entries[] = {
+    {RT_DIALOG, MAKEINTRESOURCEA(2000), &TimingDialog, sizeof TimingDialog},
+    {RT_GROUP_ICON, MAKEINTRESOURCEA(1001), ProgramIcon, ProgramIconSize},
+    {RT_VERSION, MAKEINTRESOURCEA(1), &Version, sizeof Version},
+};
+}  // namespace
+
+const ResourceTable ProgramResources = {Entries, sizeof Entries / sizeof Entries[0]};
