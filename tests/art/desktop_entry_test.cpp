@@ -1,0 +1,72 @@
+// The three .desktop entries: their fields name the right program, and the validator accepts them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "art_files.h"
+
+namespace {
+
+struct Entry {
+  const char* program;
+  const char* name;
+};
+constexpr Entry kEntries[] = {{"kestrin", "Kestrin"}, {"zorvane", "Zorvane"}, {"dallix", "Dallix"}};
+
+std::string EntryPath(const Entry& entry) {
+  return std::string(ART_DIR) + "/" + entry.program + ".desktop";
+}
+
+std::map<std::string, std::string> ReadKeys(const std::string& path) {
+  Bytes bytes = ReadFileBytes(path);
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
+  std::map<std::string, std::string> keys;
+  std::string line, group;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] == '[') {
+      group = line;
+      continue;
+    }
+    auto eq = line.find('=');
+    if (group == "[Desktop Entry]" && eq != std::string::npos)
+      keys[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  return keys;
+}
+
+TEST(DesktopEntry, NamesItsOwnProgramAndIcon) {
+  for (const Entry& entry : kEntries) {
+    SCOPED_TRACE(entry.program);
+    auto keys = ReadKeys(EntryPath(entry));
+    EXPECT_EQ(keys["Type"], "Application");
+    EXPECT_EQ(keys["Name"], entry.name);
+    EXPECT_EQ(keys["Exec"], entry.program);
+    EXPECT_EQ(keys["Icon"], entry.program) << "the install rules name the PNG after the program";
+    EXPECT_EQ(keys["Terminal"], "true");
+    EXPECT_FALSE(keys["Comment"].empty());
+  }
+}
+
+// The validator's output and exit status; hints are advice, warnings and errors are faults.
+TEST(DesktopEntry, ValidatorAcceptsEachEntry) {
+  std::string validator = DESKTOP_FILE_VALIDATE;
+  if (validator.empty()) GTEST_SKIP() << "desktop-file-validate is not installed";
+  for (const Entry& entry : kEntries) {
+    SCOPED_TRACE(entry.program);
+    std::string command = "'" + validator + "' '" + EntryPath(entry) + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    int status = pclose(pipe);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(output.find("error:"), std::string::npos) << output;
+    EXPECT_EQ(output.find("warning:"), std::string::npos) << output;
+  }
+}
+
+}  // namespace
