@@ -1,0 +1,62 @@
+// The terminal behind curses: set-up and restore, reading what was typed, writing rows of cells.
+// The only header whose implementation includes curses; nothing of curses shows through it.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "key_decoder.h"
+#include "win32/driver.h"
+
+namespace drivers::terminal {
+
+struct DrawCell {
+  char32_t ch = U' ';
+  win32::Tone tone = win32::Tone::Desktop;
+};
+
+class CursesTerminal {
+ public:
+  // Null when standard input or output is not a terminal, or curses cannot start on it.
+  static std::unique_ptr<CursesTerminal> Open();
+  ~CursesTerminal();
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  int Cols() const;
+  int Rows() const;
+  int InputFd() const { return 0; }
+  bool Colour() const { return colour_; }
+  bool Unicode() const { return unicode_; }
+
+  // Everything typed so far, without waiting beyond curses' escape delay.
+  std::vector<TermRead> ReadAvailable();
+
+  void DrawRow(int row, std::span<const DrawCell> cells);
+  void DrawNote(std::string_view text);  // on the bottom row, over whatever is there
+  void ShowCaret(std::optional<std::pair<int, int>> cell);  // col, row; hidden when empty
+  void Update();
+
+  // Job control: gives the terminal back and stops the process; returns once it is continued.
+  void Suspend();
+  // Takes the terminal again with everything redrawn; true when its size changed meanwhile.
+  bool Resume();
+  // Gives the terminal back for good; later calls do nothing.
+  void End();
+
+ private:
+  CursesTerminal() = default;
+  void Start();
+  void SaveExitBytes();
+
+  struct Screen;  // curses' SCREEN, kept opaque here
+  Screen* screen_ = nullptr;
+  bool colour_ = false;
+  bool unicode_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace drivers::terminal

@@ -1,0 +1,71 @@
+// Turns what the terminal sent (as curses split it into characters, keys and mouse reports) into
+// the events the window core takes. Pure, so the tables of sequences can be tested without a
+// terminal; the curses adapter only translates curses codes into TermRead.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "win32/types.h"
+
+namespace drivers::terminal {
+
+// The keys curses decodes for us, named rather than numbered so nothing here needs curses.
+enum class TermKey : unsigned char {
+  Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete, Backspace, Enter,
+  BackTab,  // Shift-Tab
+  ShiftUp, ShiftDown, ShiftLeft, ShiftRight, ShiftHome, ShiftEnd,
+  Function,  // F1..F63; terminfo numbers F49..F60 as Alt+F1..F12
+  Resize,
+  Other,
+};
+
+// Mouse report bits, as read from the terminal; several may come in one report.
+enum MouseBits : unsigned {
+  kLeftDown = 1u << 0,
+  kLeftUp = 1u << 1,
+  kLeftClick = 1u << 2,
+  kLeftDouble = 1u << 3,
+  kWheelUp = 1u << 4,
+  kWheelDown = 1u << 5,
+};
+
+struct TermRead {
+  enum class Kind : unsigned char { Char, Key, Mouse };
+  Kind kind = Kind::Char;
+  char32_t ch = 0;                // Char
+  TermKey key = TermKey::Other;   // Key
+  int fn = 0;                     // Key Function: its number
+  int col = 0, row = 0;           // Mouse: the cell
+  unsigned buttons = 0;           // Mouse: MouseBits
+
+  static TermRead Char(char32_t c) { return {Kind::Char, c}; }
+  static TermRead Key(TermKey k, int n = 0) { return {Kind::Key, 0, k, n}; }
+  static TermRead Mouse(int c, int r, unsigned b) { return {Kind::Mouse, 0, TermKey::Other, 0, c, r, b}; }
+};
+
+struct TermEvent {
+  enum class Kind : unsigned char { Key, Char, Mouse, Close, Resize };
+  Kind kind = Kind::Key;
+  UINT vk = 0;         // Key
+  bool shift = false;  // Key
+  char ch = 0;         // Char
+  UINT message = 0;    // Mouse: WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_MOUSEWHEEL
+  int col = 0, row = 0;
+  int wheel = 0;       // Mouse wheel: +WHEEL_DELTA away from the user
+
+  static TermEvent Key(UINT v, bool s = false) { return {Kind::Key, v, s}; }
+  static TermEvent Char(char c) { return {Kind::Char, 0, false, c}; }
+  static TermEvent Mouse(UINT m, int c, int r, int w = 0) { return {Kind::Mouse, 0, false, 0, m, c, r, w}; }
+  static TermEvent Close() { return {Kind::Close}; }
+  static TermEvent Resize() { return {Kind::Resize}; }
+  bool operator==(const TermEvent&) const = default;
+};
+
+// Decodes one batch: everything that was waiting when the driver read. An Esc is a key of its own
+// only when nothing followed it in the batch (curses has already waited the escape delay); Esc
+// followed by F4 is Alt+F4. Other Alt chords and escape sequences curses did not know are dropped
+// rather than typed into a field.
+std::vector<TermEvent> Decode(std::span<const TermRead> reads);
+
+}  // namespace drivers::terminal

@@ -1,0 +1,40 @@
+#include "size_note.h"
+
+#include <gtest/gtest.h>
+
+#include "double_click.h"
+#include "win32/winuser.h"
+
+namespace drivers::terminal {
+namespace {
+
+constexpr SIZE kCell = {8, 16};
+
+TEST(SizeNote, SaysWhatTheWindowsNeedWhenTheyDoNotFit) {
+  struct {
+    int cols, rows;
+    RECT need;
+    const char* note;
+  } const cases[] = {
+      {80, 24, {0, 0, 640, 384}, ""},
+      {80, 24, {8, 16, 576, 352}, ""},
+      {60, 20, {0, 0, 576, 352}, "Terminal too small: 60x20, needs 72x22"},
+      {80, 20, {0, 0, 576, 352}, "Terminal too small: 80x20, needs 72x22"},
+      {71, 24, {0, 0, 569, 352}, "Terminal too small: 71x24, needs 72x22"},  // a part cell counts
+  };
+  for (auto c : cases) EXPECT_EQ(SizeNote(c.cols, c.rows, c.need, kCell), c.note);
+}
+
+TEST(DoubleClick, PairsQuickPressesOnOneCell) {
+  DoubleClick d;
+  EXPECT_EQ(d.Press(3, 4, 1000), WM_LBUTTONDOWN);
+  EXPECT_EQ(d.Press(3, 4, 1400), WM_LBUTTONDBLCLK);
+  EXPECT_EQ(d.Press(3, 4, 1500), WM_LBUTTONDOWN) << "a third press starts a new pair";
+  EXPECT_EQ(d.Press(4, 4, 1600), WM_LBUTTONDOWN) << "another cell";
+  EXPECT_EQ(d.Press(4, 4, 1600 + DoubleClick::kTimeMs + 1), WM_LBUTTONDOWN) << "too slow";
+  EXPECT_EQ(d.Press(4, 4, 0xffffffffu), WM_LBUTTONDOWN);
+  EXPECT_EQ(d.Press(4, 4, 100), WM_LBUTTONDBLCLK) << "across the tick counter's wrap";
+}
+
+}  // namespace
+}  // namespace drivers::terminal
