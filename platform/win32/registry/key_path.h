@@ -1,0 +1,19 @@
+// Key paths ("Kestrin.Application\DefaultIcon") and the case-blind form names are compared in.
+#pragma once
+
+#include "win32/types.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace win32::registry {
+
+// Names are equal when their ASCII upper-case forms are; other bytes compare as they are.
+std::string fold(std::string_view name);
+
+// Splits a relative path at its backslashes. Windows refuses a leading backslash and an empty
+// name between two, and accepts one trailing backslash: so does this. "" or null is no step.
+LSTATUS splitPath(LPCSTR path, std::vector<std::string_view>& names);
+
+}  // namespace win32::registry
