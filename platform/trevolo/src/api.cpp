@@ -1,0 +1,125 @@
+// The thirteen exported operations: argument checks, the per-thread state, the trace; the
+// backend does the rest.
+#include "trevolo.h"
+
+#include "library.h"
+
+#include <cstring>
+
+using namespace trevolo;
+
+namespace {
+
+// Initial-exec TLS: a plain load and store, no look-up call, on the fast Inp path.
+thread_local State t_state __attribute__((tls_model("initial-exec"))) = State::ok;
+thread_local bool t_fast __attribute__((tls_model("initial-exec"))) = false;
+
+constexpr uint32_t last_port = 0xFFFF;
+
+// A word at 0xFFFF would span 0x10000.
+bool beyond(uint32_t port, Width w) { return port > last_port + 1 - bytes(w); }
+
+uint32_t in(const char* name, uint32_t port, Width w) {
+  Library& lib = Library::get();
+  Reading r = beyond(port, w) ? Reading{0, State::port_range}
+                              : lib.backend().read(port, w, t_fast);
+  if (failed(r.state)) r.value = ones(w);
+  t_state = r.state;
+  if (lib.trace().on()) [[unlikely]]
+    lib.trace().line("%s(0x%x) = 0x%x", name, port, r.value);
+  return r.value;
+}
+
+State check_out(uint32_t port, Width w, uint32_t value) {
+  if (beyond(port, w)) return State::port_range;
+  // Cutting 0x1FF to 0xFF would write a value nobody typed and call it success.
+  if (w != Width::dword && value > ones(w)) return State::value_wide;
+  return State::ok;
+}
+
+void out(const char* name, uint32_t port, Width w, uint32_t value) {
+  Library& lib = Library::get();
+  State s = check_out(port, w, value);
+  if (!failed(s)) s = lib.backend().write(port, w, value, t_fast);
+  t_state = s;
+  if (lib.trace().on()) lib.trace().line("%s(0x%x, 0x%x) = -", name, port, value);
+}
+
+State check_range(uint32_t first, uint32_t last) {
+  if (first > last_port || last > last_port) return State::port_range;
+  if (first > last) return State::bad_range;
+  return State::ok;
+}
+
+using RangeCall = State (Backend::*)(uint32_t, uint32_t);
+
+void range(const char* name, RangeCall call, uint32_t first, uint32_t last) {
+  Library& lib = Library::get();
+  State s = check_range(first, last);
+  if (!failed(s)) s = (lib.backend().*call)(first, last);
+  t_state = s;
+  if (lib.trace().on()) lib.trace().line("%s(0x%x, 0x%x) = -", name, first, last);
+}
+
+}  // namespace
+
+extern "C" {
+
+uint32_t Inport(uint32_t port) { return in("Inport", port, Width::byte); }
+uint32_t InportW(uint32_t port) { return in("InportW", port, Width::word); }
+uint32_t InportD(uint32_t port) { return in("InportD", port, Width::dword); }
+uint32_t Inp(uint32_t port) { return in("Inp", port, Width::byte); }
+
+void Outport(uint32_t port, uint32_t value) { out("Outport", port, Width::byte, value); }
+void OutportW(uint32_t port, uint32_t value) { out("OutportW", port, Width::word, value); }
+void OutportD(uint32_t port, uint32_t value) { out("OutportD", port, Width::dword, value); }
+
+void SetZorvane(uint32_t on) {
+  Library& lib = Library::get();
+  t_fast = on != 0;
+  t_state = lib.backend().health();
+  if (lib.trace().on()) lib.trace().line("SetZorvane(0x%x) = -", on);
+}
+
+uint32_t IsWinNT(void) {
+  Library& lib = Library::get();
+  Reading r = lib.backend().nt();
+  t_state = r.state;
+  if (lib.trace().on()) lib.trace().line("IsWinNT() = 0x%x", r.value);
+  return r.value;
+}
+
+void EnablePorts(uint32_t first, uint32_t last) {
+  range("EnablePorts", &Backend::enable, first, last);
+}
+
+void DisablePorts(uint32_t first, uint32_t last) {
+  range("DisablePorts", &Backend::disable, first, last);
+}
+
+uint32_t GetDallixAddress(uint32_t lpt) {
+  Library& lib = Library::get();
+  Reading r = lpt >= 1 && lpt <= 3 ? lib.backend().lpt(lpt) : Reading{0, State::no_lpt};
+  if (failed(r.state)) r.value = 0;
+  t_state = r.state;
+  if (lib.trace().on()) lib.trace().line("GetDallixAddress(0x%x) = 0x%x", lpt, r.value);
+  return r.value;
+}
+
+// Leaves the state alone: it answers for the most recent other operation.
+uint32_t GetLastState(char* text) {
+  Library& lib = Library::get();
+  State s = t_state;
+  uint32_t result = failed(s) ? 1 : 0;
+  const char* t = trevolo::text(s);
+  if (text) std::memcpy(text, t, std::strlen(t) + 1);
+  if (lib.trace().on()) {
+    if (text)
+      lib.trace().line("GetLastState(buf) = 0x%x \"%s\"", result, t);
+    else
+      lib.trace().line("GetLastState(null) = 0x%x", result);
+  }
+  return result;
+}
+
+}  // extern "C"

@@ -1,0 +1,28 @@
+// The process's one library instance: configuration, backend and trace, set up on the first
+// call of any operation and never torn down, so a call from an atexit handler or a late thread
+// still finds it.
+#pragma once
+
+#include "backend.h"
+#include "config.h"
+#include "trace.h"
+
+#include <memory>
+
+namespace trevolo {
+
+class Library {
+ public:
+  explicit Library(const Config& c);
+
+  Backend& backend() { return *backend_; }
+  const Trace& trace() const { return trace_; }
+
+  static Library& get();
+
+ private:
+  std::unique_ptr<Backend> backend_;
+  Trace trace_;
+};
+
+}  // namespace trevolo

@@ -1,0 +1,37 @@
+// Where LPT1..3 are on this machine. The BIOS data area holds the numbering DOS and Windows
+// used; where it cannot be read, or is empty (UEFI), the kernel's parport list stands in,
+// renumbered in the BIOS's probing order since the kernel's own order differs.
+#pragma once
+
+#include "host_paths.h"
+#include "state.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace trevolo {
+
+struct ParportList {
+  enum Status : uint8_t { listed, missing, unreadable } status = missing;
+  std::vector<uint32_t> bases;  // in LPT order when listed
+};
+
+// The three BIOS data area words at 0x408, 0x40A and 0x40C, or nothing when unreadable.
+std::optional<std::vector<uint32_t>> read_bios_lpts(const std::string& mem_path);
+
+// Each parportN/base-addr holds the base first, in decimal: "888\t0" is 0x378.
+ParportList read_parports(const std::string& dir);
+
+// 0x3BC, 0x378, 0x278 first, then the rest by address.
+std::vector<uint32_t> bios_order(std::vector<uint32_t> bases);
+
+struct LptAnswer {
+  uint32_t base = 0;  // 0: absent
+  State state = State::ok;
+};
+
+LptAnswer look_up_lpt(const HostPaths& paths, uint32_t n);
+
+}  // namespace trevolo

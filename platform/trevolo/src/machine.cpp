@@ -1,0 +1,203 @@
+#include "machine.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
+
+namespace trevolo {
+namespace {
+
+std::vector<std::string_view> words(std::string_view line) {
+  line = line.substr(0, line.find('#'));
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+      ++i;
+    } else if (line[i] == '=') {
+      out.push_back(line.substr(i++, 1));
+    } else {
+      size_t j = line.find_first_of(" \t\r=", i);
+      if (j == std::string_view::npos) j = line.size();
+      out.push_back(line.substr(i, j - i));
+      i = j;
+    }
+  }
+  return out;
+}
+
+// Decimal, or hexadecimal with 0x; no octal surprises from a leading zero.
+std::optional<uint32_t> number(std::string_view w) {
+  int base = 10;
+  if (w.size() > 2 && w[0] == '0' && (w[1] == 'x' || w[1] == 'X')) {
+    w.remove_prefix(2);
+    base = 16;
+  }
+  uint32_t v = 0;
+  auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v, base);
+  if (w.empty() || ec != std::errc() || end != w.data() + w.size()) return std::nullopt;
+  return v;
+}
+
+class LineParser {
+ public:
+  LineParser(std::vector<std::string_view> w, Machine& m, std::array<bool, 4>& seen)
+      : w_(std::move(w)), m_(m), seen_(seen) {}
+
+  // Returns the reason the line is wrong, or an empty text.
+  std::string parse() {
+    std::string_view key = w_[0];
+    if (key == "lpt") return lpt();
+    if (key == "fail") return fail();
+    if (key == "enable") return enable();
+    if (key == "port") return port();
+    if (key == "family") return family();
+    return "unknown keyword \"" + std::string(key) + "\"";
+  }
+
+ private:
+  std::string arity(size_t lo, size_t hi, const char* usage) {
+    if (w_.size() < lo) return std::string("missing words: ") + usage;
+    if (w_.size() > hi) return "extra text \"" + std::string(w_[hi]) + "\"";
+    return "";
+  }
+
+  std::string port_number(std::string_view w, uint32_t& out) {
+    auto v = number(w);
+    if (!v) return "bad number \"" + std::string(w) + "\"";
+    if (*v > 0xFFFF) return "port " + std::string(w) + " beyond 0xFFFF";
+    out = *v;
+    return "";
+  }
+
+  std::string lpt() {
+    if (auto e = arity(3, 3, "lpt <1-3> <port>|none|fail"); !e.empty()) return e;
+    auto n = number(w_[1]);
+    if (!n || *n < 1 || *n > 3) return "LPT number must be 1, 2 or 3";
+    if (seen_[*n - 1]) return "LPT" + std::to_string(*n) + " given twice";
+    seen_[*n - 1] = true;
+    Lpt& l = m_.lpts[*n - 1];
+    if (w_[2] == "none") {
+      l = {Lpt::absent, 0};
+    } else if (w_[2] == "fail") {
+      l = {Lpt::broken, 0};
+    } else {
+      uint32_t base = 0;
+      if (auto e = port_number(w_[2], base); !e.empty()) return e;
+      if (base == 0) return "LPT base 0: write none for no port";
+      if (base > 0xFFFD) return "LPT registers run past 0xFFFF";
+      l = {Lpt::present, base};
+    }
+    return "";
+  }
+
+  std::string fail() {
+    if (auto e = arity(2, 3, "fail <port>[-<port>] [read|write]"); !e.empty()) return e;
+    Fault f;
+    std::string_view range = w_[1];
+    size_t dash = range.find('-');
+    if (auto e = port_number(range.substr(0, dash), f.first); !e.empty()) return e;
+    f.last = f.first;
+    if (dash != std::string_view::npos) {
+      if (auto e = port_number(range.substr(dash + 1), f.last); !e.empty()) return e;
+      if (f.last < f.first) return "range runs backwards";
+    }
+    if (w_.size() == 3) {
+      if (w_[2] != "read" && w_[2] != "write") return "expected read or write";
+      f.on_read = w_[2] == "read";
+      f.on_write = w_[2] == "write";
+    }
+    m_.faults.push_back(f);
+    return "";
+  }
+
+  std::string enable() {
+    if (auto e = arity(2, 2, "enable fail"); !e.empty()) return e;
+    if (w_[1] != "fail") return "expected \"enable fail\"";
+    m_.enable_fails = true;
+    return "";
+  }
+
+  std::string port() {
+    if (auto e = arity(4, 4, "port <port> = <byte>"); !e.empty()) return e;
+    FixedPort p;
+    if (auto e = port_number(w_[1], p.port); !e.empty()) return e;
+    if (w_[2] != "=") return "expected \"=\"";
+    auto v = number(w_[3]);
+    if (!v) return "bad number \"" + std::string(w_[3]) + "\"";
+    if (*v > 0xFF) return "value wider than a byte";
+    p.value = static_cast<uint8_t>(*v);
+    m_.fixed.push_back(p);
+    return "";
+  }
+
+  std::string family() {
+    if (auto e = arity(2, 2, "family nt|9x"); !e.empty()) return e;
+    if (w_[1] != "nt" && w_[1] != "9x") return "expected nt or 9x";
+    if (seen_[3]) return "family given twice";
+    seen_[3] = true;
+    m_.nt = w_[1] == "nt";
+    return "";
+  }
+
+  std::vector<std::string_view> w_;
+  Machine& m_;
+  std::array<bool, 4>& seen_;  // LPT1..3, family
+};
+
+}  // namespace
+
+ParsedMachine parse_machine(std::string_view text) {
+  ParsedMachine out;
+  std::array<bool, 4> seen{};
+  int line_no = 0;
+  while (!text.empty()) {
+    size_t nl = text.find('\n');
+    std::string_view line = text.substr(0, nl);
+    text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+    ++line_no;
+    auto w = words(line);
+    if (w.empty()) continue;
+    std::string why = LineParser(std::move(w), out.machine, seen).parse();
+    if (!why.empty()) {
+      out.error_line = line_no;
+      out.error = why;
+      return out;
+    }
+  }
+  return out;
+}
+
+ParsedMachine load_machine(const std::string& path) {
+  ParsedMachine out;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    out.error = std::strerror(errno);
+    return out;
+  }
+  std::string text;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      out.error = std::strerror(errno);
+      close(fd);
+      return out;
+    }
+    text.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  return parse_machine(text);
+}
+
+std::string describe(const ParsedMachine& parsed, const std::string& path) {
+  std::string where = "trevolo: " + path;
+  if (parsed.error_line > 0) where += ":" + std::to_string(parsed.error_line);
+  return where + ": " + parsed.error;
+}
+
+}  // namespace trevolo

@@ -1,0 +1,41 @@
+#include "trace.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace trevolo {
+
+Trace::Trace(const std::string& path) {
+  if (path.empty()) return;
+  fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd_ < 0)
+    std::fprintf(stderr, "trevolo: %s: cannot open the trace file: %s\n", path.c_str(),
+                 std::strerror(errno));
+}
+
+Trace::~Trace() {
+  if (fd_ >= 0) close(fd_);
+}
+
+void Trace::line(const char* format, ...) const {
+  char buf[160];
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(buf, sizeof buf - 1, format, args);
+  va_end(args);
+  if (n < 0) return;
+  size_t len = static_cast<size_t>(n) < sizeof buf - 1 ? static_cast<size_t>(n) : sizeof buf - 2;
+  buf[len++] = '\n';
+  for (size_t done = 0; done < len;) {
+    ssize_t w = write(fd_, buf + done, len - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    done += static_cast<size_t>(w);
+  }
+}
+
+}  // namespace trevolo
