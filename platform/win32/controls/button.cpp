@@ -1,8 +1,299 @@
-// Placeholder until the control is written.
+// The button control: push and default push buttons, radio buttons and check boxes (plain or
+// drawn as push buttons with BS_PUSHLIKE), and the group box.
+//
+// On the grid a push button reads "[ Read ]", the default one "[>Read<]", and a push-like button
+// that is checked "[*BYTE*]" in the pressed tone; a radio button "(*) text", a check box
+// "[x] text". A group box is a frame with its text in the top line.
+#include <string>
+
+#include "cell_box.h"
+#include "control_table.h"
 #include "controls.h"
+#include "notify.h"
 
 namespace win32 {
-LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(hwnd, msg, wParam, lParam);
+namespace {
+
+using controls::CellBox;
+
+enum class Kind { Push, DefPush, Radio, AutoRadio, Check, AutoCheck, GroupBox };
+
+Kind KindOf(DWORD style) {
+  switch (style & BS_TYPEMASK) {
+    case BS_DEFPUSHBUTTON: return Kind::DefPush;
+    case BS_RADIOBUTTON: return Kind::Radio;
+    case BS_AUTORADIOBUTTON: return Kind::AutoRadio;
+    case BS_CHECKBOX:
+    case BS_3STATE: return Kind::Check;
+    case BS_AUTOCHECKBOX:
+    case BS_AUTO3STATE: return Kind::AutoCheck;
+    case BS_GROUPBOX: return Kind::GroupBox;
+    default: return Kind::Push;
+  }
 }
+
+bool IsRadio(Kind k) { return k == Kind::Radio || k == Kind::AutoRadio; }
+bool IsCheck(Kind k) { return k == Kind::Check || k == Kind::AutoCheck; }
+bool Checkable(Kind k) { return IsRadio(k) || IsCheck(k); }
+bool IsAutoRadio(HWND hwnd) { return KindOf(controls::StyleOf(hwnd)) == Kind::AutoRadio; }
+
+// Unchecks the other auto radio buttons of hwnd's group: from the WS_GROUP control at or before
+// it up to the next WS_GROUP control.
+void UncheckGroupSiblings(HWND hwnd) {
+  HWND first = hwnd;
+  while (!(controls::StyleOf(first) & WS_GROUP)) {
+    HWND prev = GetWindow(first, GW_HWNDPREV);
+    if (!prev) break;
+    first = prev;
+  }
+  for (HWND w = first; w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (w != first && (controls::StyleOf(w) & WS_GROUP)) break;
+    if (w != hwnd && IsAutoRadio(w)) SendMessageA(w, BM_SETCHECK, BST_UNCHECKED, 0);
+  }
+}
+
+class Button {
+ public:
+  void Create(HWND, const CREATESTRUCTA*) {}
+  LRESULT Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+ private:
+  void Press(HWND hwnd, bool down);
+  void Click(HWND hwnd);
+  void Paint(HWND hwnd);
+  void PaintPushed(HWND hwnd, Canvas& canvas, const CellBox& box, DWORD style);
+  void PaintMarked(HWND hwnd, Canvas& canvas, const CellBox& box, Kind kind);
+  void PaintGroup(HWND hwnd, Canvas& canvas, const CellBox& box);
+  LRESULT DlgCode(Kind kind) const;
+
+  UINT check_ = BST_UNCHECKED;
+  bool pushed_ = false;
+  bool focused_ = false;
+  bool mouseDown_ = false;  // a click in progress: the button has the capture
+  bool spaceDown_ = false;
+};
+
+LRESULT Button::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  DWORD style = controls::StyleOf(hwnd);
+  Kind kind = KindOf(style);
+  if (kind == Kind::GroupBox) {
+    switch (msg) {
+      case WM_NCHITTEST: return HTTRANSPARENT;  // clicks fall through to what lies beneath
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONUP:
+      case WM_LBUTTONDBLCLK:
+      case WM_KEYDOWN:
+      case WM_KEYUP:
+      case BM_CLICK: return 0;
+      default: break;
+    }
+  }
+  switch (msg) {
+    case WM_GETDLGCODE: return DlgCode(kind);
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: Paint(hwnd); return 0;
+    case WM_SETTEXT:
+    case WM_ENABLE: {
+      LRESULT result = DefWindowProcA(hwnd, msg, wParam, lParam);
+      controls::Repaint(hwnd);
+      return result;
+    }
+    case WM_SETFOCUS: focused_ = true; controls::Repaint(hwnd); return 0;
+    case WM_KILLFOCUS:
+      focused_ = false;
+      spaceDown_ = false;
+      if (mouseDown_) ReleaseCapture();
+      Press(hwnd, false);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      SetFocus(hwnd);
+      SetCapture(hwnd);
+      mouseDown_ = true;
+      Press(hwnd, true);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (mouseDown_) {
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+        Press(hwnd, x >= 0 && y >= 0 && x < client.right && y < client.bottom);
+      }
+      return 0;
+    case WM_LBUTTONUP: {
+      if (!mouseDown_) return 0;
+      mouseDown_ = false;
+      bool inside = pushed_;
+      ReleaseCapture();
+      Press(hwnd, false);
+      if (inside) Click(hwnd);
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      if (mouseDown_) {
+        mouseDown_ = false;
+        Press(hwnd, false);
+      }
+      return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE && !spaceDown_) {
+        spaceDown_ = true;
+        Press(hwnd, true);
+      }
+      return 0;
+    case WM_KEYUP:
+      if (wParam == VK_SPACE && spaceDown_) {
+        spaceDown_ = false;
+        Press(hwnd, false);
+        Click(hwnd);
+      }
+      return 0;
+    case BM_GETCHECK: return Checkable(kind) ? check_ : BST_UNCHECKED;
+    case BM_SETCHECK: {
+      if (!Checkable(kind)) return 0;
+      UINT next = static_cast<UINT>(wParam) & (BST_CHECKED | BST_INDETERMINATE);
+      if (next != check_) {
+        check_ = next;
+        controls::Repaint(hwnd);
+      }
+      return 0;
+    }
+    case BM_GETSTATE:
+      return (Checkable(kind) ? check_ : 0) | (pushed_ ? BST_PUSHED : 0) |
+             (focused_ ? BST_FOCUS : 0);
+    case BM_SETSTATE: Press(hwnd, wParam != 0); return 0;
+    case BM_SETSTYLE: {
+      DWORD next = (style & ~BS_TYPEMASK) | (static_cast<DWORD>(wParam) & BS_TYPEMASK);
+      SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(next));
+      if (LOWORD(lParam)) controls::Repaint(hwnd);
+      return 0;
+    }
+    case BM_CLICK:
+      if (!IsWindowEnabled(hwnd)) return 0;
+      SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+      SendMessageA(hwnd, WM_LBUTTONUP, 0, 0);
+      return 0;
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+}
+
+LRESULT Button::DlgCode(Kind kind) const {
+  switch (kind) {
+    case Kind::Push: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case Kind::DefPush: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case Kind::Radio:
+    case Kind::AutoRadio: return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    case Kind::GroupBox: return DLGC_STATIC;
+    default: return DLGC_BUTTON;
+  }
+}
+
+void Button::Press(HWND hwnd, bool down) {
+  if (pushed_ == down) return;
+  pushed_ = down;
+  controls::Repaint(hwnd);
+}
+
+// A completed click: auto buttons change their check first, then the parent hears BN_CLICKED.
+void Button::Click(HWND hwnd) {
+  Kind kind = KindOf(controls::StyleOf(hwnd));
+  if (kind == Kind::AutoRadio) {
+    SendMessageA(hwnd, BM_SETCHECK, BST_CHECKED, 0);
+    UncheckGroupSiblings(hwnd);
+  } else if (kind == Kind::AutoCheck) {
+    SendMessageA(hwnd, BM_SETCHECK, check_ == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
+  }
+  controls::NotifyParent(hwnd, BN_CLICKED);
+}
+
+void Button::Paint(HWND hwnd) {
+  PAINTSTRUCT ps{};
+  HDC dc = BeginPaint(hwnd, &ps);
+  if (dc) {
+    Canvas& canvas = CanvasOf(dc);
+    CellBox box = CellBox::Of(hwnd);
+    DWORD style = controls::StyleOf(hwnd);
+    Kind kind = KindOf(style);
+    if (kind == Kind::GroupBox) {
+      PaintGroup(hwnd, canvas, box);
+    } else if (!Checkable(kind) || (style & BS_PUSHLIKE)) {
+      PaintPushed(hwnd, canvas, box, style);
+    } else {
+      PaintMarked(hwnd, canvas, box, kind);
+    }
+  }
+  EndPaint(hwnd, &ps);
+}
+
+int AlignedCol(const CellBox& box, DWORD style, size_t width, bool centreByDefault) {
+  int room = box.cols - static_cast<int>(width);
+  if (room <= 0) return 0;
+  switch (style & BS_CENTER) {
+    case BS_LEFT: return 0;
+    case BS_RIGHT: return room;
+    case BS_CENTER: return room / 2;
+    default: return centreByDefault ? room / 2 : 0;
+  }
+}
+
+void Button::PaintPushed(HWND hwnd, Canvas& canvas, const CellBox& box, DWORD style) {
+  Kind kind = KindOf(style);
+  bool down = pushed_ || (Checkable(kind) && check_ == BST_CHECKED);
+  bool isDefault = kind == Kind::DefPush;
+  Tone tone = down ? Tone::ButtonPressed : isDefault ? Tone::ButtonDefault : Tone::Button;
+  if (!IsWindowEnabled(hwnd)) tone = Tone::Disabled;
+  const char* marks = (Checkable(kind) && check_ == BST_CHECKED) ? "**"
+                      : isDefault                                ? "><"
+                                                                 : "  ";
+  std::string label = std::string("[") + marks[0] + controls::WithoutPrefix(controls::TextOf(hwnd)) +
+                      marks[1] + "]";
+  canvas.Fill(box.All(), tone);
+  int col = AlignedCol(box, style, label.size(), true);
+  int row = box.MiddleRow();
+  controls::DrawCut(canvas, box, col, row, label, tone);
+  if (focused_) {
+    int width = std::min(static_cast<int>(label.size()), box.cols - col);
+    canvas.FocusMark(box.Cells(col, row, width, 1));
+  }
+}
+
+void Button::PaintMarked(HWND hwnd, Canvas& canvas, const CellBox& box, Kind kind) {
+  std::string mark = IsRadio(kind) ? (check_ ? "(*) " : "( ) ")
+                                   : (check_ == BST_CHECKED ? "[x] "
+                                      : check_ ? "[-] "
+                                               : "[ ] ");
+  std::string label = mark + controls::WithoutPrefix(controls::TextOf(hwnd));
+  Tone tone = IsWindowEnabled(hwnd) ? Tone::Window : Tone::Disabled;
+  canvas.Fill(box.All(), Tone::Window);
+  int col = AlignedCol(box, controls::StyleOf(hwnd), label.size(), false);
+  int row = box.MiddleRow();
+  controls::DrawCut(canvas, box, col, row, label, tone);
+  if (focused_) {
+    int width = std::min(static_cast<int>(label.size()), box.cols - col);
+    canvas.FocusMark(box.Cells(col, row, width, 1));
+  }
+}
+
+// The frame only: the group's buttons lie inside it and must not be painted over.
+void Button::PaintGroup(HWND hwnd, Canvas& canvas, const CellBox& box) {
+  if (box.rows >= 2 && box.cols >= 2) canvas.Frame(box.All(), FrameStyle::Single, Tone::Frame);
+  std::string text = controls::WithoutPrefix(controls::TextOf(hwnd));
+  if (text.empty()) return;
+  CellBox inner = box;
+  inner.cols = box.cols - 1;  // keep the frame's right corner
+  Tone tone = IsWindowEnabled(hwnd) ? Tone::Window : Tone::Disabled;
+  controls::DrawCut(canvas, inner, 1, 0, " " + text + " ", tone);
+}
+
+controls::ControlTable<Button>& Buttons() {
+  static controls::ControlTable<Button> table;
+  return table;
+}
+
+}  // namespace
+
+LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return controls::Dispatch(Buttons(), hwnd, msg, wParam, lParam);
+}
+
 }  // namespace win32

@@ -1,8 +1,360 @@
-// Placeholder until the control is written.
+// The list box: single selection, LBS_SORT, LBS_NOTIFY and a vertical scroll bar column. It holds
+// any number of lines the memory allows and paints only the rows in view, so neither adding a
+// line nor repainting costs more with a million lines than with ten.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "cell_box.h"
+#include "control_table.h"
 #include "controls.h"
+#include "line_store.h"
+#include "notify.h"
 
 namespace win32 {
-LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(hwnd, msg, wParam, lParam);
+namespace {
+
+using controls::CellBox;
+
+// Lines the wheel scrolls per notch, Windows' default.
+constexpr int kWheelLines = 3;
+
+// Sorted lists order lines as Windows' case-insensitive comparison does for the characters the
+// programs list: letters fold to small ones, so '_' and friends come before the letters.
+int CompareNoCase(std::string_view a, std::string_view b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    int x = std::tolower(static_cast<unsigned char>(a[i]));
+    int y = std::tolower(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
+}
+
+class ListBox {
+ public:
+  void Create(HWND, const CREATESTRUCTA*) {}
+  LRESULT Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+ private:
+  LRESULT Add(HWND hwnd, const char* text);
+  LRESULT Insert(HWND hwnd, INT index, const char* text);
+  LRESULT Delete(HWND hwnd, INT index);
+  void Reset(HWND hwnd);
+  LRESULT GetText(INT index, char* out) const;
+  LRESULT Find(INT start, const char* prefix) const;
+  LRESULT SetTop(HWND hwnd, INT index);
+  LRESULT SetCurSel(HWND hwnd, INT index);
+  void UserSelect(HWND hwnd, int index);
+  void KeyDown(HWND hwnd, WPARAM vk);
+  void Char(HWND hwnd, char ch);
+  void Click(HWND hwnd, int x, int y);
+  void ScrollBy(HWND hwnd, int lines);
+  void ScrollBarClick(HWND hwnd, int row, const CellBox& box);
+  void EnsureVisible(HWND hwnd, int index);
+  int PageRows(HWND hwnd) const;
+  int MaxTop(int rows) const;
+  bool ShowsBar(HWND hwnd, const CellBox& box) const;
+  void Paint(HWND hwnd);
+  void PaintBar(Canvas& canvas, const CellBox& box);
+  LRESULT OutOfMemory(HWND hwnd);
+
+  int Count() const { return static_cast<int>(lines_.Count()); }
+
+  controls::LineStore lines_;
+  int selected_ = -1;
+  int top_ = 0;
+  bool focused_ = false;
+};
+
+LRESULT ListBox::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: Paint(hwnd); return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      focused_ = msg == WM_SETFOCUS;
+      controls::Repaint(hwnd);
+      if (controls::StyleOf(hwnd) & LBS_NOTIFY) {
+        controls::NotifyParent(hwnd, focused_ ? LBN_SETFOCUS : LBN_KILLFOCUS);
+      }
+      return 0;
+    case WM_ENABLE:
+    case WM_SIZE: controls::Repaint(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_KEYDOWN: KeyDown(hwnd, wParam); return 0;
+    case WM_CHAR: Char(hwnd, static_cast<char>(wParam)); return 0;
+    case WM_LBUTTONDOWN: Click(hwnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_LBUTTONDBLCLK:
+      Click(hwnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      if (selected_ >= 0 && (controls::StyleOf(hwnd) & LBS_NOTIFY)) {
+        controls::NotifyParent(hwnd, LBN_DBLCLK);
+      }
+      return 0;
+    case WM_MOUSEWHEEL:
+      ScrollBy(hwnd, -GET_WHEEL_DELTA_WPARAM(wParam) * kWheelLines / WHEEL_DELTA);
+      return 0;
+    case LB_ADDSTRING: return Add(hwnd, reinterpret_cast<const char*>(lParam));
+    case LB_INSERTSTRING:
+      return Insert(hwnd, static_cast<INT>(wParam), reinterpret_cast<const char*>(lParam));
+    case LB_DELETESTRING: return Delete(hwnd, static_cast<INT>(wParam));
+    case LB_RESETCONTENT: Reset(hwnd); return 0;
+    case LB_GETCOUNT: return Count();
+    case LB_GETTEXT: return GetText(static_cast<INT>(wParam), reinterpret_cast<char*>(lParam));
+    case LB_GETTEXTLEN: {
+      INT index = static_cast<INT>(wParam);
+      if (index < 0 || index >= Count()) return LB_ERR;
+      return static_cast<LRESULT>(lines_.At(static_cast<size_t>(index)).size());
+    }
+    case LB_GETTOPINDEX: return top_;
+    case LB_SETTOPINDEX: return SetTop(hwnd, static_cast<INT>(wParam));
+    case LB_GETCURSEL: return selected_ >= 0 ? selected_ : LB_ERR;
+    case LB_SETCURSEL: return SetCurSel(hwnd, static_cast<INT>(wParam));
+    case LB_GETSEL: {
+      INT index = static_cast<INT>(wParam);
+      if (index < 0 || index >= Count()) return LB_ERR;
+      return index == selected_ ? 1 : 0;
+    }
+    case LB_FINDSTRING:
+      return Find(static_cast<INT>(wParam), reinterpret_cast<const char*>(lParam));
+    case LB_GETITEMHEIGHT: return CurrentDriver().CellSize().cy;
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+}
+
+// Nothing is half-added: the store keeps its old contents when memory runs out.
+LRESULT ListBox::OutOfMemory(HWND hwnd) {
+  controls::NotifyParent(hwnd, static_cast<WORD>(LBN_ERRSPACE));
+  return LB_ERRSPACE;
+}
+
+LRESULT ListBox::Add(HWND hwnd, const char* text) {
+  std::string_view line = text ? text : "";
+  size_t index = lines_.Count();
+  if (controls::StyleOf(hwnd) & LBS_SORT) {
+    // After any equal lines, so equal lines keep the order they came in.
+    size_t lo = 0, hi = lines_.Count();
+    while (lo < hi) {
+      size_t mid = lo + (hi - lo) / 2;
+      if (CompareNoCase(line, lines_.At(mid)) < 0) hi = mid;
+      else lo = mid + 1;
+    }
+    index = lo;
+  }
+  return Insert(hwnd, static_cast<INT>(index), text);
+}
+
+LRESULT ListBox::Insert(HWND hwnd, INT index, const char* text) {
+  if (index == -1) index = Count();
+  if (index < 0 || index > Count()) return LB_ERR;
+  if (Count() == 0x7FFFFFFF) return OutOfMemory(hwnd);
+  try {
+    lines_.Insert(static_cast<size_t>(index), text ? text : "");
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory(hwnd);
+  }
+  if (selected_ >= index) ++selected_;
+  controls::Repaint(hwnd);
+  return index;
+}
+
+LRESULT ListBox::Delete(HWND hwnd, INT index) {
+  if (index < 0 || index >= Count()) return LB_ERR;
+  lines_.Erase(static_cast<size_t>(index));
+  if (selected_ == index) selected_ = -1;
+  else if (selected_ > index) --selected_;
+  top_ = std::min(top_, MaxTop(PageRows(hwnd)));
+  controls::Repaint(hwnd);
+  return Count();
+}
+
+void ListBox::Reset(HWND hwnd) {
+  lines_.Clear();
+  selected_ = -1;
+  top_ = 0;
+  controls::Repaint(hwnd);
+}
+
+LRESULT ListBox::GetText(INT index, char* out) const {
+  if (!out || index < 0 || index >= Count()) return LB_ERR;
+  std::string_view line = lines_.At(static_cast<size_t>(index));
+  std::memcpy(out, line.data(), line.size());
+  out[line.size()] = '\0';
+  return static_cast<LRESULT>(line.size());
+}
+
+// From the line after `start` (-1: from the first) round to `start` itself.
+LRESULT ListBox::Find(INT start, const char* prefix) const {
+  int count = Count();
+  if (count == 0 || !prefix) return LB_ERR;
+  int first = (start < 0 || start >= count) ? 0 : start + 1;
+  for (int n = 0; n < count; ++n) {
+    int i = (first + n) % count;
+    if (StartsWithNoCase(lines_.At(static_cast<size_t>(i)), prefix)) return i;
+  }
+  return LB_ERR;
+}
+
+int ListBox::PageRows(HWND hwnd) const { return std::max(1, CellBox::Of(hwnd).rows); }
+int ListBox::MaxTop(int rows) const { return std::max(0, Count() - rows); }
+
+LRESULT ListBox::SetTop(HWND hwnd, INT index) {
+  if (index < 0 || index >= std::max(Count(), 1)) return LB_ERR;
+  int top = std::min(static_cast<int>(index), MaxTop(PageRows(hwnd)));
+  if (top != top_) {
+    top_ = top;
+    controls::Repaint(hwnd);
+  }
+  return LB_OKAY;
+}
+
+// As on Windows, -1 clears the selection and still answers LB_ERR.
+LRESULT ListBox::SetCurSel(HWND hwnd, INT index) {
+  if (index < -1 || index >= Count()) return LB_ERR;
+  if (index != selected_) {
+    selected_ = index;
+    controls::Repaint(hwnd);
+  }
+  if (index == -1) return LB_ERR;
+  EnsureVisible(hwnd, index);
+  return index;
+}
+
+void ListBox::EnsureVisible(HWND hwnd, int index) {
+  int rows = PageRows(hwnd);
+  int top = top_;
+  if (index < top) top = index;
+  else if (index >= top + rows) top = index - rows + 1;
+  top = std::clamp(top, 0, MaxTop(rows));
+  if (top != top_) {
+    top_ = top;
+    controls::Repaint(hwnd);
+  }
+}
+
+// A selection the user made: shown, kept in view, and told to the parent.
+void ListBox::UserSelect(HWND hwnd, int index) {
+  if (Count() == 0) return;
+  index = std::clamp(index, 0, Count() - 1);
+  EnsureVisible(hwnd, index);
+  if (index == selected_) return;
+  selected_ = index;
+  controls::Repaint(hwnd);
+  if (controls::StyleOf(hwnd) & LBS_NOTIFY) controls::NotifyParent(hwnd, LBN_SELCHANGE);
+}
+
+void ListBox::KeyDown(HWND hwnd, WPARAM vk) {
+  int page = PageRows(hwnd);
+  int from = selected_;
+  switch (vk) {
+    case VK_UP: UserSelect(hwnd, from < 0 ? 0 : from - 1); break;
+    case VK_DOWN: UserSelect(hwnd, from < 0 ? 0 : from + 1); break;
+    case VK_PRIOR: UserSelect(hwnd, from < 0 ? 0 : from - (page - 1)); break;
+    case VK_NEXT: UserSelect(hwnd, (from < 0 ? 0 : from) + (page - 1)); break;
+    case VK_HOME: UserSelect(hwnd, 0); break;
+    case VK_END: UserSelect(hwnd, Count() - 1); break;
+    default: break;
+  }
+}
+
+// A typed character selects the next line that begins with it.
+void ListBox::Char(HWND hwnd, char ch) {
+  if (static_cast<unsigned char>(ch) < 0x20) return;
+  char prefix[2] = {ch, '\0'};
+  LRESULT found = Find(selected_, prefix);
+  if (found != LB_ERR) UserSelect(hwnd, static_cast<int>(found));
+}
+
+void ListBox::Click(HWND hwnd, int x, int y) {
+  if (GetFocus() != hwnd) SetFocus(hwnd);
+  CellBox box = CellBox::Of(hwnd);
+  int col = box.ColAt(x), row = box.RowAt(y);
+  if (row < 0 || row >= box.rows) return;
+  if (ShowsBar(hwnd, box) && col >= box.cols - 1) {
+    ScrollBarClick(hwnd, row, box);
+    return;
+  }
+  int index = top_ + row;
+  if (index < Count()) UserSelect(hwnd, index);
+}
+
+void ListBox::ScrollBy(HWND hwnd, int lines) {
+  int top = std::clamp(top_ + lines, 0, MaxTop(PageRows(hwnd)));
+  if (top == top_) return;
+  top_ = top;
+  controls::Repaint(hwnd);
+}
+
+// The arrows at the ends move a line; the track above or below the thumb moves a page.
+void ListBox::ScrollBarClick(HWND hwnd, int row, const CellBox& box) {
+  int page = std::max(1, box.rows - 1);
+  if (row == 0) ScrollBy(hwnd, -1);
+  else if (row == box.rows - 1) ScrollBy(hwnd, 1);
+  else ScrollBy(hwnd, row < box.rows / 2 ? -page : page);
+}
+
+bool ListBox::ShowsBar(HWND hwnd, const CellBox& box) const {
+  return (controls::StyleOf(hwnd) & WS_VSCROLL) && box.cols >= 2 && Count() > box.rows;
+}
+
+void ListBox::Paint(HWND hwnd) {
+  PAINTSTRUCT ps{};
+  HDC dc = BeginPaint(hwnd, &ps);
+  if (dc) {
+    Canvas& canvas = CanvasOf(dc);
+    CellBox box = CellBox::Of(hwnd);
+    top_ = std::min(top_, MaxTop(std::max(1, box.rows)));
+    bool bar = ShowsBar(hwnd, box);
+    CellBox text = box;
+    if (bar) text.cols = box.cols - 1;
+    canvas.Fill(box.All(), Tone::Field);
+    Tone normal = IsWindowEnabled(hwnd) ? Tone::Field : Tone::Disabled;
+    for (int row = 0; row < box.rows && top_ + row < Count(); ++row) {
+      int index = top_ + row;
+      Tone tone = index == selected_ ? Tone::Selection : normal;
+      if (index == selected_) canvas.Fill(text.Cells(0, row, text.cols, 1), tone);
+      controls::DrawCut(canvas, text, 0, row, lines_.At(static_cast<size_t>(index)), tone);
+    }
+    if (focused_) {
+      int row = (selected_ >= 0 ? selected_ : 0) - top_;
+      if (row >= 0 && row < box.rows) canvas.FocusMark(text.Cells(0, row, text.cols, 1));
+    }
+    if (bar) PaintBar(canvas, box);
+  }
+  EndPaint(hwnd, &ps);
+}
+
+// Arrows at the ends of the column, a thumb where the view lies in the whole list.
+void ListBox::PaintBar(Canvas& canvas, const CellBox& box) {
+  int col = box.cols - 1;
+  int rows = box.rows;
+  int track = rows >= 3 ? rows - 2 : rows;
+  int first = rows >= 3 ? 1 : 0;
+  for (int r = 0; r < track; ++r) controls::DrawCut(canvas, box, col, first + r, "\u2591", Tone::Frame);
+  long long range = std::max(1, MaxTop(rows));
+  int thumb = static_cast<int>(static_cast<long long>(top_) * (track - 1) / range);
+  controls::DrawCut(canvas, box, col, first + thumb, "\u2588", Tone::Frame);
+  if (rows >= 3) {
+    controls::DrawCut(canvas, box, col, 0, "\u25b2", Tone::Frame);
+    controls::DrawCut(canvas, box, col, rows - 1, "\u25bc", Tone::Frame);
+  }
+}
+
+controls::ControlTable<ListBox>& ListBoxes() {
+  static controls::ControlTable<ListBox> table;
+  return table;
+}
+
+}  // namespace
+
+LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return controls::Dispatch(ListBoxes(), hwnd, msg, wParam, lParam);
+}
+
 }  // namespace win32

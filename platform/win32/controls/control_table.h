@@ -1,0 +1,48 @@
+// Each standard control keeps its own state beside the window table, keyed by its handle, the way
+// Windows keeps it in the class's window extra bytes. The state is born with WM_NCCREATE and dies
+// with WM_NCDESTROY, so a handle the core has retired never finds a state here.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "win32/winuser.h"
+
+namespace win32::controls {
+
+template <class State>
+class ControlTable {
+ public:
+  State* Find(HWND hwnd) {
+    auto it = states_.find(hwnd);
+    return it == states_.end() ? nullptr : it->second.get();
+  }
+  State& Add(HWND hwnd) {
+    auto& slot = states_[hwnd];
+    if (!slot) slot = std::make_unique<State>();
+    return *slot;
+  }
+  void Remove(HWND hwnd) { states_.erase(hwnd); }
+
+ private:
+  std::unordered_map<HWND, std::unique_ptr<State>> states_;
+};
+
+// The common shape of a control's window procedure: the state is created before the control sees
+// its first message and removed after its last; State::Handle does the rest.
+template <class State>
+LRESULT Dispatch(ControlTable<State>& table, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    table.Add(hwnd).Create(hwnd, reinterpret_cast<const CREATESTRUCTA*>(lParam));
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+  State* state = table.Find(hwnd);
+  if (!state) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  if (msg == WM_NCDESTROY) {
+    table.Remove(hwnd);
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+  return state->Handle(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace win32::controls
