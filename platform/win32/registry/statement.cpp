@@ -23,8 +23,9 @@ Statement& Statement::bind(int index, int64_t value) {
 }
 
 Statement& Statement::bind(int index, std::string_view text) {
-  check(sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
-                          SQLITE_TRANSIENT));
+  // An empty view may have no pointer, which SQLite would take for NULL.
+  check(sqlite3_bind_text(statement_, index, text.data() ? text.data() : "",
+                          static_cast<int>(text.size()), SQLITE_TRANSIENT));
   return *this;
 }
 
