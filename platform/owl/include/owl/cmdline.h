@@ -6,8 +6,9 @@
 //   value    after '=' or ':' that ends an option, up to a blank (or quoted, as a name)
 //   done     the end of the text
 //
-// Token points into the tokenizer's own copy of the text and is not zero-terminated; TokenLen is its
-// length. Kind is Start until the first NextToken.
+// Token points into the tokenizer's own copy of the text (a quoted token with a doubled quote: into
+// its unquoted text) and is not zero-terminated; TokenLen is its length. Kind is Start until the
+// first NextToken.
 #pragma once
 
 #include <cstddef>
@@ -41,6 +42,7 @@ class TCmdLine {
   void RemoveSpan(size_t begin, size_t end);
 
   std::string buffer_;
+  std::string unquoted_;  // the text of a quoted token that held a doubled quote
   size_t spanBegin_ = 0;  // where the current token's text starts, switch included
   size_t next_ = 0;       // where scanning resumes
   bool afterOption_ = false;  // the current option ended at '=' or ':'
