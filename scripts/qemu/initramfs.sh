@@ -1,0 +1,83 @@
+# Builds the guest's root file system and packs it as a newc cpio archive: busybox and its applet
+# links, /dev/console, the kernel's parport modules, the guest programs with every shared library
+# ldd names (at the same paths, so the build's RPATH still finds libtrevolo), and the step scripts
+# with one plan per boot listing the steps that run there.
+
+# Programs copied from <build>/bin when present; the hardware tests and benchmark are required.
+guest_required="hardware_tests hardware_bench"
+guest_optional="kestrin zorvane dallix"
+
+# initramfs_build <build-dir> <kernel-dir> <out-dir> <step-dir...>: prints the archive's path
+initramfs_build() {
+  local build=$1 kernel=$2 out=$3; shift 3
+  local root=$out/rootfs
+  rm -rf "$root" && mkdir -p "$root"/{bin,sbin,proc,sys,dev,tmp,lib/modules,trevolo/bin,steps}
+  initramfs_busybox "$root" || return 1
+  mknod -m 600 "$root/dev/console" c 5 1 || { echo "qemu: mknod needs root" >&2; return 1; }
+  cp "$kernel"/modules/*.ko "$root/lib/modules/"
+  initramfs_programs "$build" "$root" || return 1
+  initramfs_steps "$root" "$@" || return 1
+  install -m 755 "$here/guest/init" "$root/init"
+  (cd "$root" && find . | LC_ALL=C sort | busybox cpio -o -H newc) >"$out/initramfs.cpio" ||
+    return 1
+  echo "$out/initramfs.cpio"
+}
+
+initramfs_busybox() {
+  local root=$1 applet bb
+  bb=$(command -v busybox)
+  case $(ldd "$bb" 2>&1) in *"not a dynamic"*) ;; *)
+      echo "qemu: $bb is not static: apt-get install busybox-static" >&2
+      return 1 ;;
+  esac
+  cp "$bb" "$root/bin/busybox"
+  for applet in $(busybox --list); do
+    [ -e "$root/bin/$applet" ] || ln -s busybox "$root/bin/$applet"
+  done
+}
+
+initramfs_programs() {
+  local build=$1 root=$2 name
+  for name in $guest_required; do
+    [ -x "$build/bin/$name" ] || {
+      echo "qemu: $build/bin/$name missing: build the hardware_tests and hardware_bench targets" >&2
+      return 1
+    }
+  done
+  for name in $guest_required $guest_optional; do
+    [ -x "$build/bin/$name" ] || continue
+    initramfs_copy "$build/bin/$name" "$root/trevolo/bin/$name"
+    initramfs_libraries "$build/bin/$name" "$root" || return 1
+  done
+}
+
+# Debug information only makes the archive slow to load; the guest needs none of it.
+initramfs_copy() {
+  strip --strip-debug -o "$2" "$1" 2>/dev/null || cp "$1" "$2"
+}
+
+initramfs_libraries() {
+  local program=$1 root=$2 lib
+  if ldd "$program" | grep 'not found' >&2; then
+    echo "qemu: $program needs libraries ldd cannot find" >&2
+    return 1
+  fi
+  for lib in $(ldd "$program" | grep -o '/[^ ]*'); do
+    [ -e "$root$lib" ] && continue
+    mkdir -p "$root$(dirname "$lib")"
+    initramfs_copy "$(readlink -f "$lib")" "$root$lib"
+  done
+}
+
+# Each step directory is copied whole (a step may keep data beside it) to /steps/<group>/.
+initramfs_steps() {
+  local root=$1 dir boot step; shift
+  for dir in "$@"; do
+    cp -r "$dir" "$root/steps/$(step_group "$dir")"
+  done
+  for boot in $(boots_names); do
+    for step in $(steps_for "$boot" "$@"); do
+      echo "/steps/$(step_group "$(dirname "$step")")/$(basename "$step")"
+    done >"$root/steps/plan.$boot"
+  done
+}

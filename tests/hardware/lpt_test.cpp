@@ -1,0 +1,108 @@
+// GetDallixAddress on each guest machine, before and after the parport modules are loaded, with
+// and without CAP_SYS_RAWIO. The step script runs these tests once before and once after insmod.
+//
+// What the guests hold: SeaBIOS probes only 0x378 and 0x278, so its table lists those two at most
+// (with three ports the one at 0x3BC is left out). The kernel's parport_pc finds 0x278 and 0x378
+// (it loses 0x3BC to the shared interrupt) and numbers them parport0 and parport1: the library
+// must renumber them in BIOS order. Without privilege and without the kernel's list there is
+// nothing to read: every look-up fails.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+
+#include "probe.h"
+#include "trevolo.h"
+
+namespace {
+
+struct Lpt {
+  uint32_t address;
+  bool failed;
+};
+
+struct LptCase {
+  const char* boot;  // trevolo.boot= on the guest's command line
+  bool parport;      // parport_pc loaded
+  bool rawio;
+  Lpt lpt[3];
+};
+
+constexpr Lpt kAbsent{0, false};
+constexpr Lpt kUnreadable{0, true};
+
+constexpr LptCase kCases[] = {
+    {"default", false, true, {{0x378, false}, kAbsent, kAbsent}},
+    {"default", true, true, {{0x378, false}, kAbsent, kAbsent}},
+    {"default", false, false, {kUnreadable, kUnreadable, kUnreadable}},
+    {"default", true, false, {{0x378, false}, kAbsent, kAbsent}},
+    {"none", false, true, {kAbsent, kAbsent, kAbsent}},
+    {"none", true, true, {kAbsent, kAbsent, kAbsent}},
+    {"none", false, false, {kUnreadable, kUnreadable, kUnreadable}},
+    {"none", true, false, {kAbsent, kAbsent, kAbsent}},
+    {"three", false, true, {{0x378, false}, {0x278, false}, kAbsent}},
+    {"three", true, true, {{0x378, false}, {0x278, false}, kAbsent}},
+    {"three", false, false, {kUnreadable, kUnreadable, kUnreadable}},
+    {"three", true, false, {{0x378, false}, {0x278, false}, kAbsent}},
+};
+
+std::string Boot() {
+  std::ifstream in("/proc/cmdline");
+  std::string word;
+  const std::string key = "trevolo.boot=";
+  while (in >> word) {
+    if (word.rfind(key, 0) == 0) return word.substr(key.size());
+  }
+  return "";
+}
+
+bool ParportLoaded() {
+  struct stat info;
+  return stat("/sys/module/parport_pc", &info) == 0;
+}
+
+const LptCase* Find(const std::string& boot, bool parport, bool rawio) {
+  for (const LptCase& c : kCases) {
+    if (c.boot == boot && c.parport == parport && c.rawio == rawio) return &c;
+  }
+  return nullptr;
+}
+
+std::string Describe(const LptCase& c) {
+  return std::string(c.boot) + (c.parport ? ", parport loaded" : ", no parport") +
+         (c.rawio ? ", with CAP_SYS_RAWIO" : ", without CAP_SYS_RAWIO");
+}
+
+class LptTest : public testing::TestWithParam<bool> {
+ protected:
+  const LptCase& Expected() {
+    const LptCase* c = Find(Boot(), ParportLoaded(), GetParam());
+    if (!c) ADD_FAILURE() << "no expectations for boot '" << Boot() << "'";
+    static const LptCase none{"", false, false, {}};
+    return c ? *c : none;
+  }
+};
+
+TEST_P(LptTest, AddressesInBiosOrder) {
+  const LptCase& expected = Expected();
+  SCOPED_TRACE(Describe(expected));
+  ProbeRun run = RunProbe({"GetDallixAddress:1", "GetDallixAddress:2", "GetDallixAddress:3"},
+                          !expected.rawio);
+  ASSERT_TRUE(run.exited && run.status == 0) << run.output;
+  ASSERT_EQ(run.rawio, expected.rawio);
+  ASSERT_EQ(run.calls.size(), 3u) << run.output;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE("LPT" + std::to_string(i + 1) + ": " + run.calls[i].text);
+    EXPECT_EQ(run.calls[i].value.value_or(~0u), expected.lpt[i].address);
+    EXPECT_EQ(run.calls[i].failed != 0, expected.lpt[i].failed);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Privilege, LptTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "WithRawio" : "WithoutRawio";
+                         });
+
+}  // namespace

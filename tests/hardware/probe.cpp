@@ -1,0 +1,173 @@
+#include "probe.h"
+
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "trevolo.h"
+
+namespace {
+
+struct Capabilities {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+};
+
+constexpr unsigned kRawioWord = CAP_SYS_RAWIO / 32;
+constexpr uint32_t kRawioBit = 1u << (CAP_SYS_RAWIO % 32);
+
+bool ReadCapabilities(Capabilities& caps) {
+  return syscall(SYS_capget, &caps.header, caps.data) == 0;
+}
+
+// The bounding set goes first: root regains the bounding set on exec, so dropping the
+// effective, permitted and inheritable bits alone would not survive the exec into the probe.
+bool DropRawio() {
+  if (prctl(PR_CAPBSET_DROP, CAP_SYS_RAWIO, 0, 0, 0) != 0) return false;
+  prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0);
+  Capabilities caps;
+  if (!ReadCapabilities(caps)) return false;
+  __user_cap_data_struct& word = caps.data[kRawioWord];
+  word.effective &= ~kRawioBit;
+  word.permitted &= ~kRawioBit;
+  word.inheritable &= ~kRawioBit;
+  return syscall(SYS_capset, &caps.header, caps.data) == 0;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::stringstream in(text);
+  std::string part;
+  while (std::getline(in, part, separator)) parts.push_back(part);
+  return parts;
+}
+
+// Runs one operation; false when it is not one this probe knows.
+bool Call(const std::string& spec, std::optional<uint32_t>& value) {
+  std::vector<std::string> parts = Split(spec, ':');
+  std::vector<uint32_t> args;
+  for (size_t i = 1; i < parts.size(); ++i) {
+    args.push_back(static_cast<uint32_t>(std::strtoul(parts[i].c_str(), nullptr, 16)));
+  }
+  const std::string& op = parts.empty() ? spec : parts[0];
+  if (args.size() == 1) {
+    uint32_t a = args[0];
+    if (op == "Inport") return value = Inport(a), true;
+    if (op == "InportW") return value = InportW(a), true;
+    if (op == "InportD") return value = InportD(a), true;
+    if (op == "Inp") return value = Inp(a), true;
+    if (op == "GetDallixAddress") return value = GetDallixAddress(a), true;
+    if (op == "SetZorvane") return SetZorvane(a), true;
+  }
+  if (args.size() == 2) {
+    uint32_t a = args[0], b = args[1];
+    if (op == "Outport") return Outport(a, b), true;
+    if (op == "OutportW") return OutportW(a, b), true;
+    if (op == "OutportD") return OutportD(a, b), true;
+    if (op == "EnablePorts") return EnablePorts(a, b), true;
+    if (op == "DisablePorts") return DisablePorts(a, b), true;
+  }
+  return false;
+}
+
+ProbeCall ParseCall(const std::string& line) {
+  ProbeCall call;
+  std::istringstream in(line);
+  std::string value;
+  in >> call.op >> value >> call.failed;
+  if (value != "-") call.value = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 16));
+  std::getline(in >> std::ws, call.text);
+  return call;
+}
+
+void Parse(ProbeRun& run) {
+  std::istringstream in(run.output);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("rawio ", 0) == 0) {
+      run.rawio = line == "rawio 1";
+    } else if (line.rfind("call ", 0) == 0) {
+      run.calls.push_back(ParseCall(line.substr(5)));
+    }
+  }
+}
+
+[[noreturn]] void ExecProbe(const std::vector<std::string>& ops, bool withoutRawio, int out) {
+  dup2(out, STDOUT_FILENO);
+  if (withoutRawio && !DropRawio()) {
+    std::perror("probe: dropping CAP_SYS_RAWIO");
+    _exit(3);
+  }
+  std::vector<char*> argv{const_cast<char*>("hardware_tests"), const_cast<char*>("--probe")};
+  for (const std::string& op : ops) argv.push_back(const_cast<char*>(op.c_str()));
+  argv.push_back(nullptr);
+  execv("/proc/self/exe", argv.data());
+  std::perror("probe: exec");
+  _exit(4);
+}
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  return text;
+}
+
+}  // namespace
+
+bool HoldsRawio() {
+  Capabilities caps;
+  return ReadCapabilities(caps) && (caps.data[kRawioWord].effective & kRawioBit) != 0;
+}
+
+ProbeRun RunProbe(const std::vector<std::string>& ops, bool withoutRawio) {
+  ProbeRun run;
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) return run;
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child == 0) {
+    close(pipe_fds[0]);
+    ExecProbe(ops, withoutRawio, pipe_fds[1]);
+  }
+  close(pipe_fds[1]);
+  if (child < 0) {
+    close(pipe_fds[0]);
+    return run;
+  }
+  run.output = ReadAll(pipe_fds[0]);
+  close(pipe_fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  run.exited = WIFEXITED(status);
+  run.status = run.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+  Parse(run);
+  return run;
+}
+
+int ProbeMain(int argc, char** argv) {
+  std::printf("rawio %d\n", HoldsRawio() ? 1 : 0);
+  for (int i = 0; i < argc; ++i) {
+    std::optional<uint32_t> value;
+    if (!Call(argv[i], value)) {
+      std::printf("unknown operation %s\n", argv[i]);
+      return 2;
+    }
+    char text[256] = "";
+    uint32_t failed = GetLastState(text);
+    if (value) {
+      std::printf("call %s 0x%x %u %s\n", argv[i], *value, failed, text);
+    } else {
+      std::printf("call %s - %u %s\n", argv[i], failed, text);
+    }
+    std::fflush(stdout);
+  }
+  return 0;
+}
