@@ -48,6 +48,22 @@ ReadPath InbPath() {
           [] { ioperm(kPort, 1, 0); }};
 }
 
+// The least any library call can cost: under TCG every indirect jump and return is a look-up of
+// the next translated block, and a call into a shared library takes two of them (PLT and ret).
+__attribute__((noinline)) uint8_t CalledInb(uint16_t port) {
+  return BareInb(port);
+}
+uint8_t (*volatile called_inb)(uint16_t) = CalledInb;
+
+ReadPath CalledInbPath() {
+  return {"inb in a call", 200000,
+          [] { return ioperm(kPort, 1, 1) == 0 ? "" : SystemError("ioperm"); },
+          [](int reads) {
+            for (int i = 0; i < reads; ++i) sink = called_inb(kPort);
+          },
+          [] { ioperm(kPort, 1, 0); }};
+}
+
 std::string BeginFast() {
   SetZorvane(1);
   EnablePorts(kPort, kPort);
@@ -115,7 +131,7 @@ void Target(const char* what, double ratio, double limit) {
               ratio <= limit ? "met" : "missed");
 }
 
-enum { kInb, kFast, kNormal, kPread, kCycle };
+enum { kInb, kCalledInb, kFast, kNormal, kPread, kCycle };
 
 void Report(const std::vector<ReadPath>& paths) {
   const double inb = paths[kInb].ns, pread = paths[kPread].ns;
@@ -126,6 +142,8 @@ void Report(const std::vector<ReadPath>& paths) {
   }
   double kernel = std::min(pread, paths[kCycle].ns);
   Target("fast Inp / inb", paths[kFast].ns / inb, 1.05);
+  std::printf("bench: fast Inp / inb in a call = %.3f (the call itself excluded)\n",
+              paths[kFast].ns / paths[kCalledInb].ns);
   Target("normal Inp / cheapest kernel path", paths[kNormal].ns / kernel, 1.30);
 }
 
@@ -134,8 +152,8 @@ void Report(const std::vector<ReadPath>& paths) {
 int main() {
   RequireHarness("hardware_bench");
   int fd = -1;
-  std::vector<ReadPath> paths{InbPath(), FastInpPath(), NormalInpPath(), PreadPath(fd),
-                              IopermCyclePath()};
+  std::vector<ReadPath> paths{InbPath(),     CalledInbPath(), FastInpPath(),
+                              NormalInpPath(), PreadPath(fd),   IopermCyclePath()};
   if (!TimeReads(paths, kRounds)) {
     for (const ReadPath& path : paths) {
       if (!path.error.empty()) std::printf("bench: %s: %s\n", path.name.c_str(), path.error.c_str());

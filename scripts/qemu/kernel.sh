@@ -3,15 +3,20 @@
 
 # kernel_fetch <cache-dir>: prints the directory holding vmlinuz and modules/*.ko
 kernel_fetch() {
-  local cache=$1 pkg dir
+  local cache=$1 pkg dir lock
   pkg=$(kernel_package) || pkg=$(kernel_cached "$cache") || {
     echo "qemu: cannot name the kernel package (apt-cache depends linux-image-amd64 failed)" >&2
     return 1
   }
   dir=$cache/$pkg
+  mkdir -p "$cache"
+  # Two harness runs (two build trees) may share the cache: one fills it, the other waits.
+  exec {lock}>"$cache/.lock"
+  flock "$lock"
   if [ ! -f "$dir/ready" ]; then
-    kernel_unpack "$cache" "$pkg" "$dir" >&2 || return 1
+    kernel_unpack "$cache" "$pkg" "$dir" >&2 || { exec {lock}>&-; return 1; }
   fi
+  exec {lock}>&-
   echo "$dir"
 }
 

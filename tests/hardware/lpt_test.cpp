@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -70,6 +71,12 @@ const LptCase* Find(const std::string& boot, bool parport, bool rawio) {
   return nullptr;
 }
 
+std::string Hex(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", value);
+  return text;
+}
+
 std::string Describe(const LptCase& c) {
   return std::string(c.boot) + (c.parport ? ", parport loaded" : ", no parport") +
          (c.rawio ? ", with CAP_SYS_RAWIO" : ", without CAP_SYS_RAWIO");
@@ -95,7 +102,7 @@ TEST_P(LptTest, AddressesInBiosOrder) {
   ASSERT_EQ(run.calls.size(), 3u) << run.output;
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE("LPT" + std::to_string(i + 1) + ": " + run.calls[i].text);
-    EXPECT_EQ(run.calls[i].value.value_or(~0u), expected.lpt[i].address);
+    EXPECT_EQ(Hex(run.calls[i].value.value_or(~0u)), Hex(expected.lpt[i].address));
     EXPECT_EQ(run.calls[i].failed != 0, expected.lpt[i].failed);
   }
 }

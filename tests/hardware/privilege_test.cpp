@@ -41,6 +41,7 @@ TEST(WithoutRawio, EveryAccessFailsWithItsOwnText) {
   ASSERT_FALSE(run.rawio) << "the probe kept CAP_SYS_RAWIO";
   ASSERT_EQ(run.calls.size(), kAccesses.size()) << run.output;
   const std::string success = SuccessText(), range = OutOfRangeText();
+  std::string first;  // one cause, whichever path met it: one text
   for (const ProbeCall& call : run.calls) {
     if (IsControl(call.op)) continue;
     SCOPED_TRACE(call.op);
@@ -49,6 +50,8 @@ TEST(WithoutRawio, EveryAccessFailsWithItsOwnText) {
     EXPECT_LE(call.text.size(), 31u);
     EXPECT_NE(call.text, success);
     EXPECT_NE(call.text, range);
+    if (first.empty()) first = call.text;
+    EXPECT_EQ(call.text, first);
   }
 }
 
