@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "trevolo.h"
@@ -48,32 +49,40 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return parts;
 }
 
+using ReadCall = uint32_t (*)(uint32_t);
+using SetCall = void (*)(uint32_t);
+using PairCall = void (*)(uint32_t, uint32_t);
+
+const std::map<std::string, ReadCall> kReads = {
+    {"Inport", Inport}, {"InportW", InportW}, {"InportD", InportD},
+    {"Inp", Inp},       {"GetDallixAddress", GetDallixAddress},
+};
+const std::map<std::string, SetCall> kSets = {{"SetZorvane", SetZorvane}};
+const std::map<std::string, PairCall> kPairs = {
+    {"Outport", Outport},         {"OutportW", OutportW},
+    {"OutportD", OutportD},       {"EnablePorts", EnablePorts},
+    {"DisablePorts", DisablePorts},
+};
+
 // Runs one operation; false when it is not one this probe knows.
 bool Call(const std::string& spec, std::optional<uint32_t>& value) {
   std::vector<std::string> parts = Split(spec, ':');
+  if (parts.empty()) return false;
   std::vector<uint32_t> args;
   for (size_t i = 1; i < parts.size(); ++i) {
     args.push_back(static_cast<uint32_t>(std::strtoul(parts[i].c_str(), nullptr, 16)));
   }
-  const std::string& op = parts.empty() ? spec : parts[0];
-  if (args.size() == 1) {
-    uint32_t a = args[0];
-    if (op == "Inport") return value = Inport(a), true;
-    if (op == "InportW") return value = InportW(a), true;
-    if (op == "InportD") return value = InportD(a), true;
-    if (op == "Inp") return value = Inp(a), true;
-    if (op == "GetDallixAddress") return value = GetDallixAddress(a), true;
-    if (op == "SetZorvane") return SetZorvane(a), true;
+  const std::string& op = parts[0];
+  if (args.size() == 1 && kReads.count(op)) {
+    value = kReads.at(op)(args[0]);
+  } else if (args.size() == 1 && kSets.count(op)) {
+    kSets.at(op)(args[0]);
+  } else if (args.size() == 2 && kPairs.count(op)) {
+    kPairs.at(op)(args[0], args[1]);
+  } else {
+    return false;
   }
-  if (args.size() == 2) {
-    uint32_t a = args[0], b = args[1];
-    if (op == "Outport") return Outport(a, b), true;
-    if (op == "OutportW") return OutportW(a, b), true;
-    if (op == "OutportD") return OutportD(a, b), true;
-    if (op == "EnablePorts") return EnablePorts(a, b), true;
-    if (op == "DisablePorts") return DisablePorts(a, b), true;
-  }
-  return false;
+  return true;
 }
 
 ProbeCall ParseCall(const std::string& line) {
