@@ -41,7 +41,7 @@ void TCmdLine::Scan() {
   size_t pos = next_;
   if (afterOption_) {
     afterOption_ = false;
-    spanBegin_ = pos - 1;  // the '=' or ':' goes with the value
+    spanBegin_ = pos++;  // the '=' or ':' goes with the value
     if (pos < buffer_.size() && buffer_[pos] == '"') {
       ScanQuoted(pos);
     } else {
@@ -69,12 +69,8 @@ void TCmdLine::ScanWord(size_t begin, bool option) {
   size_t end = begin;
   while (end < buffer_.size() && !(option ? EndsOption(buffer_[end]) : IsBlank(buffer_[end])))
     ++end;
-  size_t next = end;
-  if (option && end < buffer_.size() && (buffer_[end] == '=' || buffer_[end] == ':')) {
-    afterOption_ = true;
-    next = end + 1;
-  }
-  SetToken(option ? Option : Name, begin, end - begin, next);
+  afterOption_ = option && end < buffer_.size() && (buffer_[end] == '=' || buffer_[end] == ':');
+  SetToken(option ? Option : Name, begin, end - begin, end);
 }
 
 void TCmdLine::ScanQuoted(size_t quote) {
