@@ -53,6 +53,9 @@ attr_t AttrsOf(unsigned char a) {
   return r;
 }
 
+// The dotted focus rectangle has no cell form; the focused control's cells are underlined.
+attr_t FocusAttr(const DrawCell& c) { return c.focus ? A_UNDERLINE : A_NORMAL; }
+
 short PairOf(win32::Tone tone) { return static_cast<short>(static_cast<int>(tone) + 1); }
 
 TermKey KeyOf(int code) {
@@ -192,8 +195,8 @@ void CursesTerminal::DrawRow(int row, std::span<const DrawCell> cells) {
       const DrawCell& c = cells[static_cast<size_t>(i)];
       Look look = colour_ ? ColourLook(c.tone) : MonoLook(c.tone);
       wchar_t text[2] = {c.ch >= 0x20 ? static_cast<wchar_t>(c.ch) : L' ', 0};
-      setcchar(&line[static_cast<size_t>(i)], text, AttrsOf(look.attrs), colour_ ? PairOf(c.tone) : 0,
-               nullptr);
+      setcchar(&line[static_cast<size_t>(i)], text, AttrsOf(look.attrs) | FocusAttr(c),
+               colour_ ? PairOf(c.tone) : 0, nullptr);
     }
     mvadd_wchnstr(row, 0, line.data(), n);
     return;
@@ -202,7 +205,7 @@ void CursesTerminal::DrawRow(int row, std::span<const DrawCell> cells) {
   for (int i = 0; i < n; ++i) {
     const DrawCell& c = cells[static_cast<size_t>(i)];
     Look look = colour_ ? ColourLook(c.tone) : MonoLook(c.tone);
-    chtype attrs = AttrsOf(look.attrs) | (colour_ ? COLOR_PAIR(PairOf(c.tone)) : 0);
+    chtype attrs = AttrsOf(look.attrs) | FocusAttr(c) | (colour_ ? COLOR_PAIR(PairOf(c.tone)) : 0);
     chtype glyph = '?';
     if (c.ch >= 0x20 && c.ch < 0x7f) glyph = c.ch;
     else if (c.ch < 0x20) glyph = ' ';

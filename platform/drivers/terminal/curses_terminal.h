@@ -16,6 +16,7 @@ namespace drivers::terminal {
 struct DrawCell {
   char32_t ch = U' ';
   win32::Tone tone = win32::Tone::Desktop;
+  bool focus = false;  // inside the focus mark
 };
 
 class CursesTerminal {

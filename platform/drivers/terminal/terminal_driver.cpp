@@ -1,0 +1,156 @@
+#include "terminal_driver.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <vector>
+
+#include "drivers/drivers.h"
+#include "size_note.h"
+#include "terminal_restore.h"
+#include "win32/winuser.h"
+
+namespace drivers::terminal {
+namespace {
+
+uint32_t NowMs() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void Drain(int fd) {
+  char buf[64];
+  while (read(fd, buf, sizeof buf) > 0) {
+  }
+}
+
+void Unite(RECT& into, const RECT& r) {
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  if (into.right <= into.left) {
+    into = r;
+    return;
+  }
+  into.left = std::min(into.left, r.left), into.top = std::min(into.top, r.top);
+  into.right = std::max(into.right, r.right), into.bottom = std::max(into.bottom, r.bottom);
+}
+
+}  // namespace
+
+TerminalDriver::TerminalDriver(std::unique_ptr<CursesTerminal> terminal)
+    : terminal_(std::move(terminal)), grid_(terminal_->Cols(), terminal_->Rows(), CellSize()) {
+  InstallFatalSignalHandlers();
+  if (pipe2(suspendPipe_, O_NONBLOCK | O_CLOEXEC) == 0) InstallSuspendHandler(suspendPipe_[1]);
+}
+
+TerminalDriver::~TerminalDriver() { Shutdown(); }
+
+SIZE TerminalDriver::ScreenSize() const {
+  SIZE cell = CellSize();
+  return {grid_.Cols() * cell.cx, grid_.Rows() * cell.cy};
+}
+
+void TerminalDriver::DrawRow(int row) {
+  std::vector<DrawCell> cells(static_cast<size_t>(grid_.Cols()));
+  for (int col = 0; col < grid_.Cols(); ++col) {
+    const Cell& c = grid_.At(col, row);
+    cells[static_cast<size_t>(col)] = {c.ch, c.tone, c.focus};
+  }
+  terminal_->DrawRow(row, cells);
+}
+
+void TerminalDriver::Flush() {
+  if (shut_) return;
+  for (int row = 0; row < grid_.Rows(); ++row)
+    if (grid_.RowDirty(row)) DrawRow(row);
+  grid_.ClearDirty();
+  std::string note = SizeNote(grid_.Cols(), grid_.Rows(), WindowsExtent(), CellSize());
+  if (!note.empty()) terminal_->DrawNote(note);
+  else if (!note_.empty()) DrawRow(grid_.Rows() - 1);
+  note_ = note;
+  POINT caret = grid_.CaretCell();
+  terminal_->ShowCaret(grid_.CaretShown() ? std::optional(std::pair<int, int>(caret.x, caret.y)) : std::nullopt);
+  terminal_->Update();
+}
+
+// The visible top-level windows, in screen pixels: what the terminal would need to show whole.
+RECT TerminalDriver::WindowsExtent() const {
+  RECT all = {};
+  HWND any = GetActiveWindow();
+  if (any == nullptr) any = GetWindow(GetDesktopWindow(), GW_CHILD);
+  if (any == nullptr) return all;
+  for (HWND w = GetWindow(any, GW_HWNDFIRST); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+    RECT r;
+    if (IsWindowVisible(w) && GetWindowRect(w, &r)) Unite(all, r);
+  }
+  return all;
+}
+
+bool TerminalDriver::WaitForInput(int timeoutMs) {
+  if (shut_) return Driver::WaitForInput(timeoutMs);
+  pollfd fds[] = {{terminal_->InputFd(), POLLIN, 0}, {win32::WakeFd(), POLLIN, 0}, {suspendPipe_[0], POLLIN, 0}};
+  int n = poll(fds, 3, timeoutMs);
+  if (n < 0 && errno != EINTR) return false;
+  bool any = false;
+  if (fds[2].revents & POLLIN) {
+    Drain(suspendPipe_[0]);
+    Suspend();
+    any = true;
+  }
+  // Read even when poll saw nothing: a resize interrupts it, and curses reports that as a key.
+  std::vector<TermRead> reads = terminal_->ReadAvailable();
+  for (const TermEvent& e : Decode(reads)) Deliver(e), any = true;
+  return any || (fds[1].revents & POLLIN);
+}
+
+void TerminalDriver::Deliver(const TermEvent& e) {
+  switch (e.kind) {
+    case TermEvent::Kind::Key: return win32::InputKey(e.vk, e.shift);
+    case TermEvent::Kind::Char: return win32::InputChar(e.ch);
+    case TermEvent::Kind::Close: return win32::InputClose();
+    case TermEvent::Kind::Resize: return Resized();
+    case TermEvent::Kind::Mouse: break;
+  }
+  SIZE cell = CellSize();
+  POINT at = {e.col * cell.cx + cell.cx / 2, e.row * cell.cy + cell.cy / 2};
+  UINT message = e.message == WM_LBUTTONDOWN ? clicks_.Press(e.col, e.row, NowMs()) : e.message;
+  win32::InputMouse(message, at, e.wheel);
+}
+
+void TerminalDriver::Resized() {
+  grid_.Resize(terminal_->Cols(), terminal_->Rows());
+  win32::InputResize(ScreenSize());
+}
+
+void TerminalDriver::Suspend() {
+  terminal_->Suspend();
+  if (terminal_->Resume()) Resized();
+}
+
+void TerminalDriver::Shutdown() {
+  if (shut_) return;
+  shut_ = true;
+  RemoveSuspendHandler();
+  RemoveFatalSignalHandlers();
+  terminal_->End();
+  for (int& fd : suspendPipe_) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+}
+
+void TerminalDriver::EmergencyRestore() { RestoreSavedTerminal(); }
+
+}  // namespace drivers::terminal
+
+namespace drivers {
+
+std::unique_ptr<win32::Driver> MakeTerminalDriver() {
+  auto terminal = terminal::CursesTerminal::Open();
+  if (!terminal) return nullptr;
+  return std::make_unique<terminal::TerminalDriver>(std::move(terminal));
+}
+
+}  // namespace drivers

@@ -1,0 +1,43 @@
+// The display driver for a text terminal: the window core paints into a character grid, Flush
+// draws its changed rows through curses, and what the user types or clicks goes to the queue.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "curses_terminal.h"
+#include "double_click.h"
+#include "drivers/cell_grid.h"
+#include "key_decoder.h"
+#include "win32/driver.h"
+
+namespace drivers::terminal {
+
+class TerminalDriver : public win32::Driver {
+ public:
+  explicit TerminalDriver(std::unique_ptr<CursesTerminal> terminal);
+  ~TerminalDriver() override;
+
+  SIZE ScreenSize() const override;
+  win32::Canvas* Screen() override { return &grid_; }
+  void Flush() override;
+  bool WaitForInput(int timeoutMs) override;
+  void Shutdown() override;
+  void EmergencyRestore() override;
+
+ private:
+  void Deliver(const TermEvent& event);
+  void Resized();
+  void Suspend();
+  void DrawRow(int row);
+  RECT WindowsExtent() const;
+
+  std::unique_ptr<CursesTerminal> terminal_;
+  CellGrid grid_;
+  DoubleClick clicks_;
+  int suspendPipe_[2] = {-1, -1};
+  std::string note_;  // the too-small line shown now, over the grid's bottom row
+  bool shut_ = false;
+};
+
+}  // namespace drivers::terminal
