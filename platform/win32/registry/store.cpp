@@ -86,9 +86,17 @@ LSTATUS Store::open() {
   if (db_) return ERROR_SUCCESS;
   std::string path = storePath();
   LSTATUS status = openFile(path);
-  if (status != ERROR_SUCCESS && missing(path)) {
-    status = createStoreFile(path);
-    if (status == ERROR_SUCCESS) status = openFile(path);
+  // Missing, it is made; or another program made it after the first try.
+  if (status != ERROR_SUCCESS) {
+    if (missing(path)) status = createStoreFile(path);
+    if (status == ERROR_SUCCESS || !missing(path)) status = openFile(path);
+  }
+  // SQLite falls back to read-only when the read-write open fails, and so it also does for a
+  // file another program makes just then. Once more: a file that is truly write-protected
+  // stays read-only, and its writes fail.
+  if (status == ERROR_SUCCESS && sqlite3_db_readonly(db_, "main") == 1) {
+    close();
+    status = openFile(path);
   }
   if (status == ERROR_SUCCESS) status = check();
   if (status != ERROR_SUCCESS) close();
@@ -103,21 +111,12 @@ LSTATUS Store::check() {
       Statement quick = prepare("PRAGMA quick_check");
       if (!quick.step() || quick.text(0) != "ok") return ERROR_REGISTRY_CORRUPT;
     }
-    int64_t version = 0;
-    int64_t tables = 0;
-    {
-      Statement read = prepare("PRAGMA user_version");
-      if (read.step()) version = read.integer(0);
-    }
-    {
-      Statement count = prepare("SELECT count(*) FROM sqlite_schema");
-      if (count.step()) tables = count.integer(0);
-    }
-    if (version > schemaVersion || (version == 0 && tables != 0)) return ERROR_BADDB;
-    execute("PRAGMA journal_mode = WAL");
+    LSTATUS status = checkVersion();
+    if (status != ERROR_SUCCESS) return status;
+    enableWal();
     // WAL with NORMAL survives a killed process whole; only a power cut may lose the last calls.
     execute("PRAGMA synchronous = NORMAL");
-    if (version == 0) createSchema();
+    createSchema();
   } catch (const StoreError& error) {
     abandon();
     return error.status;
@@ -125,19 +124,52 @@ LSTATUS Store::check() {
   return ERROR_SUCCESS;
 }
 
+// Switching to WAL needs the file to itself, and SQLite does not wait for that: programs
+// starting together on a new file take turns here.
+void Store::enableWal() {
+  constexpr int pause = 5;
+  for (int waited = 0;; waited += pause) {
+    int code = sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) return;
+    if ((code & 0xff) != SQLITE_BUSY || waited >= busyMilliseconds) {
+      failWith(statusFromSqlite(code, sqlite3_system_errno(db_)));
+    }
+    sqlite3_sleep(pause);
+  }
+}
+
+// Version and tables in one statement, so in one snapshot: another program may be making the
+// tables this very moment.
+LSTATUS Store::checkVersion() {
+  Statement read = prepare(
+      "SELECT (SELECT user_version FROM pragma_user_version),"
+      " (SELECT count(*) FROM sqlite_schema)");
+  if (!read.step()) return ERROR_BADDB;
+  int64_t version = read.integer(0);
+  int64_t tables = read.integer(1);
+  if (version > schemaVersion || (version == 0 && tables != 0)) return ERROR_BADDB;
+  return ERROR_SUCCESS;
+}
+
 // Programs starting together may all find an empty file: the first to take the write lock
 // makes the tables, the others see them once it commits.
 void Store::createSchema() {
-  execute("BEGIN IMMEDIATE");
-  bool empty = false;
   {
+    Statement read = prepare("SELECT user_version FROM pragma_user_version");
+    if (read.step() && read.integer(0) == schemaVersion) return;
+  }
+  execute("BEGIN IMMEDIATE");
+  LSTATUS status = checkVersion();
+  bool empty = false;
+  if (status == ERROR_SUCCESS) {
     Statement count = prepare("SELECT count(*) FROM sqlite_schema");
     empty = count.step() && count.integer(0) == 0;
   }
   if (empty) {
     for (const char* sql : schemaSql) execute(sql);
   }
-  execute("COMMIT");
+  execute(status == ERROR_SUCCESS ? "COMMIT" : "ROLLBACK");
+  if (status != ERROR_SUCCESS) failWith(status);
 }
 
 LSTATUS Store::run(Mode mode, const std::function<LSTATUS()>& body) {

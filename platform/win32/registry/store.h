@@ -36,6 +36,8 @@ class Store {
   LSTATUS open();
   int openFile(const std::string& path);
   LSTATUS check();
+  LSTATUS checkVersion();
+  void enableWal();
   void createSchema();
   void execute(const char* sql);
   LSTATUS run(Mode mode, const std::function<LSTATUS()>& body);

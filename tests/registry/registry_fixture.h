@@ -1,0 +1,40 @@
+// Every registry test gets its own store file in a fresh directory, and helpers to look at it
+// from outside: its bytes, SQLite's own view, and programs run against it.
+#pragma once
+
+#include "registry_control.h"
+#include "win32/winreg.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::string dir_;   // the test's own directory
+  std::string file_;  // TREVOLO_REGISTRY
+};
+
+struct ProgramResult {
+  int status = -1;  // exit status, or 128 + signal
+  std::string out;
+  std::string err;
+};
+
+// Runs program with args, input on its standard input, in this process's environment.
+ProgramResult runProgram(const std::vector<std::string>& args, const std::string& input = "");
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+
+// Straight through SQLite, beside the registry: the first column of the first row, "" for
+// none, or the error message.
+std::string sqlite(const std::string& file, const std::string& sql);
+
+// Creates the key path under HKCR with a default value, closing it again.
+void setDefault(const char* path, const char* data);
+std::string queryDefault(HKEY key, const char* path);

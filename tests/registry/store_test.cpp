@@ -1,0 +1,244 @@
+// The store's file: where it is made and how, and that no fault of it ever costs its contents.
+#include "registry_fixture.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class StoreFile : public RegistryTest {
+ protected:
+  void TearDown() override {
+    umask(savedUmask_);
+    for (const auto& [name, value] : savedEnvironment_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+    RegistryTest::TearDown();
+  }
+
+  void setEnvironment(const char* name, const char* value) {
+    const char* old = getenv(name);
+    savedEnvironment_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+
+  mode_t savedUmask_ = umask(022);
+  std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
+};
+
+mode_t modeOf(const std::string& path) {
+  struct stat info{};
+  return stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+TEST_F(StoreFile, DefaultLocationIsMadePrivateWhateverTheUmask) {
+  struct Case {
+    const char* xdg;  // relative to the test directory; "" unset, "rel" a relative value
+    const char* expected;
+  } cases[] = {
+      {"xdg", "xdg/trevolo/registry.sqlite"},
+      {"", "home/.local/share/trevolo/registry.sqlite"},
+      {"relative", "home/.local/share/trevolo/registry.sqlite"},
+  };
+  setEnvironment("TREVOLO_REGISTRY", nullptr);
+  setEnvironment("HOME", (dir_ + "/home").c_str());
+  setEnvironment("XDG_DATA_HOME", nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xdg);
+    fs::remove_all(dir_ + "/home");
+    fs::remove_all(dir_ + "/xdg");
+    std::string xdg = std::string(c.xdg) == "xdg" ? dir_ + "/xdg" : c.xdg;
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    umask(0);  // would leave the file 0666 and the directory 0777
+    win32::registry::closeStore();
+    setDefault("Kestrin.Application\\DefaultIcon", "/bin/kestrin");
+    win32::registry::closeStore();
+    std::string file = dir_ + "/" + c.expected;
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_EQ(modeOf(fs::path(file).parent_path()), 0700u);
+    EXPECT_EQ(sqlite(file, "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(sqlite(file, "PRAGMA user_version"), "1");
+  }
+}
+
+// Each fault is set up on a store that already holds a key, so there is something to lose.
+struct Fault {
+  const char* name;
+  std::function<void(const std::string& dir, const std::string& file)> make;
+  std::vector<LSTATUS> expected;  // what the calls may answer
+  bool unprivileged;              // run the calls as nobody: root reads and writes anything
+};
+
+void damagePage(const std::string& file, std::size_t page, std::size_t offset) {
+  std::string bytes = readFile(file);
+  std::size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) |
+                         static_cast<unsigned char>(bytes[17]);
+  std::size_t at = (page - 1) * pageSize + offset;
+  ASSERT_LT(at + 8, bytes.size());
+  for (std::size_t i = 0; i < 8; ++i) bytes[at + i] = '\x5a';
+  writeFile(file, bytes);
+}
+
+constexpr uid_t nobody = 65534;
+
+const Fault faults[] = {
+    {"not a database",
+     [](const std::string&, const std::string& file) {
+       writeFile(file, std::string(3000, 'R') + "egistry? No, a letter.\n");
+     },
+     {ERROR_BADDB},
+     false},
+    {"damaged pages",
+     [](const std::string&, const std::string& file) { damagePage(file, 2, 0); },
+     {ERROR_REGISTRY_CORRUPT, ERROR_BADDB},
+     false},
+    {"newer schema",
+     [](const std::string&, const std::string& file) {
+       ASSERT_EQ(sqlite(file, "PRAGMA user_version = 2"), "");
+     },
+     {ERROR_BADDB},
+     false},
+    {"someone else's database",
+     [](const std::string&, const std::string& file) {
+       fs::remove(file);
+       ASSERT_EQ(sqlite(file, "CREATE TABLE notes (text)"), "");
+     },
+     {ERROR_BADDB},
+     false},
+    {"unreadable file",
+     [](const std::string& dir, const std::string& file) {
+       chmod(dir.c_str(), 0755);
+       chmod(file.c_str(), 0600);  // root's, so not nobody's to read
+     },
+     {ERROR_ACCESS_DENIED},
+     true},
+    {"read-only directory",
+     [](const std::string& dir, const std::string& file) {
+       ASSERT_EQ(chown(file.c_str(), nobody, nobody), 0);
+       ASSERT_EQ(chown(dir.c_str(), nobody, nobody), 0);
+       chmod(dir.c_str(), 0500);
+     },
+     {ERROR_ACCESS_DENIED, ERROR_CANTOPEN},
+     true},
+};
+
+// The calls a program makes at its start, each answered with its status.
+std::vector<LSTATUS> programStart() {
+  std::vector<LSTATUS> statuses;
+  HKEY key = nullptr;
+  statuses.push_back(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon", 0,
+                                     nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr));
+  statuses.push_back(
+      RegSetValueA(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon", REG_SZ, "/new", 0));
+  statuses.push_back(RegSetValueA(HKEY_CLASSES_ROOT, "Kept", REG_SZ, "overwritten", 0));
+  char data[64];
+  LONG size = sizeof data;
+  statuses.push_back(RegQueryValueA(HKEY_CLASSES_ROOT, "Kept", data, &size));
+  statuses.push_back(RegDeleteKeyA(HKEY_CLASSES_ROOT, "Kept"));
+  RegCloseKey(key);
+  return statuses;
+}
+
+// In a child that drops root first, when the fault needs it; the statuses come back by pipe.
+std::vector<LSTATUS> programStartAs(bool unprivileged) {
+  win32::registry::closeStore();
+  if (!unprivileged) return programStart();
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(3);
+    std::vector<LSTATUS> statuses = programStart();
+    (void)!write(fds[1], statuses.data(), statuses.size() * sizeof(LSTATUS));
+    _exit(0);
+  }
+  close(fds[1]);
+  std::vector<LSTATUS> statuses(16);
+  ssize_t got = read(fds[0], statuses.data(), statuses.size() * sizeof(LSTATUS));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) == 3) return {};
+  statuses.resize(got > 0 ? static_cast<std::size_t>(got) / sizeof(LSTATUS) : 0);
+  return statuses;
+}
+
+std::vector<std::string> filesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class StoreFault : public RegistryTest, public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(StoreFault, CallsFailAndTheFileStaysAsItWas) {
+  const Fault& fault = GetParam();
+  if (fault.unprivileged && geteuid() != 0) GTEST_SKIP() << "needs root to become nobody";
+  setDefault("Kept", "what the user had");
+  win32::registry::closeStore();
+  fault.make(dir_, file_);
+  if (HasFatalFailure()) return;
+  std::string before = readFile(file_);
+  std::vector<std::string> filesBefore = filesIn(dir_);
+
+  std::vector<LSTATUS> statuses = programStartAs(fault.unprivileged);
+  ASSERT_EQ(statuses.size(), 5u) << "the calls did not all return";
+  for (LSTATUS status : statuses) {
+    EXPECT_NE(std::find(fault.expected.begin(), fault.expected.end(), status),
+              fault.expected.end())
+        << "status " << status;
+  }
+  win32::registry::closeStore();
+  EXPECT_TRUE(readFile(file_) == before) << "the store file changed";
+  EXPECT_EQ(filesIn(dir_), filesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StoreFault, ::testing::ValuesIn(faults),
+                         [](const ::testing::TestParamInfo<Fault>& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+// The fault is not remembered: once the file is sound again, so are the calls.
+TEST_F(RegistryTest, StoreOpensAgainOnceTheFaultIsGone) {
+  setDefault("Kept", "what the user had");
+  win32::registry::closeStore();
+  std::string good = readFile(file_);
+  writeFile(file_, "not a database at all, for a moment");
+  EXPECT_EQ(queryDefault(HKEY_CLASSES_ROOT, "Kept"), "<error 1009>");
+  writeFile(file_, good);
+  EXPECT_EQ(queryDefault(HKEY_CLASSES_ROOT, "Kept"), "what the user had");
+}
+
+TEST_F(RegistryTest, FileInTheWayOfTheDirectoryIsAnError) {
+  writeFile(dir_ + "/plain", "a file, not a directory");
+  setenv("TREVOLO_REGISTRY", (dir_ + "/plain/registry.sqlite").c_str(), 1);
+  win32::registry::closeStore();
+  EXPECT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, "A", REG_SZ, "x", 0), ERROR_CANTOPEN);
+  EXPECT_EQ(readFile(dir_ + "/plain"), "a file, not a directory");
+}
+
+}  // namespace
