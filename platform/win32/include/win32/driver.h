@@ -41,6 +41,11 @@ class Canvas {
   virtual void Edge(const RECT& rect, bool sunken) = 0;  // a 3D edge: raised button, sunken field
   virtual void FocusMark(const RECT& rect) = 0;          // the dotted focus rectangle
   virtual void Caret(int x, int y) = 0;                  // where the edit caret is; one per paint
+  // No caret is shown until the next Caret call.
+  virtual void HideCaret() {}
+  // Drawing is confined to `clip` (device pixels) until ResetClip; the core sets it per window.
+  virtual void SetClip(const RECT& clip) { (void)clip; }
+  virtual void ResetClip() {}
 };
 
 class Driver {
@@ -105,5 +110,10 @@ int WakeFd();
 // Async-signal-safe: asks the message loop to close the active top-level window, as its close box
 // does. Returns the number of such requests made so far (a caller may end the process on a second).
 int RequestCloseFromSignal();
+
+// ---- For tests ---------------------------------------------------------------------------------
+// True while a window procedure runs for a message that came through the queue (DispatchMessageA)
+// rather than SendMessageA; message-sequence recorders use it.
+bool InPostedMessage();
 
 }  // namespace win32

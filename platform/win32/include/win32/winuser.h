@@ -450,6 +450,12 @@ struct PAINTSTRUCT {
   RECT rcPaint;
 };
 
+// WM_STYLECHANGING / WM_STYLECHANGED
+struct STYLESTRUCT {
+  DWORD styleOld;
+  DWORD styleNew;
+};
+
 struct WINDOWPOS {
   HWND hwnd;
   HWND hwndInsertAfter;
@@ -538,6 +544,9 @@ BOOL InSendMessage();
 LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 DWORD GetMessageTime();
+// The state of a modifier key (VK_SHIFT, VK_CONTROL, VK_MENU) as of the key message last taken from
+// the queue: the high bit is set while it is down.
+SHORT GetKeyState(int virtualKey);
 
 // ---- Dialogs ---------------------------------------------------------------------------------
 struct DialogTemplate;  // win32/resource.h

@@ -1,0 +1,182 @@
+// The headless driver, and its input script. A script line is one of:
+//   key NAME    Tab, Shift+Tab, Enter, Esc, Space, Up, Down, Left, Right, Home, End, Delete,
+//               Backspace, PageUp, PageDown, Alt+F4
+//   type TEXT   the rest of the line, as typed characters
+//   click ID    a click at the centre of the control with that id in the active window
+//   dump        the screen to standard output, then a line "----"
+//   close       the user closes the active window
+// Blank lines are skipped. One line is fed each time the loop waits for input.
+#include "drivers/headless.h"
+
+#include <stdlib.h>
+#include <strings.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "drivers/drivers.h"
+#include "win32/winuser.h"
+
+namespace drivers {
+namespace {
+
+struct KeyName {
+  const char* name;
+  UINT vk;
+  bool shift;
+  bool alt;
+};
+
+const KeyName kKeys[] = {
+    {"Tab", VK_TAB, false, false},       {"Shift+Tab", VK_TAB, true, false},
+    {"Enter", VK_RETURN, false, false},  {"Esc", VK_ESCAPE, false, false},
+    {"Space", VK_SPACE, false, false},   {"Up", VK_UP, false, false},
+    {"Down", VK_DOWN, false, false},     {"Left", VK_LEFT, false, false},
+    {"Right", VK_RIGHT, false, false},   {"Home", VK_HOME, false, false},
+    {"End", VK_END, false, false},       {"Delete", VK_DELETE, false, false},
+    {"Backspace", VK_BACK, false, false}, {"PageUp", VK_PRIOR, false, false},
+    {"PageDown", VK_NEXT, false, false}, {"Alt+F4", VK_F4, false, true},
+};
+
+const KeyName* FindKey(const std::string& name) {
+  for (const KeyName& k : kKeys) {
+    if (strcasecmp(k.name, name.c_str()) == 0) return &k;
+  }
+  return nullptr;
+}
+
+HWND FindControl(HWND parent, int id) {
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (GetDlgCtrlID(c) == id && IsWindowVisible(c)) return c;
+    if (HWND inner = FindControl(c, id)) return inner;
+  }
+  return nullptr;
+}
+
+bool Click(int id) {
+  HWND active = GetActiveWindow();
+  HWND control = active ? FindControl(active, id) : nullptr;
+  if (!control) return false;
+  RECT r;
+  GetWindowRect(control, &r);
+  POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  win32::InputMouse(WM_LBUTTONDOWN, centre);
+  win32::InputMouse(WM_LBUTTONUP, centre);
+  return true;
+}
+
+bool ParseId(const std::string& text, int* id) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || v < 0 || v > 0xFFFF) return false;
+  *id = static_cast<int>(v);
+  return true;
+}
+
+HWND DialogFor(HWND hwnd) {
+  HWND dialog = nullptr;
+  char name[16];
+  for (HWND h = hwnd; h; h = (GetWindowLongA(h, GWL_STYLE) & WS_CHILD) ? GetParent(h) : nullptr) {
+    if (GetClassNameA(h, name, sizeof name) && std::string(name) == "#32770") dialog = h;
+  }
+  return dialog;
+}
+
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(int cols, int rows) : grid_(cols, rows) {}
+
+SIZE HeadlessDriver::ScreenSize() const {
+  SIZE cell = grid_.CellSize();
+  return {grid_.Cols() * cell.cx, grid_.Rows() * cell.cy};
+}
+
+bool HeadlessDriver::AnswerMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type,
+                                      int* result) {
+  boxes_.push_back({owner, text ? text : "", caption ? caption : "", type});
+  if (echo_) std::fprintf(stderr, "MessageBox: %s: %s\n", caption ? caption : "", text ? text : "");
+  *result = (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+  return true;
+}
+
+bool HeadlessDriver::LoadScript(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  SetScript(std::move(lines));
+  return true;
+}
+
+bool HeadlessDriver::RunLine(const std::string& line, size_t lineNumber) {
+  size_t space = line.find(' ');
+  std::string command = line.substr(0, space);
+  std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+  bool ok = true;
+  if (command == "key") {
+    const KeyName* key = FindKey(rest);
+    ok = key != nullptr;
+    if (ok) win32::InputKey(key->vk, key->shift, false, key->alt);
+  } else if (command == "type") {
+    for (char ch : rest) win32::InputChar(ch);
+  } else if (command == "click") {
+    int id = 0;
+    ok = ParseId(rest, &id) && Click(id);
+  } else if (command == "dump" && rest.empty()) {
+    std::printf("%s\n----\n", grid_.Text().c_str());
+    std::fflush(stdout);
+  } else if (command == "close" && rest.empty()) {
+    win32::InputClose();
+  } else {
+    ok = false;
+  }
+  if (!ok) std::fprintf(stderr, "headless input line %zu: cannot do \"%s\"\n", lineNumber, line.c_str());
+  return ok;
+}
+
+bool HeadlessDriver::WaitForInput(int timeoutMs) {
+  while (next_ < script_.size()) {
+    size_t number = next_ + 1;
+    const std::string line = script_[next_++];
+    if (line.find_first_not_of(" \t") == std::string::npos) continue;
+    if (RunLine(line, number)) return true;
+  }
+  return Driver::WaitForInput(timeoutMs);
+}
+
+bool RunUntilIdle() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return false;
+    }
+    HWND dialog = DialogFor(msg.hwnd);
+    if (dialog && IsDialogMessageA(dialog, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return true;
+}
+
+std::string Screen() {
+  auto* headless = dynamic_cast<HeadlessDriver*>(&win32::CurrentDriver());
+  return headless ? headless->ScreenText() : std::string();
+}
+
+std::unique_ptr<win32::Driver> MakeHeadlessDriver() {
+  auto driver = std::make_unique<HeadlessDriver>();
+  driver->EchoMessageBoxes(true);
+  if (const char* path = secure_getenv("TREVOLO_HEADLESS_INPUT")) {
+    if (!driver->LoadScript(path))
+      std::fprintf(stderr, "headless input: cannot read %s\n", path);
+  }
+  return driver;
+}
+
+}  // namespace drivers

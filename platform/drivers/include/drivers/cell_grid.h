@@ -1,0 +1,76 @@
+// A screen of character cells that the window core paints on through the Canvas interface. Pixel
+// rectangles map to the cells whose centres they contain, so a one-cell-wide pixel range is always
+// one cell. Driver-neutral: the headless driver reads it as text, the terminal driver draws it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win32/driver.h"
+
+namespace drivers {
+
+struct Cell {
+  char32_t ch = U' ';
+  win32::Tone tone = win32::Tone::Desktop;
+  bool focus = false;  // inside the focus mark last drawn over it
+};
+
+class CellGrid : public win32::Canvas {
+ public:
+  CellGrid(int cols, int rows, SIZE cellSize = {8, 16});
+
+  int Cols() const { return cols_; }
+  int Rows() const { return rows_; }
+  SIZE CellSize() const { return cell_; }
+  const Cell& At(int col, int row) const;
+
+  // Everything blank again, every row dirty.
+  void Resize(int cols, int rows);
+
+  // Rows joined by '\n', UTF-8, trailing blanks of each row trimmed.
+  std::string Text() const;
+  std::string RowText(int row) const;
+
+  // Rows changed since ClearDirty.
+  bool RowDirty(int row) const;
+  void ClearDirty();
+
+  bool CaretShown() const { return caretShown_; }
+  POINT CaretCell() const { return caret_; }
+
+  // Pixel to cell mapping.
+  int ColumnAt(int x) const;  // the first column whose centre is at or right of x
+  int RowAt(int y) const;
+
+  // Canvas
+  void Fill(const RECT& rect, win32::Tone tone) override;
+  void Text(int x, int y, std::string_view text, win32::Tone tone) override;
+  void Frame(const RECT& rect, win32::FrameStyle style, win32::Tone tone) override;
+  void Edge(const RECT& rect, bool sunken) override;
+  void FocusMark(const RECT& rect) override;
+  void Caret(int x, int y) override;
+  void HideCaret() override;
+  void SetClip(const RECT& clip) override;
+  void ResetClip() override;
+
+ private:
+  struct Span {
+    int left, top, right, bottom;  // cells, right and bottom exclusive
+  };
+  Span ToCells(const RECT& r) const;
+  bool Visible(int col, int row) const;
+  void Put(int col, int row, char32_t ch, win32::Tone tone);
+
+  int cols_;
+  int rows_;
+  SIZE cell_;
+  std::vector<Cell> cells_;
+  std::vector<bool> dirty_;
+  Span clip_;
+  bool clipped_ = false;
+  bool caretShown_ = false;
+  POINT caret_{0, 0};
+};
+
+}  // namespace drivers

@@ -1,0 +1,46 @@
+// A canvas for one window: local coordinates in, screen pixels out, confined to a clip rectangle.
+#pragma once
+
+#include "win32/driver.h"
+
+namespace win32::core {
+
+class NullCanvas : public Canvas {
+ public:
+  void Fill(const RECT&, Tone) override {}
+  void Text(int, int, std::string_view, Tone) override {}
+  void Frame(const RECT&, FrameStyle, Tone) override {}
+  void Edge(const RECT&, bool) override {}
+  void FocusMark(const RECT&) override {}
+  void Caret(int, int) override {}
+};
+
+class ClipCanvas : public Canvas {
+ public:
+  ClipCanvas(Canvas* base, POINT origin, RECT clip, HWND owner)
+      : base_(base), origin_(origin), clip_(clip), owner_(owner) {}
+
+  void Fill(const RECT& rect, Tone tone) override;
+  void Text(int x, int y, std::string_view text, Tone tone) override;
+  void Frame(const RECT& rect, FrameStyle style, Tone tone) override;
+  void Edge(const RECT& rect, bool sunken) override;
+  void FocusMark(const RECT& rect) override;
+  void Caret(int x, int y) override;
+  void HideCaret() override;
+  void SetClip(const RECT& clip) override;
+  void ResetClip() override;
+
+ private:
+  RECT Place(const RECT& r) const;
+  bool Begin();
+  void End();
+
+  Canvas* base_;
+  POINT origin_;
+  RECT clip_;       // screen pixels
+  RECT narrowed_{}; // a further clip the painter asked for, screen pixels
+  bool hasNarrowed_ = false;
+  HWND owner_;
+};
+
+}  // namespace win32::core

@@ -1,0 +1,83 @@
+// What the parts of the window core share with one another; nothing here is public.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "win32/driver.h"
+#include "window.h"
+
+namespace win32::core {
+
+// The state a Win32 desktop keeps per thread: focus, activation, capture, the quit request.
+struct UiState {
+  HWND focus = nullptr;
+  HWND active = nullptr;
+  HWND capture = nullptr;
+  HWND caretOwner = nullptr;
+  bool shift = false;  // modifiers of the key message last taken from the queue
+  bool ctrl = false;
+  bool alt = false;
+  RECT desktopDirty{};
+  bool quit = false;
+  int quitCode = 0;
+  DWORD messageTime = 0;
+  int closeRequestsHandled = 0;
+  int postedDepth = 0;  // > 0 while a procedure runs for a dispatched message
+  bool postedTop = false;
+};
+UiState& Ui();
+
+// ---- Classes ----
+std::shared_ptr<const WindowClass> FindClass(LPCSTR name);
+extern const char kDialogClassName[];
+
+// ---- Geometry ----
+bool Empty(const RECT& r);
+RECT Intersect(const RECT& a, const RECT& b);
+RECT Union(const RECT& a, const RECT& b);
+bool Contains(const RECT& r, POINT p);
+RECT Offset(RECT r, int dx, int dy);
+POINT ClientOrigin(const Window& w);  // screen position of the client area's top left
+RECT ScreenWindowRect(const Window& w);
+RECT ScreenClientRect(const Window& w);
+// The part of the window (or its client area) that ancestors leave visible, in screen pixels.
+RECT VisibleArea(const Window& w, bool clientOnly);
+bool IsShown(const Window& w);  // visible, with all its ancestors
+RECT FrameInsets(DWORD style, DWORD exStyle);
+bool HasFrame(DWORD style, DWORD exStyle);
+// The first cell of a character grid whose centre lies at or after px.
+int CellStart(int px, int cellSize);
+int MulDivRound(int value, int numerator, int denominator);
+bool SetPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+
+// ---- Painting ----
+std::vector<HWND> PaintOrder();
+void InvalidateWhole(HWND hwnd);  // client and frame, with everything drawn over it
+void Expose(const RECT& screen);  // something left this area of the screen
+void PaintAll();
+Canvas& WindowCanvas(HWND hwnd);  // for the non-client painter: window coordinates
+void ReleaseWindowCanvas();
+
+// ---- Focus and activation ----
+void ActivateOther(HWND leaving);
+void FocusLeaving(HWND hwnd);  // hwnd (or a descendant) is being hidden, disabled or destroyed
+
+// ---- Non-client area ----
+void PaintFrame(HWND hwnd);
+LRESULT FrameHitTest(HWND hwnd, POINT screen);
+
+// ---- Dialogs ----
+DialogState* DialogOf(HWND hwnd);
+HWND CreateDialogFromTemplate(HINSTANCE instance, const struct ::DialogTemplate* t, HWND owner,
+                              DLGPROC proc, LPARAM param, bool modal);
+INT_PTR RunModal(HWND dialog, HWND owner);
+void DialogFocus(HWND control);  // focus moved by the keyboard: select an edit's text
+void RecordDialogFocus(HWND control);
+
+// ---- Messages ----
+void ServiceWakeRequests();
+void PostKey(HWND target, UINT message, WPARAM vk, LPARAM lParam, bool shift, bool ctrl, bool alt,
+             bool front);
+
+}  // namespace win32::core

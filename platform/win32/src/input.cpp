@@ -1,0 +1,101 @@
+// Input from the drivers (and tests) into the message queue.
+#include <cctype>
+
+#include "core.h"
+
+namespace win32 {
+namespace {
+
+using core::Peek;
+using core::Ui;
+
+HWND KeyTarget() {
+  if (HWND focus = GetFocus()) return focus;
+  return GetActiveWindow();
+}
+
+// Bit 29 of a key message's lParam says Alt is down; bits 30 and 31 mark a release.
+LPARAM KeyData(int scan, bool alt, bool up) {
+  LPARAM l = 1 | (static_cast<LPARAM>(scan & 0xff) << 16);
+  if (alt) l |= LPARAM{1} << 29;
+  if (up) l |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
+  return l;
+}
+
+void PostKeyPair(UINT vk, int scan, bool shift, bool ctrl, bool alt) {
+  HWND target = KeyTarget();
+  if (!target) return;
+  UINT down = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+  UINT up = alt ? WM_SYSKEYUP : WM_KEYUP;
+  core::PostKey(target, down, vk, KeyData(scan, alt, false), shift, ctrl, alt, false);
+  core::PostKey(target, up, vk, KeyData(scan, alt, true), shift, ctrl, alt, false);
+}
+
+// VK_PACKET (0xE7) carries characters that have no key of their own.
+UINT VirtualKeyOf(char ch) {
+  auto c = static_cast<unsigned char>(ch);
+  if (std::isalpha(c)) return static_cast<UINT>(std::toupper(c));
+  if (std::isdigit(c)) return c;
+  if (c == ' ') return VK_SPACE;
+  return 0xE7;
+}
+
+HWND MouseTarget(POINT screen) {
+  if (HWND capture = GetCapture()) return capture;
+  return WindowFromPoint(screen);
+}
+
+WPARAM ButtonsFor(UINT message) {
+  return (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) ? MK_LBUTTON : 0;
+}
+
+}  // namespace
+
+void InputKey(UINT vk, bool shift, bool ctrl, bool alt) { PostKeyPair(vk, 0, shift, ctrl, alt); }
+
+void InputChar(char ch) {
+  bool shift = std::isupper(static_cast<unsigned char>(ch));
+  PostKeyPair(VirtualKeyOf(ch), static_cast<unsigned char>(ch), shift, false, false);
+}
+
+void InputMouse(UINT message, POINT screen, int wheelDelta) {
+  HWND target = MouseTarget(screen);
+  if (!target) return;
+  HWND root = GetAncestor(target, GA_ROOT);
+  if (!IsWindowEnabled(root) || !IsWindowEnabled(target)) return;  // a modal box owns the input
+  bool press = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK;
+  if (press && root != GetActiveWindow()) {
+    SetActiveWindow(root);
+    if (!IsWindow(target)) return;
+  }
+  LPARAM screenPos = MAKELPARAM(screen.x, screen.y);
+  if (message == WM_MOUSEWHEEL) {
+    PostMessageA(target, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<short>(wheelDelta)), screenPos);
+    return;
+  }
+  LRESULT hit = GetCapture() == target ? HTCLIENT : SendMessageA(target, WM_NCHITTEST, 0, screenPos);
+  if (hit != HTCLIENT) {
+    if (message == WM_LBUTTONDOWN) PostMessageA(target, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), screenPos);
+    return;
+  }
+  POINT client = screen;
+  ScreenToClient(target, &client);
+  PostMessageA(target, message, ButtonsFor(message), MAKELPARAM(client.x, client.y));
+}
+
+void InputClose() {
+  HWND target = GetActiveWindow();
+  if (!target) {
+    for (HWND top : core::TopLevels()) {
+      if (IsWindowVisible(top)) {
+        target = top;
+        break;
+      }
+    }
+  }
+  if (target) PostMessageA(target, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void InputResize(SIZE screen) { core::Expose({0, 0, screen.cx, screen.cy}); }
+
+}  // namespace win32

@@ -1,0 +1,176 @@
+// MessageBoxA: the driver may answer it; otherwise a modal dialog over the owner shows the text,
+// a stop mark for MB_ICONSTOP, and the buttons of the type.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core.h"
+#include "win32/resource.h"
+
+namespace win32::core {
+namespace {
+
+struct BoxButton {
+  int id;
+  const char* label;
+};
+
+struct Box {
+  std::vector<std::string> lines;
+  UINT type = MB_OK;
+  std::vector<BoxButton> buttons;
+  bool stopMark = false;
+  HWND owner = nullptr;
+};
+
+std::vector<BoxButton> ButtonsOf(UINT type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    default: return {{IDOK, "OK"}};
+  }
+}
+
+// Breaks at spaces where it can, mid-word where a word is longer than a line.
+std::vector<std::string> Wrap(const std::string& text, size_t width) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    std::string para = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    while (para.size() > width) {
+      size_t cut = para.rfind(' ', width);
+      if (cut == std::string::npos || cut == 0) cut = width;
+      lines.push_back(para.substr(0, cut));
+      para.erase(0, para[cut] == ' ' ? cut + 1 : cut);
+    }
+    lines.push_back(para);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+constexpr int kMarkCols = 4;  // "(X)" and a gap
+
+constexpr int kButtonCols = 10;
+
+SIZE ClientCells(const Box& box, const std::string& caption, SIZE screenCells) {
+  size_t longest = 0;
+  for (const auto& l : box.lines) longest = std::max(longest, l.size());
+  int textCols = static_cast<int>(longest) + (box.stopMark ? kMarkCols : 0);
+  int buttonsCols = static_cast<int>(box.buttons.size()) * (kButtonCols + 2);
+  int cols = std::max({textCols + 4, buttonsCols + 2, static_cast<int>(caption.size()) + 12});
+  cols = std::min(cols, static_cast<int>(screenCells.cx) - 2);
+  int rows = static_cast<int>(box.lines.size()) + 4;
+  return {cols, std::min(rows, static_cast<int>(screenCells.cy) - 2)};
+}
+
+void Layout(HWND dialog, Box& box) {
+  SIZE cell = CurrentDriver().CellSize();
+  SIZE screen = CurrentDriver().ScreenSize();
+  SIZE screenCells{screen.cx / cell.cx, screen.cy / cell.cy};
+  char caption[256];
+  GetWindowTextA(dialog, caption, sizeof caption);
+  SIZE cells = ClientCells(box, caption, screenCells);
+  RECT r{0, 0, cells.cx * cell.cx, cells.cy * cell.cy};
+  AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongA(dialog, GWL_EXSTYLE)));
+  SIZE size{r.right - r.left, r.bottom - r.top};
+  RECT area{0, 0, screen.cx, screen.cy};
+  if (box.owner) GetWindowRect(box.owner, &area);
+  int col = (area.left + (area.right - area.left - size.cx) / 2) / cell.cx;
+  int row = (area.top + (area.bottom - area.top - size.cy) / 2) / cell.cy;
+  col = std::clamp(col, 0, std::max(0, static_cast<int>(screenCells.cx - size.cx / cell.cx)));
+  row = std::clamp(row, 0, std::max(0, static_cast<int>(screenCells.cy - size.cy / cell.cy)));
+  SetWindowPos(dialog, nullptr, col * cell.cx, row * cell.cy, size.cx, size.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+
+  int width = static_cast<int>(box.buttons.size()) * (kButtonCols + 2) - 2;
+  int x = (cells.cx - width) / 2;
+  int y = cells.cy - 2;
+  for (const BoxButton& b : box.buttons) {
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP |
+                  (b.id == box.buttons.front().id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    CreateWindowExA(0, WC_BUTTONA, b.label, style, x * cell.cx, y * cell.cy,
+                    kButtonCols * cell.cx, 2 * cell.cy, dialog,
+                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(b.id)), nullptr, nullptr);
+    x += kButtonCols + 2;
+  }
+  SendMessageA(dialog, DM_SETDEFID, static_cast<WPARAM>(box.buttons.front().id), 0);
+}
+
+void Paint(HWND dialog, const Box& box) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(dialog, &ps);
+  Canvas& canvas = CanvasOf(dc);
+  SIZE cell = CurrentDriver().CellSize();
+  int col = 2;
+  if (box.stopMark) {
+    canvas.Text(col * cell.cx, cell.cy, "(X)", Tone::Stop);
+    col += kMarkCols;
+  }
+  for (size_t i = 0; i < box.lines.size(); ++i)
+    canvas.Text(col * cell.cx, static_cast<int>(i + 1) * cell.cy, box.lines[i], Tone::Window);
+  EndPaint(dialog, &ps);
+}
+
+bool HasButton(const Box& box, int id) {
+  return std::any_of(box.buttons.begin(), box.buttons.end(),
+                     [id](const BoxButton& b) { return b.id == id; });
+}
+
+INT_PTR CALLBACK BoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Box* box = reinterpret_cast<Box*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  switch (msg) {
+    case WM_INITDIALOG:
+      SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+      Layout(dialog, *reinterpret_cast<Box*>(lParam));
+      return TRUE;
+    case WM_PAINT:
+      if (!box) return FALSE;
+      Paint(dialog, *box);
+      return TRUE;
+    case WM_COMMAND: {
+      if (!box) return FALSE;
+      int id = LOWORD(wParam);
+      // Esc and the close box answer Cancel; a box with only OK answers OK to them.
+      if (id == IDCANCEL && !HasButton(*box, IDCANCEL)) {
+        if ((box->type & MB_TYPEMASK) != MB_OK) return TRUE;
+        id = IDOK;
+      }
+      if (HasButton(*box, id)) EndDialog(dialog, id);
+      return TRUE;
+    }
+    default: return FALSE;
+  }
+}
+
+}  // namespace
+}  // namespace win32::core
+
+using namespace win32;
+using namespace win32::core;
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  if (!caption) caption = "Error";
+  if (!text) text = "";
+  int answer = 0;
+  if (win32::CurrentDriver().AnswerMessageBox(owner, text, caption, type, &answer)) return answer;
+  if (owner && !IsWindow(owner)) owner = nullptr;
+
+  SIZE cell = win32::CurrentDriver().CellSize();
+  SIZE screen = win32::CurrentDriver().ScreenSize();
+  Box box;
+  box.type = type;
+  box.buttons = ButtonsOf(type);
+  box.stopMark = (type & MB_ICONMASK) == MB_ICONSTOP;
+  box.owner = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+  size_t width = static_cast<size_t>(std::max(10, std::min(60, static_cast<int>(screen.cx / cell.cx) - 12)));
+  box.lines = Wrap(text, width);
+  DialogTemplate tmpl{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE,
+                      0, 0, 0, 0, 0, nullptr, nullptr, caption, 0, nullptr, nullptr, 0};
+  INT_PTR result =
+      DialogBoxIndirectParamA(nullptr, &tmpl, owner, BoxProc, reinterpret_cast<LPARAM>(&box));
+  return result < 0 ? 0 : static_cast<int>(result);
+}

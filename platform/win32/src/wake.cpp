@@ -1,0 +1,60 @@
+// Waking the message loop from a signal handler: a self-pipe the drivers poll, and a counter of
+// close requests the loop serves once it is awake.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include "core.h"
+
+namespace win32 {
+namespace {
+
+std::atomic<int> g_readEnd{-1};
+std::atomic<int> g_writeEnd{-1};
+std::atomic<int> g_closeRequests{0};
+
+}  // namespace
+
+int WakeFd() {
+  if (g_readEnd.load() < 0) {
+    int fds[2];
+    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
+      g_writeEnd.store(fds[1]);
+      g_readEnd.store(fds[0]);
+    }
+  }
+  return g_readEnd.load();
+}
+
+int RequestCloseFromSignal() {
+  int n = g_closeRequests.fetch_add(1) + 1;
+  int fd = g_writeEnd.load();
+  if (fd >= 0) {
+    char byte = 1;
+    ssize_t ignored = write(fd, &byte, 1);
+    (void)ignored;
+  }
+  return n;
+}
+
+}  // namespace win32
+
+namespace win32::core {
+
+void ServiceWakeRequests() {
+  int fd = g_readEnd.load();
+  if (fd >= 0) {
+    char buffer[64];
+    while (read(fd, buffer, sizeof buffer) > 0) {
+    }
+  }
+  UiState& ui = Ui();
+  int requests = g_closeRequests.load();
+  while (ui.closeRequestsHandled < requests) {
+    ++ui.closeRequestsHandled;
+    InputClose();
+  }
+}
+
+}  // namespace win32::core

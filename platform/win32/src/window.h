@@ -1,0 +1,74 @@
+// The window object behind an HWND, and the table that maps handles to windows.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "win32/winuser.h"
+
+namespace win32::core {
+
+struct WindowClass {
+  std::string name;
+  ATOM atom = 0;
+  UINT style = 0;
+  WNDPROC proc = nullptr;
+  int classExtra = 0;
+  int windowExtra = 0;
+  HINSTANCE instance = nullptr;
+  HICON icon = nullptr;
+  HCURSOR cursor = nullptr;
+  HBRUSH background = nullptr;
+};
+
+// What the dialog manager keeps for a dialog (Wine's DIALOGINFO).
+struct DialogState {
+  WORD defId = 0;
+  HWND focus = nullptr;  // the control that had the focus last
+  HFONT font = nullptr;
+  bool modal = false;
+  bool ended = false;
+  INT_PTR result = 0;
+};
+
+struct Window {
+  HWND handle = nullptr;
+  std::shared_ptr<const WindowClass> cls;
+  WNDPROC proc = nullptr;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  HWND parent = nullptr;  // null for top-level windows
+  HWND owner = nullptr;
+  std::vector<HWND> children;  // z-order, topmost first (creation order for dialog controls)
+  LONG_PTR id = 0;
+  HINSTANCE instance = nullptr;
+  LONG_PTR userData = 0;
+  std::string text;
+  RECT rect{};    // in the parent's client coordinates; screen coordinates for top-level windows
+  RECT insets{};  // the non-client thickness on each side
+  std::vector<unsigned char> extra;
+  // Painting state: the client part still to repaint, in client coordinates.
+  bool needsPaint = false;
+  bool erase = false;
+  bool ncDirty = false;
+  RECT update{};
+  bool destroying = false;
+  std::unique_ptr<DialogState> dialog;
+};
+
+// Null for a null, stale, destroyed or foreign handle; never dereferences the handle.
+Window* Peek(HWND hwnd);
+// As Peek, and sets ERROR_INVALID_WINDOW_HANDLE when the handle is not a window.
+Window* Lookup(HWND hwnd);
+
+HWND AddWindow(std::unique_ptr<Window> window);
+void RemoveWindow(HWND hwnd);
+
+// Top-level windows in z-order, topmost first.
+std::vector<HWND>& TopLevels();
+
+// The children (or, for null, the top-level windows) in z-order.
+std::vector<HWND>* SiblingsOf(const Window& w);
+
+}  // namespace win32::core
