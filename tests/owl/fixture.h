@@ -37,8 +37,9 @@ class RecordingDriver : public win32::Driver {
     *result = IDOK;
     return true;
   }
-  // Nothing will come: say so and end the loop rather than hang.
-  bool WaitForInput(int) override {
+  // Nothing will come: a blocking wait would hang, so say so and end the loop.
+  bool WaitForInput(int timeoutMs) override {
+    if (timeoutMs >= 0) return false;
     ADD_FAILURE() << "the message loop waited for input";
     PostQuitMessage(99);
     return false;
