@@ -20,7 +20,8 @@ TEST(SizeNote, SaysWhatTheWindowsNeedWhenTheyDoNotFit) {
       {80, 24, {8, 16, 576, 352}, ""},
       {60, 20, {0, 0, 576, 352}, "Terminal too small: 60x20, needs 72x22"},
       {80, 20, {0, 0, 576, 352}, "Terminal too small: 80x20, needs 72x22"},
-      {71, 24, {0, 0, 569, 352}, "Terminal too small: 71x24, needs 72x22"},  // a part cell counts
+      {72, 22, {0, 0, 579, 360}, ""},  // slivers short of a cell's centre draw nothing
+      {72, 22, {0, 0, 581, 352}, "Terminal too small: 72x22, needs 73x22"},
   };
   for (auto c : cases) EXPECT_EQ(SizeNote(c.cols, c.rows, c.need, kCell), c.note);
 }

@@ -3,7 +3,12 @@
 namespace drivers::terminal {
 namespace {
 
-int CellsFor(LONG pixels, LONG cell) { return cell > 0 ? static_cast<int>((pixels + cell - 1) / cell) : 0; }
+// Cells whose centres lie left of (or above) the edge: the cells the grid draws the extent into.
+int CellsFor(LONG edge, LONG cell) {
+  if (cell <= 0 || edge <= 0) return 0;
+  LONG past = edge - cell / 2;
+  return past <= 0 ? 0 : static_cast<int>((past + cell - 1) / cell);
+}
 
 }  // namespace
 

@@ -88,21 +88,33 @@ RECT TerminalDriver::WindowsExtent() const {
   return all;
 }
 
+// Hands over one event a call. The core routes a key to the window that has the focus when the
+// key is posted, so typed-ahead keys must wait until those before them have been handled: a Tab
+// then an arrow must reach the control the Tab moved to.
 bool TerminalDriver::WaitForInput(int timeoutMs) {
   if (shut_) return Driver::WaitForInput(timeoutMs);
+  if (!pending_.empty()) return DeliverNext();
   pollfd fds[] = {{terminal_->InputFd(), POLLIN, 0}, {win32::WakeFd(), POLLIN, 0}, {suspendPipe_[0], POLLIN, 0}};
   int n = poll(fds, 3, timeoutMs);
   if (n < 0 && errno != EINTR) return false;
-  bool any = false;
+  bool woken = (fds[1].revents & POLLIN) != 0;
   if (fds[2].revents & POLLIN) {
     Drain(suspendPipe_[0]);
     Suspend();
-    any = true;
+    woken = true;
   }
   // Read even when poll saw nothing: a resize interrupts it, and curses reports that as a key.
   std::vector<TermRead> reads = terminal_->ReadAvailable();
-  for (const TermEvent& e : Decode(reads)) Deliver(e), any = true;
-  return any || (fds[1].revents & POLLIN);
+  for (const TermEvent& e : Decode(reads)) pending_.push_back(e);
+  return DeliverNext() || woken;
+}
+
+bool TerminalDriver::DeliverNext() {
+  if (pending_.empty()) return false;
+  TermEvent e = pending_.front();
+  pending_.pop_front();
+  Deliver(e);
+  return true;
 }
 
 void TerminalDriver::Deliver(const TermEvent& e) {

@@ -2,6 +2,7 @@
 // draws its changed rows through curses, and what the user types or clicks goes to the queue.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,7 @@ class TerminalDriver : public win32::Driver {
   void EmergencyRestore() override;
 
  private:
+  bool DeliverNext();
   void Deliver(const TermEvent& event);
   void Resized();
   void Suspend();
@@ -36,6 +38,7 @@ class TerminalDriver : public win32::Driver {
   CellGrid grid_;
   DoubleClick clicks_;
   int suspendPipe_[2] = {-1, -1};
+  std::deque<TermEvent> pending_;  // read but not yet handed to the queue
   std::string note_;  // the too-small line shown now, over the grid's bottom row
   bool shut_ = false;
 };
