@@ -104,7 +104,9 @@ TEST_F(Keys, EmptyPathGivesAnotherHandleToTheSameKey) {
 // Windows' order is by the upper-cased name: "_" (0x5f) sorts after the letters, where a
 // lower-casing comparison would put it before them.
 TEST_F(Keys, EnumerationIsAlphabeticalWithoutRegardToCase) {
-  for (const char* name : {"b", "_x", "A", "a1", "C", "Zorvane", "dallix"}) RegCloseKey(create(name));
+  for (const char* name : {"b", "_x", "A", "a1", "C", "Zorvane", "dallix"}) {
+    RegCloseKey(create(name));
+  }
   EXPECT_EQ(subkeys(HKEY_CLASSES_ROOT),
             (std::vector<std::string>{"A", "a1", "b", "C", "dallix", "Zorvane", "_x"}));
 }

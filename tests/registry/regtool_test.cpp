@@ -68,7 +68,8 @@ TEST_F(Tool, FailuresSayErrorAndExitOne) {
   };
   for (const Case& c : cases) {
     ProgramResult result = reg(c.args);
-    std::string shown = c.args.empty() ? "" : c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : "");
+    std::string shown;
+    for (const std::string& arg : c.args) shown += arg + " ";
     EXPECT_EQ(result.status, 1) << shown;
     EXPECT_EQ(result.err.substr(0, c.err.size()), c.err) << shown;
     EXPECT_EQ(result.out, "") << shown;

@@ -97,6 +97,8 @@ void damagePage(const std::string& file, std::size_t page, std::size_t offset) {
   writeFile(file, bytes);
 }
 
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
+
 constexpr uid_t nobody = 65534;
 
 const Fault faults[] = {
@@ -136,7 +138,7 @@ const Fault faults[] = {
        ASSERT_EQ(chown(dir.c_str(), nobody, nobody), 0);
        chmod(dir.c_str(), 0500);
      },
-     {ERROR_ACCESS_DENIED, ERROR_CANTOPEN},
+     {ERROR_ACCESS_DENIED},
      true},
 };
 
