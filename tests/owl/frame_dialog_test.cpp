@@ -10,6 +10,7 @@
 #include <owl/except.h>
 
 #include "fixture.h"
+#include "win32/icon.h"
 
 namespace owltest {
 namespace {
@@ -195,6 +196,24 @@ TEST_F(FrameDialog, IconsSetBeforeCreationAreSentOnceTheWindowExists) {
   ASSERT_NE(icon, 0);
   using Sent = std::vector<std::pair<WPARAM, LPARAM>>;
   EXPECT_EQ(frame.sent, (Sent{{ICON_BIG, icon}, {ICON_SMALL, icon}}));
+}
+
+TEST_F(FrameDialog, TheIconResourceHoldsItsThreeImages) {
+  size_t size = 0;
+  const void* data = module->ResourceData(kIcon, RT_GROUP_ICON, &size);
+  ASSERT_NE(data, nullptr);
+  auto formats = [](const std::vector<win32::IconImage>& images) {
+    std::vector<std::string> out;
+    for (const auto& i : images)
+      out.push_back(std::to_string(i.width) + "x" + std::to_string(i.height) + "x" +
+                    std::to_string(i.bitCount));
+    return out;
+  };
+  const std::vector<std::string> expected = {"32x32x4", "32x32x1", "16x16x4"};
+  EXPECT_EQ(formats(win32::ParseIcoImages(data, size)), expected);
+  const std::vector<win32::IconImage>* loaded = win32::IconImagesOf(module->LoadIcon(kIcon));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(formats(*loaded), expected);
 }
 
 TEST_F(FrameDialog, AMissingTemplateIsAnException) {
