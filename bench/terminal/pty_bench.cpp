@@ -109,7 +109,8 @@ struct Target {
   std::string toField;  // keys that put the focus in the address field from the first screen
 };
 
-// Typing: `pairs` times a digit and Backspace, then 7 and Enter, which shows "In 0x7".
+// Typing: `pairs` times a digit and Backspace, then 7 and Enter, which presses the default button
+// and logs an access to port 0x7.
 double KeysPerSecond(const Target& t, const std::string& dir, int pairs) {
   PtyProgram p(t.path, dir);
   if (!p.Until("Port Address", 1)) return 0;
@@ -118,7 +119,7 @@ double KeysPerSecond(const Target& t, const std::string& dir, int pairs) {
   for (int i = 0; i < pairs; ++i) keys += "1\x7f";
   keys += "\x7f\x7f\x7f" "7\r";
   auto start = Clock::now();
-  if (!p.Until("In 0x7,", 1, keys)) return 0;
+  if (!p.Until(" 0x7, ", 1, keys)) return 0;
   return static_cast<double>(keys.size()) / Seconds(Clock::now() - start);
 }
 
