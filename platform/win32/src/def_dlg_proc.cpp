@@ -58,7 +58,9 @@ void RestoreFocus(HWND dialog, bool justActivated) {
   if (!state || state->ended || IsIconic(dialog)) return;
   HWND focus = state->focus;
   if (!IsWindow(focus) || !IsChild(dialog, focus)) {
-    if (justActivated && GetFocus() && IsChild(dialog, GetFocus())) return;
+    // On activation alone the window core puts the focus on the dialog, whose WM_SETFOCUS
+    // then lands here again and picks the first tab stop.
+    if (justActivated) return;
     focus = GetNextDlgTabItem(dialog, nullptr, FALSE);
     if (!focus) focus = dialog;
     if (focus != dialog) {

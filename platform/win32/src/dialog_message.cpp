@@ -6,9 +6,10 @@
 namespace win32::core {
 namespace {
 
+// A control's own style decides, not its parents': WM_INITDIALOG runs before the dialog shows.
 bool Usable(HWND hwnd) {
   Window* w = Peek(hwnd);
-  return w && IsShown(*w) && !(w->style & WS_DISABLED);
+  return w && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED);
 }
 
 // The controls in tab order, looking into children that hold controls of their own
