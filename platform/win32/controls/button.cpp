@@ -3,7 +3,9 @@
 //
 // On the grid a push button reads "[ Read ]", the default one "[>Read<]", and a push-like button
 // that is checked "[*BYTE*]" in the pressed tone; a radio button "(*) text", a check box
-// "[x] text". A group box is a frame with its text in the top line.
+// "[x] text". A group box is a frame with its text in the top line. A button paints its label's
+// row only: a rectangle of one and a half cells would otherwise reach into the next row, which
+// may hold its group box's frame.
 #include <string>
 
 #include "cell_box.h"
@@ -247,9 +249,9 @@ void Button::PaintPushed(HWND hwnd, Canvas& canvas, const CellBox& box, DWORD st
                                                                  : "  ";
   std::string label = std::string("[") + marks[0] + controls::WithoutPrefix(controls::TextOf(hwnd)) +
                       marks[1] + "]";
-  canvas.Fill(box.All(), tone);
   int col = AlignedCol(box, style, label.size(), true);
   int row = box.MiddleRow();
+  canvas.Fill(box.Cells(0, row, box.cols, 1), tone);
   controls::DrawCut(canvas, box, col, row, label, tone);
   if (focused_) {
     int width = std::min(static_cast<int>(label.size()), box.cols - col);
@@ -264,9 +266,9 @@ void Button::PaintMarked(HWND hwnd, Canvas& canvas, const CellBox& box, Kind kin
                                                : "[ ] ");
   std::string label = mark + controls::WithoutPrefix(controls::TextOf(hwnd));
   Tone tone = IsWindowEnabled(hwnd) ? Tone::Window : Tone::Disabled;
-  canvas.Fill(box.All(), Tone::Window);
   int col = AlignedCol(box, controls::StyleOf(hwnd), label.size(), false);
   int row = box.MiddleRow();
+  canvas.Fill(box.Cells(0, row, box.cols, 1), Tone::Window);
   controls::DrawCut(canvas, box, col, row, label, tone);
   if (focused_) {
     int width = std::min(static_cast<int>(label.size()), box.cols - col);

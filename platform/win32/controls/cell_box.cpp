@@ -21,7 +21,10 @@ std::string_view DropChars(std::string_view text, size_t count) {
 }
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-int NearestCell(int pixel, int size) { return FloorDiv(pixel + size / 2, size); }
+int CeilDiv(int a, int b) { return -FloorDiv(-a, b); }
+// The first cell whose centre lies at or after the pixel: the grid's own rule, so a control
+// owns exactly the cells its clip lets it draw into.
+int NearestCell(int pixel, int size) { return CeilDiv(pixel - size / 2, size); }
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // Where a control sits on the character grid. A control's pixel rectangle rarely falls on cell
-// boundaries; it owns the cells whose larger part lies inside it, and draws only into those, at
+// boundaries; it owns the cells whose centres lie inside it, and draws only into those, at
 // cell-aligned pixel positions, so no driver's rounding can spill a character into a neighbour.
 #pragma once
 
