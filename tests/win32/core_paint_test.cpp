@@ -1,0 +1,131 @@
+// Painting: the frame the core draws, what repaints after an invalidation, and clipping.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "headless_fixture.h"
+#include "msg_sequence.h"
+
+namespace {
+
+msgseq::Recorder* g_recorder = nullptr;
+
+// Fills its client area with '.' cells and writes its text at the top left.
+LRESULT CALLBACK Painter(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (g_recorder) g_recorder->Add(hwnd, msg, wParam, lParam);
+  if (msg != WM_PAINT) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  win32::Canvas& canvas = win32::CanvasOf(dc);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  for (int y = 0; y < client.bottom; y += 16) canvas.Text(0, y, std::string(client.right / 8, '.'), win32::Tone::Field);
+  char text[64];
+  GetWindowTextA(hwnd, text, sizeof text);
+  canvas.Text(0, 0, text, win32::Tone::Field);
+  EndPaint(hwnd, &ps);
+  return 0;
+}
+
+class PaintTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = Painter;
+    wc.lpszClassName = "CorePainter";
+    RegisterClassA(&wc);
+    g_recorder = &recorder;
+    recorder.Watch(WM_PAINT);
+  }
+  void TearDown() override {
+    recorder.Pause();
+    HeadlessTest::TearDown();
+    g_recorder = nullptr;
+    UnregisterClassA("CorePainter", nullptr);
+  }
+  HWND Make(const char* text, DWORD style, RECT r, HWND parent = nullptr) {
+    return CreateWindowExA(0, "CorePainter", text, style, r.left, r.top, r.right - r.left,
+                           r.bottom - r.top, parent, nullptr, nullptr, nullptr);
+  }
+  std::string Row(int row) { return driver.Grid().RowText(row); }
+  int Paints(HWND hwnd) {
+    int n = 0;
+    for (const auto& r : recorder.Of(hwnd)) n += r.message == WM_PAINT;
+    return n;
+  }
+
+  msgseq::Recorder recorder;
+};
+
+TEST_F(PaintTest, FrameShowsTitleBoxesAndSizingMarkOfTheStyle) {
+  Make("Top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 320, 160});
+  Pump();
+  EXPECT_EQ(Row(0), "╔[-]══════════ Top ═══════════[_][^][x]╗");
+  EXPECT_EQ(Row(1), "║Top...................................║");
+  EXPECT_EQ(Row(9), "╚══════════════════════════════════════◢");
+  EXPECT_EQ(driver.Grid().At(15, 0).tone, win32::Tone::Caption);
+}
+
+TEST_F(PaintTest, StylesWithoutSystemMenuOrSizingShowOnlyTitleAndCloseBox) {
+  Make("Dialog Client", WS_POPUP | WS_CAPTION | WS_VISIBLE, {0, 0, 240, 64});
+  Pump();
+  EXPECT_EQ(Row(0), "╔════ Dialog Client ══════[x]╗");
+  EXPECT_EQ(Row(3), "╚════════════════════════════╝");
+}
+
+TEST_F(PaintTest, InactiveFrameIsSingleWithTheInactiveTone) {
+  HWND first = Make("First", WS_POPUP | WS_CAPTION | WS_VISIBLE, {0, 0, 240, 64});
+  Make("Second", WS_POPUP | WS_CAPTION | WS_VISIBLE, {0, 128, 240, 192});
+  Pump();
+  EXPECT_NE(GetActiveWindow(), first);
+  EXPECT_EQ(driver.Grid().At(0, 0).ch, U'┌');
+  EXPECT_EQ(driver.Grid().At(12, 0).tone, win32::Tone::CaptionInactive);
+  EXPECT_EQ(driver.Grid().At(0, 8).ch, U'╔');
+}
+
+TEST_F(PaintTest, OnlyInvalidatedWindowsAndWhatLiesOverThemRepaint) {
+  HWND top = Make("", WS_POPUP | WS_VISIBLE, {0, 0, 320, 160});
+  HWND a = Make("A", WS_CHILD | WS_VISIBLE, {0, 0, 80, 16}, top);
+  HWND over = Make("B", WS_CHILD | WS_VISIBLE, {40, 0, 120, 16}, top);  // created later: on top
+  HWND apart = Make("C", WS_CHILD | WS_VISIBLE, {0, 64, 80, 80}, top);
+  Pump();
+  EXPECT_EQ(Paints(a), 1);
+  recorder.Clear();
+  Pump();
+  EXPECT_TRUE(recorder.Sequence().empty());  // nothing invalid: nothing repaints
+
+  InvalidateRect(a, nullptr, TRUE);
+  Pump();
+  EXPECT_EQ(Paints(a), 1);
+  EXPECT_EQ(Paints(over), 1);
+  EXPECT_EQ(Paints(apart), 0);
+  EXPECT_EQ(Paints(top), 0);
+  EXPECT_EQ(Row(0).substr(0, 6), "A....B");
+}
+
+TEST_F(PaintTest, ChildrenAreClippedToTheirParentsClientArea) {
+  HWND top = Make("", WS_POPUP | WS_VISIBLE, {0, 0, 80, 32});
+  Make("a long text past the edge", WS_CHILD | WS_VISIBLE, {16, 16, 400, 64}, top);
+  Pump();
+  EXPECT_EQ(Row(1), "..a long t");
+  EXPECT_EQ(Row(2), "");
+}
+
+TEST_F(PaintTest, WhatAWindowLeavesIsRepaintedBelowIt) {
+  HWND below = Make("below", WS_POPUP | WS_VISIBLE, {0, 0, 160, 48});
+  HWND above = Make("ABOVE", WS_POPUP | WS_VISIBLE, {0, 0, 80, 16});
+  Pump();
+  EXPECT_EQ(Row(0), "ABOVE...............");
+  recorder.Clear();
+  DestroyWindow(above);
+  Pump();
+  EXPECT_EQ(Paints(below), 1);
+  EXPECT_EQ(Row(0), "below...............");
+  MoveWindow(below, 80, 16, 160, 48, TRUE);
+  Pump();
+  EXPECT_EQ(Row(0), "");
+  EXPECT_EQ(Row(1), "          below...............");
+}
+
+}  // namespace
