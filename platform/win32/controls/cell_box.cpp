@@ -40,6 +40,7 @@ CellBox CellBox::Of(HWND hwnd) {
   int firstRow = NearestCell(origin.y, box.cell.cy);
   box.cols = std::max(0, NearestCell(origin.x + client.right, box.cell.cx) - firstCol);
   box.rows = std::max(0, NearestCell(origin.y + client.bottom, box.cell.cy) - firstRow);
+  box.height = client.bottom;
   box.left = firstCol * box.cell.cx - origin.x;
   box.top = firstRow * box.cell.cy - origin.y;
   return box;
@@ -47,6 +48,16 @@ CellBox CellBox::Of(HWND hwnd) {
 
 RECT CellBox::Cells(int col, int row, int width, int height) const {
   return {X(col), Y(row), X(col + width), Y(row + height)};
+}
+
+int CellBox::MiddleRow() const {
+  if (rows <= 0) return 0;
+  return std::clamp(RowAt(height / 2 - cell.cy / 3), 0, rows - 1);
+}
+
+int CellBox::TopRow() const {
+  if (rows <= 0) return 0;
+  return std::clamp(RowAt(cell.cy / 2), 0, rows - 1);
 }
 
 int CellBox::ColAt(int x) const { return FloorDiv(x - left, cell.cx); }

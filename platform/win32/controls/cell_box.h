@@ -16,13 +16,19 @@ struct CellBox {
   int top = 0;
   int cols = 0;      // owned cells across and down
   int rows = 0;
+  int height = 0;    // client pixels down
 
   static CellBox Of(HWND hwnd);
 
   int X(int col) const { return left + col * cell.cx; }
   int Y(int row) const { return top + row * cell.cy; }
-  // The row a single line of text sits on: the middle one.
-  int MiddleRow() const { return rows > 0 ? (rows - 1) / 2 : 0; }
+  // The row of a line of text centred in the control, as a button's or a field's. A line's
+  // letters sit in its upper part (the rest is room for descenders), so this is the row a third
+  // of a cell above the control's middle: a control half a row lower than a label beside it
+  // still shares the label's row, and one just inside a group box stays off its bottom line.
+  int MiddleRow() const;
+  // The row of a line drawn at the control's top, as a static's: the row holding its middle.
+  int TopRow() const;
   RECT Cells(int col, int row, int width, int height) const;
   RECT All() const { return Cells(0, 0, cols, rows); }
   // Which cell a client point falls in (may be outside the box).

@@ -26,6 +26,7 @@ class Static {
   // Cells painted last time, per row, so that a shorter text clears what a longer one left.
   int paintedFrom_ = 0;
   int paintedTo_ = 0;
+  int paintedRow_ = 0;
   int paintedRows_ = 0;
 };
 
@@ -66,10 +67,11 @@ void Static::Paint(HWND hwnd) {
     Tone tone = IsWindowEnabled(hwnd) ? Tone::Window : Tone::Disabled;
 
     if (paintedTo_ > paintedFrom_) {
-      canvas.Fill(box.Cells(paintedFrom_, 0, paintedTo_ - paintedFrom_, paintedRows_),
+      canvas.Fill(box.Cells(paintedFrom_, paintedRow_, paintedTo_ - paintedFrom_, paintedRows_),
                   Tone::Window);
     }
-    int from = box.cols, to = 0, row = 0;
+    int first = box.TopRow();
+    int from = box.cols, to = 0, row = first;
     std::string_view rest = text;
     for (; row < box.rows && !rest.empty(); ++row) {
       size_t end = rest.find('\n');
@@ -85,7 +87,8 @@ void Static::Paint(HWND hwnd) {
     }
     paintedFrom_ = std::min(from, to);
     paintedTo_ = to;
-    paintedRows_ = row;
+    paintedRow_ = first;
+    paintedRows_ = row - first;
   }
   EndPaint(hwnd, &ps);
 }
