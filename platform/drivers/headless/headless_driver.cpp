@@ -139,8 +139,9 @@ bool HeadlessDriver::RunLine(const std::string& line, size_t lineNumber) {
   return ok;
 }
 
+// Script lines are fed only when the loop really waits, so each one meets a painted, idle screen.
 bool HeadlessDriver::WaitForInput(int timeoutMs) {
-  while (next_ < script_.size()) {
+  while (timeoutMs != 0 && next_ < script_.size()) {
     size_t number = next_ + 1;
     const std::string line = script_[next_++];
     if (line.find_first_not_of(" \t") == std::string::npos) continue;
