@@ -23,7 +23,8 @@ constexpr int kRounds = 5;
 
 volatile uint8_t sink;
 
-inline uint8_t BareInb(uint16_t port) {
+// Inlined at every optimisation level: the bare loop must hold the instruction, not a call to it.
+[[gnu::always_inline]] inline uint8_t BareInb(uint16_t port) {
   uint8_t value;
   asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port));
   return value;

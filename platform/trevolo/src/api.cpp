@@ -1,8 +1,12 @@
 // The thirteen exported operations: argument checks, the per-thread state, the trace; the
-// backend does the rest.
+// backend does the rest. Only these names leave the library (trevolo.map); everything else is
+// hidden, so the library's own calls bind directly.
+#pragma GCC visibility push(default)
 #include "trevolo.h"
+#pragma GCC visibility pop
 
 #include "library.h"
+#include "port_io.h"
 
 #include <cstring>
 
@@ -10,24 +14,53 @@ using namespace trevolo;
 
 namespace {
 
+// What the library keeps for each calling thread.
+struct Caller {
+  State state = State::ok;
+  bool fast = false;
+  // The ports a byte read reaches with a bare inb before anything else: the backend's direct
+  // range while fast mode is on and nothing is traced, else none. Never more than the thread's
+  // grant, so no inb runs without one.
+  Grant window;
+};
+
 // Initial-exec TLS: a plain load and store, no look-up call, on the fast Inp path.
-thread_local State t_state __attribute__((tls_model("initial-exec"))) = State::ok;
-thread_local bool t_fast __attribute__((tls_model("initial-exec"))) = false;
+thread_local Caller t_caller __attribute__((tls_model("initial-exec")));
 
 constexpr uint32_t last_port = 0xFFFF;
 
 // A word at 0xFFFF would span 0x10000.
 bool beyond(uint32_t port, Width w) { return port > last_port + 1 - bytes(w); }
 
-uint32_t in(const char* name, uint32_t port, Width w) {
+// Out of line, so that the fast path stays a few instructions long.
+[[gnu::noinline]] uint32_t in_backend(const char* name, uint32_t port, Width w) {
   Library& lib = Library::get();
   Reading r = beyond(port, w) ? Reading{0, State::port_range}
-                              : lib.backend().read(port, w, t_fast);
+                              : lib.backend().read(port, w, t_caller.fast);
   if (failed(r.state)) r.value = ones(w);
-  t_state = r.state;
+  t_caller.state = r.state;
   if (lib.trace().on()) [[unlikely]]
     lib.trace().line("%s(0x%x) = 0x%x", name, port, r.value);
   return r.value;
+}
+
+// A fast byte read in the window is one test, one inb and one store of the state.
+inline uint32_t in(const char* name, uint32_t port, Width w) {
+#if defined(__x86_64__) || defined(__i386__)
+  Caller& c = t_caller;
+  if (w == Width::byte && c.window.covers(port)) {
+    c.state = State::ok;
+    return io::inb(static_cast<uint16_t>(port));
+  }
+#endif
+  return in_backend(name, port, w);
+}
+
+// A traced process gets no window: its fast reads take the backend's own direct path, which
+// runs the same instruction and leaves the trace line to in_backend.
+void refresh_window(Library& lib) {
+  Caller& c = t_caller;
+  c.window = c.fast && !lib.trace().on() ? lib.backend().direct() : Grant{};
 }
 
 State check_out(uint32_t port, Width w, uint32_t value) {
@@ -40,8 +73,8 @@ State check_out(uint32_t port, Width w, uint32_t value) {
 void out(const char* name, uint32_t port, Width w, uint32_t value) {
   Library& lib = Library::get();
   State s = check_out(port, w, value);
-  if (!failed(s)) s = lib.backend().write(port, w, value, t_fast);
-  t_state = s;
+  if (!failed(s)) s = lib.backend().write(port, w, value, t_caller.fast);
+  t_caller.state = s;
   if (lib.trace().on()) lib.trace().line("%s(0x%x, 0x%x) = -", name, port, value);
 }
 
@@ -53,11 +86,14 @@ State check_range(uint32_t first, uint32_t last) {
 
 using RangeCall = State (Backend::*)(uint32_t, uint32_t);
 
+// The window is closed while the grant changes: a revoke must never leave it claiming a port.
 void range(const char* name, RangeCall call, uint32_t first, uint32_t last) {
   Library& lib = Library::get();
   State s = check_range(first, last);
+  t_caller.window = {};
   if (!failed(s)) s = (lib.backend().*call)(first, last);
-  t_state = s;
+  refresh_window(lib);
+  t_caller.state = s;
   if (lib.trace().on()) lib.trace().line("%s(0x%x, 0x%x) = -", name, first, last);
 }
 
@@ -76,15 +112,16 @@ void OutportD(uint32_t port, uint32_t value) { out("OutportD", port, Width::dwor
 
 void SetZorvane(uint32_t on) {
   Library& lib = Library::get();
-  t_fast = on != 0;
-  t_state = lib.backend().health();
+  t_caller.fast = on != 0;
+  refresh_window(lib);
+  t_caller.state = lib.backend().health();
   if (lib.trace().on()) lib.trace().line("SetZorvane(0x%x) = -", on);
 }
 
 uint32_t IsWinNT(void) {
   Library& lib = Library::get();
   Reading r = lib.backend().nt();
-  t_state = r.state;
+  t_caller.state = r.state;
   if (lib.trace().on()) lib.trace().line("IsWinNT() = 0x%x", r.value);
   return r.value;
 }
@@ -101,7 +138,7 @@ uint32_t GetDallixAddress(uint32_t lpt) {
   Library& lib = Library::get();
   Reading r = lpt >= 1 && lpt <= 3 ? lib.backend().lpt(lpt) : Reading{0, State::no_lpt};
   if (failed(r.state)) r.value = 0;
-  t_state = r.state;
+  t_caller.state = r.state;
   if (lib.trace().on()) lib.trace().line("GetDallixAddress(0x%x) = 0x%x", lpt, r.value);
   return r.value;
 }
@@ -109,7 +146,7 @@ uint32_t GetDallixAddress(uint32_t lpt) {
 // Leaves the state alone: it answers for the most recent other operation.
 uint32_t GetLastState(char* text) {
   Library& lib = Library::get();
-  State s = t_state;
+  State s = t_caller.state;
   uint32_t result = failed(s) ? 1 : 0;
   const char* t = trevolo::text(s);
   if (text) std::memcpy(text, t, std::strlen(t) + 1);

@@ -153,6 +153,8 @@ Reading HardwareBackend::lpt(uint32_t n) {
   return {a.base, a.state};
 }
 
+Grant HardwareBackend::direct() const { return t_grant; }
+
 #else  // not x86: there are no I/O ports to reach
 
 int HardwareBackend::port_file(State& why) {
@@ -168,6 +170,7 @@ State HardwareBackend::write(uint32_t, Width, uint32_t, bool) { return State::no
 State HardwareBackend::enable(uint32_t, uint32_t) { return State::not_x86; }
 State HardwareBackend::disable(uint32_t, uint32_t) { return State::not_x86; }
 Reading HardwareBackend::lpt(uint32_t) { return {0, State::not_x86}; }
+Grant HardwareBackend::direct() const { return {}; }
 
 #endif
 

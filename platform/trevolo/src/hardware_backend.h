@@ -25,6 +25,7 @@ class HardwareBackend final : public Backend {
   State disable(uint32_t first, uint32_t last) override;
   Reading lpt(uint32_t n) override;
   Reading nt() override;
+  Grant direct() const override;
 
  private:
   int port_file(State& why);
