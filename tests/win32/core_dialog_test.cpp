@@ -421,6 +421,44 @@ TEST_F(DialogTest, ModalDialogDisablesItsOwnerUntilEndDialog) {
   EXPECT_EQ(GetActiveWindow(), owner);
 }
 
+WNDPROC g_buttonProc = nullptr;
+LRESULT CALLBACK RecordedButton(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (g_recorder) g_recorder->Add(hwnd, msg, wParam, lParam);
+  return CallWindowProcA(g_buttonProc, hwnd, msg, wParam, lParam);
+}
+
+// With the standard Button: the click reaches the button as posted mouse messages in client
+// coordinates, and the dialog hears BN_CLICKED once.
+TEST_F(DialogTest, ClickOnAStandardButtonSendsItsCommand) {
+  static const DialogItemTemplate items[] = {
+      {kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 8, 8, 40, 14, 101, "Button", "Read"},
+  };
+  const DialogTemplate t = {kPopupDialog, 0, 0, 0, 100, 40, nullptr, nullptr, "x", 8, "x", items, 1};
+  HWND dialog = Create(t);
+  HWND button = GetDlgItem(dialog, 101);
+  g_buttonProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordedButton)));
+  recorder.Clear();
+  RECT r;
+  GetWindowRect(button, &r);
+  POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  win32::InputMouse(WM_LBUTTONDOWN, centre);
+  win32::InputMouse(WM_LBUTTONUP, centre);
+  Pump();
+  std::vector<msgseq::Recorded> posted;
+  for (const auto& m : recorder.Of(button)) {
+    if (m.flags & msgseq::posted) posted.push_back(m);
+  }
+  LPARAM at = MAKELPARAM(centre.x - r.left, centre.y - r.top);
+  const msgseq::Message want[] = {
+      {WM_LBUTTONDOWN, msgseq::posted | msgseq::lparam, 0, at},
+      {WM_LBUTTONUP, msgseq::posted | msgseq::lparam, 0, at},
+  };
+  EXPECT_TRUE(msgseq::Recorder::Compare(posted, want, 2));
+  EXPECT_EQ(log.commands, std::vector<WPARAM>{MAKEWPARAM(101, BN_CLICKED)});
+  EXPECT_EQ(GetFocus(), button);
+}
+
 const DialogTemplate kResourceDialog = {kPopupDialog, 0, 0, 0, 100, 40, nullptr, nullptr,
                                         "From resources", 8, "x", kTabItems, 2};
 const ResourceEntry kEntries[] = {

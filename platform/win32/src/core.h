@@ -23,8 +23,7 @@ struct UiState {
   int quitCode = 0;
   DWORD messageTime = 0;
   int closeRequestsHandled = 0;
-  int postedDepth = 0;  // > 0 while a procedure runs for a dispatched message
-  bool postedTop = false;
+  bool postedTop = false;  // the running procedure was called for a dispatched message
 };
 UiState& Ui();
 
