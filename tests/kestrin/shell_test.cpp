@@ -1,6 +1,14 @@
 // The application shell, as Kestrin has it: start-up, the main window, its size and style.
 #include "kestrin_dlg_client.h"
 
+#include <sqlite3.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <owl/except.h>
 #include <owl/winmain.h>
 
@@ -120,6 +128,52 @@ TEST(KestrinStartUp, ExceptionWhileBuildingTheMainWindowIsReportedOnce) {
   EXPECT_EQ(driver.MessageBoxes().size(), 1u);
   EXPECT_FALSE(driver.waited) << "a message loop ran";
   win32::SetDriver(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The command line is handled once the main window is on screen. To see the window at the moment
+// the registry is written, another connection holds the store's write lock: the program's write
+// then waits in SQLite's busy handler (asleep), and while it sleeps the window is looked at.
+class KestrinRegistrationOrder : public support::AppFixture {};
+
+bool Sleeping(pid_t tid) {
+  std::string syscall = support::ReadFile("/proc/self/task/" + std::to_string(tid) + "/syscall");
+  return syscall.rfind("230 ", 0) == 0 || syscall.rfind("35 ", 0) == 0;  // (clock_)nanosleep
+}
+
+TEST_F(KestrinRegistrationOrder, WindowIsShownBeforeTheRegistryIsWritten) {
+  std::string store = registryDir_ / "registry.sqlite";
+  HKEY key;  // let the store come into being with its schema
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Other", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  win32::registry::closeStore();
+
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(store.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  pid_t main = static_cast<pid_t>(syscall(SYS_gettid));
+  std::atomic<int> shownWhileWriting{-1};
+  std::thread watcher([&] {
+    for (int i = 0; i < 1000 && !Sleeping(main); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    TFrameWindow* frame = app_->GetMainWindow();
+    shownWhileWriting = frame && IsWindowVisible(frame->GetHandle()) ? 1 : 0;
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+  });
+  Start();
+  watcher.join();
+
+  EXPECT_EQ(shownWhileWriting, 1);
+  HKEY icon;
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon", 0, KEY_READ, &icon),
+            ERROR_SUCCESS);
+  RegCloseKey(icon);
 }
 
 }  // namespace

@@ -1,0 +1,143 @@
+// Each program's command-line scan and the registry keys it leaves, run as real processes on the
+// headless display, each against a fresh store.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "registry_view.h"
+#include "run_program.h"
+
+namespace {
+
+using Keys = std::map<std::string, std::string>;
+namespace fs = std::filesystem;
+
+struct Program {
+  const char* binary;
+  const char* word;  // "Kestrin": the registry key names start with it
+};
+
+const Program Programs[] = {{"kestrin", "Kestrin"}, {"zorvane", "Zorvane"}, {"dallix", "Dallix"}};
+
+class Registration : public ::testing::TestWithParam<Program> {
+ protected:
+  std::string App() const { return std::string(GetParam().word) + ".Application"; }
+  std::string Doc() const { return std::string(GetParam().word) + ".Document.1"; }
+  std::string Icon() const { return App() + "\\DefaultIcon"; }
+
+  // Starts the program with these arguments, lets it show its window, and closes it.
+  support::Run Start(std::vector<std::string> args, std::string program = "") {
+    support::Launch launch;
+    launch.program = program.empty() ? support::ProgramPath(GetParam().binary) : program;
+    launch.args = std::move(args);
+    launch.env["TREVOLO_REGISTRY"] = store();
+    launch.script = {"dump", "close"};
+    support::Run run = support::RunProgram(launch);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.Screens().size(), 1u) << "the program did not run its window";
+    return run;
+  }
+  std::string store() const { return dir_ / "registry.sqlite"; }
+  Keys Now() const { return support::ClassesRoot(store()); }
+  Keys Registered(const std::string& path) const {
+    return {{App(), ""}, {Icon(), path}};
+  }
+
+  support::TempDir dir_;
+};
+
+TEST_P(Registration, CommandLines) {
+  const std::string path = support::ProgramPath(GetParam().binary);
+  const struct {
+    std::vector<std::string> args;
+    bool unregisters;
+  } cases[] = {
+      {{"-unregister"}, true},   {{"/UNREGISTER"}, true},  {{"-Unreg"}, true},
+      {{"/u"}, true},            {{"-"}, true},            {{"-foo", "-u"}, true},
+      {{"-u", "-foo"}, true},    {{"file.txt", "-u"}, true},
+      {{"-unregistered"}, false}, {{"-uninstall"}, false}, {{"-x"}, false},
+      {{"unregister"}, false},   {{}, false},              {{"-unregister=no"}, true},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    SCOPED_TRACE("command line: " + shown);
+    fs::remove(store());
+    Start({"-x"});  // a registration to remove, or to find rewritten
+    ASSERT_EQ(Now(), Registered(path));
+    Start(c.args);
+    if (c.unregisters)
+      EXPECT_EQ(Now(), (Keys{{Doc(), ""}}));
+    else
+      EXPECT_EQ(Now(), Registered(path));
+  }
+}
+
+TEST_P(Registration, UnregisteringWhereNothingWasRegisteredLeavesAnEmptyDocumentKey) {
+  Start({"/u"});
+  EXPECT_EQ(Now(), (Keys{{Doc(), ""}}));
+}
+
+TEST_P(Registration, ValueIsTheExecutablesPathRewrittenFromAnotherPlace) {
+  Start({});
+  EXPECT_EQ(Now(), Registered(support::ProgramPath(GetParam().binary)));
+
+  // The same program started from elsewhere (its library is found through its run path).
+  std::string copy = dir_ / GetParam().binary;
+  fs::copy_file(support::ProgramPath(GetParam().binary), copy);
+  fs::permissions(copy, fs::perms::owner_all);
+  Start({}, copy);
+  EXPECT_EQ(Now(), Registered(fs::canonical(copy).string()));
+}
+
+TEST_P(Registration, APathLongerThanTheBufferWritesNothing) {
+  std::string deep = dir_.path();
+  while (deep.size() < 300) deep += "/a-rather-long-directory-name";
+  fs::create_directories(deep);
+  std::string copy = deep + "/" + GetParam().binary;
+  fs::copy_file(support::ProgramPath(GetParam().binary), copy);
+  fs::permissions(copy, fs::perms::owner_all);
+
+  Start({"/u"});
+  std::string before = support::ReadFile(store());
+  Start({}, copy);
+  EXPECT_EQ(Now(), (Keys{{Doc(), ""}}));
+  EXPECT_EQ(support::ReadFile(store()), before);
+}
+
+TEST_P(Registration, AStoreThatCannotBeOpenedIsLeftAsItWas) {
+  const std::string notADatabase = "my notes, not a registry\n";
+  support::WriteFile(store(), notADatabase);
+  support::Run run = Start({});
+  EXPECT_EQ(support::ReadFile(store()), notADatabase);
+  support::Run unregister = Start({"-u"});
+  EXPECT_EQ(support::ReadFile(store()), notADatabase);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Registration, ::testing::ValuesIn(Programs),
+                         [](const auto& info) { return std::string(info.param.word); });
+
+// All three programs against one store, each started once normally and once with /u: what is
+// left is each program's empty Document key.
+TEST(RegistrationTogether, NormalThenUnregisterLeavesTheDocumentKeys) {
+  support::TempDir dir;
+  std::string store = dir / "registry.sqlite";
+  for (const Program& p : Programs) {
+    for (std::vector<std::string> args : {std::vector<std::string>{}, {"/u"}}) {
+      support::Launch launch{support::ProgramPath(p.binary), args, {{"TREVOLO_REGISTRY", store}},
+                             {"close"}};
+      EXPECT_EQ(support::RunProgram(launch).status, 0);
+    }
+  }
+  EXPECT_EQ(support::ClassesRoot(store),
+            (Keys{{"Dallix.Document.1", ""}, {"Kestrin.Document.1", ""}, {"Zorvane.Document.1", ""}}));
+
+  // The tool a user has for it agrees.
+  support::Launch tool{support::ProgramPath("trevolo-reg"), {"query", "HKCR\\Kestrin.Application"},
+                       {{"TREVOLO_REGISTRY", store}}, {}};
+  EXPECT_NE(support::RunProgram(tool).status, 0);
+  tool.args = {"query", "HKCR\\Kestrin.Document.1"};
+  EXPECT_EQ(support::RunProgram(tool).status, 0);
+}
+
+}  // namespace
