@@ -287,15 +287,10 @@ void Button::PaintGroup(HWND hwnd, Canvas& canvas, const CellBox& box) {
   controls::DrawCut(canvas, inner, 1, 0, " " + text + " ", tone);
 }
 
-controls::ControlTable<Button>& Buttons() {
-  static controls::ControlTable<Button> table;
-  return table;
-}
-
 }  // namespace
 
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return controls::Dispatch(Buttons(), hwnd, msg, wParam, lParam);
+  return controls::Dispatch<Button>(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace win32

@@ -30,8 +30,10 @@ class ControlTable {
 
 // The common shape of a control's window procedure: the state is created before the control sees
 // its first message and removed after its last; State::Handle does the rest.
+// Each kind of control keeps its states in a table of its own.
 template <class State>
-LRESULT Dispatch(ControlTable<State>& table, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  static ControlTable<State> table;
   if (msg == WM_NCCREATE) {
     table.Add(hwnd).Create(hwnd, reinterpret_cast<const CREATESTRUCTA*>(lParam));
     return DefWindowProcA(hwnd, msg, wParam, lParam);

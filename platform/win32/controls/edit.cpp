@@ -207,15 +207,10 @@ void Edit::Paint(HWND hwnd) {
   EndPaint(hwnd, &ps);
 }
 
-controls::ControlTable<Edit>& Edits() {
-  static controls::ControlTable<Edit> table;
-  return table;
-}
-
 }  // namespace
 
 LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return controls::Dispatch(Edits(), hwnd, msg, wParam, lParam);
+  return controls::Dispatch<Edit>(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace win32

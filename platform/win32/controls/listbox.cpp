@@ -346,15 +346,10 @@ void ListBox::PaintBar(Canvas& canvas, const CellBox& box) {
   }
 }
 
-controls::ControlTable<ListBox>& ListBoxes() {
-  static controls::ControlTable<ListBox> table;
-  return table;
-}
-
 }  // namespace
 
 LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return controls::Dispatch(ListBoxes(), hwnd, msg, wParam, lParam);
+  return controls::Dispatch<ListBox>(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace win32

@@ -93,15 +93,10 @@ void Static::Paint(HWND hwnd) {
   EndPaint(hwnd, &ps);
 }
 
-controls::ControlTable<Static>& Statics() {
-  static controls::ControlTable<Static> table;
-  return table;
-}
-
 }  // namespace
 
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return controls::Dispatch(Statics(), hwnd, msg, wParam, lParam);
+  return controls::Dispatch<Static>(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace win32
