@@ -1,16 +1,20 @@
 // Nanoseconds per single-byte port read inside the QEMU guest: the bare instruction (the limit),
 // the library's fast and normal modes, and the kernel-mediated paths the normal mode builds on,
-// as ratios measured in this one run.
+// as ratios measured in this one run (of several fresh processes).
 #include <fcntl.h>
 #include <sys/io.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "fresh_process.h"
 #include "harness_guard.h"
 #include "port_timer.h"
 #include "trevolo.h"
@@ -19,7 +23,13 @@ namespace {
 
 // The POST latch: reading it has no effect on QEMU's machine.
 constexpr uint16_t kPort = 0x80;
-constexpr int kRounds = 5;
+// Many short rounds in several fresh processes: the best of them is one that no emulator hiccup
+// and no unlucky layout touched. The three instruction-speed paths read the same count, so their
+// loops are timed alike.
+constexpr int kProcesses = 8;
+constexpr int kRounds = 8;
+constexpr int kFastReads = 50000;
+constexpr int kKernelReads = 3000;
 
 volatile uint8_t sink;
 
@@ -41,7 +51,7 @@ std::string SystemError(const char* what) {
 }
 
 ReadPath InbPath() {
-  return {"inb", 200000,
+  return {"inb", kFastReads,
           [] { return ioperm(kPort, 1, 1) == 0 ? "" : SystemError("ioperm"); },
           [](int reads) {
             for (int i = 0; i < reads; ++i) sink = BareInb(kPort);
@@ -50,14 +60,15 @@ ReadPath InbPath() {
 }
 
 // The least any library call can cost: under TCG every indirect jump and return is a look-up of
-// the next translated block, and a call into a shared library takes two of them (PLT and ret).
+// the next translated block, and a call into a shared library takes two of them (the call
+// through the GOT and the return), as this call through a pointer does.
 __attribute__((noinline)) uint8_t CalledInb(uint16_t port) {
   return BareInb(port);
 }
 uint8_t (*volatile called_inb)(uint16_t) = CalledInb;
 
 ReadPath CalledInbPath() {
-  return {"inb in a call", 200000,
+  return {"inb in a call", kFastReads,
           [] { return ioperm(kPort, 1, 1) == 0 ? "" : SystemError("ioperm"); },
           [](int reads) {
             for (int i = 0; i < reads; ++i) sink = called_inb(kPort);
@@ -75,7 +86,7 @@ std::string BeginFast() {
 }
 
 ReadPath FastInpPath() {
-  return {"Inp fast", 200000, BeginFast,
+  return {"Inp fast", kFastReads, BeginFast,
           [](int reads) {
             for (int i = 0; i < reads; ++i) sink = static_cast<uint8_t>(Inp(kPort));
           },
@@ -92,7 +103,7 @@ std::string BeginNormal() {
 }
 
 ReadPath NormalInpPath() {
-  return {"Inp normal", 10000, BeginNormal,
+  return {"Inp normal", kKernelReads, BeginNormal,
           [](int reads) {
             for (int i = 0; i < reads; ++i) sink = static_cast<uint8_t>(Inp(kPort));
           },
@@ -100,7 +111,7 @@ ReadPath NormalInpPath() {
 }
 
 ReadPath PreadPath(int& fd) {
-  return {"pread /dev/port", 10000,
+  return {"pread /dev/port", kKernelReads,
           [&fd] {
             fd = open("/dev/port", O_RDONLY | O_CLOEXEC);
             return fd >= 0 ? "" : SystemError("/dev/port");
@@ -116,7 +127,7 @@ ReadPath PreadPath(int& fd) {
 
 // A grant held for just one access: the normal mode's way to word and double-word reads.
 ReadPath IopermCyclePath() {
-  return {"ioperm+inb+revoke", 1000,
+  return {"ioperm+inb+revoke", kKernelReads / 10,
           [] { return std::string(); },
           [](int reads) {
             for (int i = 0; i < reads && ioperm(kPort, 1, 1) == 0; ++i) {
@@ -136,30 +147,66 @@ enum { kInb, kCalledInb, kFast, kNormal, kPread, kCycle };
 
 void Report(const std::vector<ReadPath>& paths) {
   const double inb = paths[kInb].ns, pread = paths[kPread].ns;
-  std::printf("bench: port 0x%x, best of %d rounds\n", kPort, kRounds);
+  std::printf("bench: port 0x%x, best of %d rounds in each of %d processes\n", kPort, kRounds,
+              kProcesses);
   for (const ReadPath& path : paths) {
     std::printf("bench: %-18s %10.1f ns/read %9.3fx inb %8.3fx pread\n", path.name.c_str(),
                 path.ns, path.ns / inb, path.ns / pread);
   }
   double kernel = std::min(pread, paths[kCycle].ns);
-  Target("fast Inp / inb", paths[kFast].ns / inb, 1.05);
-  std::printf("bench: fast Inp / inb in a call = %.3f (the call itself excluded)\n",
-              paths[kFast].ns / paths[kCalledInb].ns);
+  const double fast = paths[kFast].ns, called = paths[kCalledInb].ns;
+  Target("fast Inp / inb", fast / inb, 1.05);
+  std::printf("bench: inb in a call / inb = %.3f (what any call into the library costs)\n",
+              called / inb);
+  std::printf("bench: fast Inp / inb in a call = %.3f (the library's own %.1f ns beyond the call)\n",
+              fast / called, fast - called);
   Target("normal Inp / cheapest kernel path", paths[kNormal].ns / kernel, 1.30);
 }
 
-}  // namespace
+constexpr const char* kOneProcess = "--one-process";
 
-int main() {
-  RequireHarness("hardware_bench");
-  int fd = -1;
-  std::vector<ReadPath> paths{InbPath(),     CalledInbPath(), FastInpPath(),
-                              NormalInpPath(), PreadPath(fd),   IopermCyclePath()};
+// A fresh process's part: every path timed, one "ns <index> <value>" line each.
+int TimeOneProcess(std::vector<ReadPath>& paths) {
   if (!TimeReads(paths, kRounds)) {
     for (const ReadPath& path : paths) {
       if (!path.error.empty()) std::printf("bench: %s: %s\n", path.name.c_str(), path.error.c_str());
     }
     return 1;
+  }
+  for (size_t i = 0; i < paths.size(); ++i) std::printf("ns %zu %.3f\n", i, paths[i].ns);
+  return 0;
+}
+
+// Keeps each path's best; false when a path is missing from the output.
+bool KeepBest(const std::string& output, std::vector<ReadPath>& paths) {
+  std::vector<bool> seen(paths.size());
+  std::istringstream lines(output);
+  std::string tag;
+  size_t index;
+  double ns;
+  while (lines >> tag >> index >> ns) {
+    if (tag != "ns" || index >= paths.size()) return false;
+    paths[index].ns = std::min(paths[index].ns, ns);
+    seen[index] = true;
+  }
+  return std::find(seen.begin(), seen.end(), false) == seen.end();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RequireHarness("hardware_bench");
+  int fd = -1;
+  std::vector<ReadPath> paths{InbPath(),     CalledInbPath(), FastInpPath(),
+                              NormalInpPath(), PreadPath(fd),   IopermCyclePath()};
+  if (argc == 2 && std::strcmp(argv[1], kOneProcess) == 0) return TimeOneProcess(paths);
+  for (ReadPath& path : paths) path.ns = std::numeric_limits<double>::infinity();
+  for (int i = 0; i < kProcesses; ++i) {
+    ProcessRun run = RunFreshProcess(kOneProcess);
+    if (!run.ok || !KeepBest(run.output, paths)) {
+      std::printf("bench: a timing process failed\n%s", run.output.c_str());
+      return 1;
+    }
   }
   Report(paths);
   return 0;

@@ -104,7 +104,9 @@ extern "C" {
 uint32_t Inport(uint32_t port) { return in("Inport", port, Width::byte); }
 uint32_t InportW(uint32_t port) { return in("InportW", port, Width::word); }
 uint32_t InportD(uint32_t port) { return in("InportD", port, Width::dword); }
-uint32_t Inp(uint32_t port) { return in("Inp", port, Width::byte); }
+// Aligned so that its fast path never straddles a page: the emulators that run the port tests
+// cannot chain translated blocks across one.
+[[gnu::aligned(64)]] uint32_t Inp(uint32_t port) { return in("Inp", port, Width::byte); }
 
 void Outport(uint32_t port, uint32_t value) { out("Outport", port, Width::byte, value); }
 void OutportW(uint32_t port, uint32_t value) { out("OutportW", port, Width::word, value); }
