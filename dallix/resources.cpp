@@ -3,6 +3,8 @@
 
 #include <program_icon.h>
 
+#include "version_block.h"
+
 namespace {
 constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
 
@@ -14,7 +16,7 @@ const DialogItemTemplate ListItems[] = {
   {Child | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_SORT,
                                                         0,   8, 17, 136, 76, 102, "ListBox", "ListBox1"},
   {Child | SS_LEFT,                                     0,   4, 96, 212, 13, 103, "Static",
-   "Copyright (C) 2026 The Port Tools Developers"},
+   PROGRAM_COPYRIGHT},
 };
 
 const DialogTemplate ListDialog = {
@@ -22,20 +24,7 @@ const DialogTemplate ListDialog = {
     nullptr, nullptr, "Dialog Client", 8, "MS Sans Serif",
     ListItems, sizeof ListItems / sizeof ListItems[0]};
 
-const VersionString VersionStrings[] = {
-    {"CompanyName", "The Port Tools Developers"},
-    {"FileDescription", "Dallix for Windows"},
-    {"FileVersion", "1.0"},
-    {"InternalName", "Dallix"},
-    {"LegalCopyright", "Copyright (C) 2026 The Port Tools Developers"},
-    {"OriginalFilename", "dallix"},
-    {"ProductName", "Dallix"},
-    {"ProductVersion", "1.0"},
-};
-
-const VersionInfo Version = {
-    {1, 0, 0, 0}, {1, 0, 0, 0}, 0x0409, 1252,
-    VersionStrings, sizeof VersionStrings / sizeof VersionStrings[0]};
+PROGRAM_VERSION_BLOCK("Dallix", "dallix");
 
 const ResourceEntry Entries[] = {
     {RT_DIALOG, MAKEINTRESOURCEA(2000), &ListDialog, sizeof ListDialog},

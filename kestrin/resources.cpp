@@ -3,6 +3,8 @@
 
 #include <program_icon.h>
 
+#include "version_block.h"
+
 namespace {
 constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
 
@@ -19,7 +21,7 @@ const DialogItemTemplate PortTestItems[] = {
                                                         0,   4,  26, 152, 54, 106, "ListBox", "ListBox1"},
   {Child | BS_GROUPBOX | WS_GROUP,                      0,   4,  83, 152, 25, 107, "Button", "Size"},
   {Child | SS_LEFT,                                     0,   4, 112, 216, 17, 108, "Static",
-   "Copyright (C) 2026 The Port Tools Developers"},
+   PROGRAM_COPYRIGHT},
   {Child | BS_AUTORADIOBUTTON | BS_PUSHLIKE | WS_TABSTOP, 0,  8,  92,  32, 12, 109, "Button", "BYTE"},
   {Child | BS_AUTORADIOBUTTON | BS_PUSHLIKE | WS_TABSTOP, 0, 56,  92,  32, 12, 110, "Button", "WORD"},
   {Child | BS_AUTORADIOBUTTON | BS_PUSHLIKE | WS_TABSTOP, 0, 108, 92,  32, 12, 111, "Button", "DWORD"},
@@ -30,20 +32,7 @@ const DialogTemplate PortTestDialog = {
     nullptr, nullptr, "Dialog Client", 8, "MS Sans Serif",
     PortTestItems, sizeof PortTestItems / sizeof PortTestItems[0]};
 
-const VersionString VersionStrings[] = {
-    {"CompanyName", "The Port Tools Developers"},
-    {"FileDescription", "Kestrin for Windows"},
-    {"FileVersion", "1.0"},
-    {"InternalName", "Kestrin"},
-    {"LegalCopyright", "Copyright (C) 2026 The Port Tools Developers"},
-    {"OriginalFilename", "kestrin"},
-    {"ProductName", "Kestrin"},
-    {"ProductVersion", "1.0"},
-};
-
-const VersionInfo Version = {
-    {1, 0, 0, 0}, {1, 0, 0, 0}, 0x0409, 1252,
-    VersionStrings, sizeof VersionStrings / sizeof VersionStrings[0]};
+PROGRAM_VERSION_BLOCK("Kestrin", "kestrin");
 
 const ResourceEntry Entries[] = {
     {RT_DIALOG, MAKEINTRESOURCEA(2000), &PortTestDialog, sizeof PortTestDialog},

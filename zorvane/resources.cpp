@@ -3,6 +3,8 @@
 
 #include <program_icon.h>
 
+#include "version_block.h"
+
 namespace {
 constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
 
@@ -19,7 +21,7 @@ const DialogItemTemplate TimingItems[] = {
   {Child | SS_LEFT,                          0,   4, 56, 128, 12, 108, "Static",
    "Click \"Fast Mode\" button to test!"},
   {Child | SS_LEFT,                          0,   4, 84, 200, 12, 109, "Static",
-   "Copyright (C) 2026 The Port Tools Developers"},
+   PROGRAM_COPYRIGHT},
 };
 
 const DialogTemplate TimingDialog = {
@@ -27,20 +29,7 @@ const DialogTemplate TimingDialog = {
     nullptr, nullptr, "Dialog Client", 8, "MS Sans Serif",
     TimingItems, sizeof TimingItems / sizeof TimingItems[0]};
 
-const VersionString VersionStrings[] = {
-    {"CompanyName", "The Port Tools Developers"},
-    {"FileDescription", "Zorvane for Windows"},
-    {"FileVersion", "1.0"},
-    {"InternalName", "Zorvane"},
-    {"LegalCopyright", "Copyright (C) 2026 The Port Tools Developers"},
-    {"OriginalFilename", "zorvane"},
-    {"ProductName", "Zorvane"},
-    {"ProductVersion", "1.0"},
-};
-
-const VersionInfo Version = {
-    {1, 0, 0, 0}, {1, 0, 0, 0}, 0x0409, 1252,
-    VersionStrings, sizeof VersionStrings / sizeof VersionStrings[0]};
+PROGRAM_VERSION_BLOCK("Zorvane", "zorvane");
 
 const ResourceEntry Entries[] = {
     {RT_DIALOG, MAKEINTRESOURCEA(2000), &TimingDialog, sizeof TimingDialog},

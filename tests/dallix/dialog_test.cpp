@@ -2,6 +2,7 @@
 #include "dallix_dlg_client.h"
 
 #include "app_fixture.h"
+#include "program_resources.h"
 #include "recording_trevolo.h"
 
 namespace {
@@ -87,5 +88,7 @@ TEST_F(DallixDialog, CancelEndsTheProgram) {
   EXPECT_FALSE(IsWindow(frame));
   EXPECT_TRUE(recording::Calls().empty());
 }
+
+TEST(DallixResources, DialogIconAndVersionBlock) { support::ExpectProgramResources("Dallix", 5); }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "kestrin_dlg_client.h"
 
 #include "app_fixture.h"
+#include "program_resources.h"
 #include "trace.h"
 
 namespace {
@@ -153,5 +154,7 @@ TEST_F(KestrinDialog, CloseEndsTheProgram) {
   EXPECT_TRUE(quit);
   EXPECT_FALSE(IsWindow(frame));
 }
+
+TEST(KestrinResources, DialogIconAndVersionBlock) { support::ExpectProgramResources("Kestrin", 13); }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <win32/mmsystem.h>
 
 #include "app_fixture.h"
+#include "program_resources.h"
 #include "recording_trevolo.h"
 
 namespace {
@@ -197,5 +198,7 @@ TEST_F(ZorvaneDialog, SpaceOnTheFocusedButtonRuns) {
   Key(VK_SPACE);
   EXPECT_EQ(Text(NormalResult), "Normal mode time cost: 7ms");
 }
+
+TEST(ZorvaneResources, DialogIconAndVersionBlock) { support::ExpectProgramResources("Zorvane", 9); }
 
 }  // namespace
