@@ -98,6 +98,22 @@ TEST_F(ButtonTest, CheckedPushLikeButtonIsShownPressed) {
   EXPECT_EQ(BST_CHECKED, SendMessageA(word, BM_GETSTATE, 0, 0) & ~BST_FOCUS);
 }
 
+// The focus mark goes with the focus, also from a button that changes nothing else on the way.
+TEST_F(ButtonTest, FocusMarkLeavesWithTheFocus) {
+  HWND byte = Make(WC_BUTTONA, "BYTE", BS_AUTORADIOBUTTON | BS_PUSHLIKE | WS_TABSTOP, 2, 4, 10, 1,
+                   109);
+  HWND word = Make(WC_BUTTONA, "WORD", BS_AUTORADIOBUTTON | BS_PUSHLIKE | WS_TABSTOP, 14, 4, 10, 1,
+                   110);
+  SetFocus(byte);
+  Row(4);
+  EXPECT_TRUE(Grid().At(4, 4).focus);
+
+  SetFocus(word);
+  Row(4);
+  EXPECT_FALSE(Grid().At(4, 4).focus);
+  EXPECT_TRUE(Grid().At(16, 4).focus);
+}
+
 // The dialog manager moves the default look with BM_SETSTYLE; the text stays centred.
 TEST_F(ButtonTest, DefaultLookFollowsTheStyle) {
   HWND read = Make(WC_BUTTONA, "Read", BS_DEFPUSHBUTTON, 0, 1, 12, 1, 101);

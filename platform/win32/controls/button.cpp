@@ -106,6 +106,7 @@ LRESULT Button::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       spaceDown_ = false;
       if (mouseDown_) ReleaseCapture();
       Press(hwnd, false);
+      controls::Repaint(hwnd);  // the focus mark goes even when nothing else changed
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
