@@ -125,6 +125,14 @@ const Fault faults[] = {
      },
      {ERROR_BADDB},
      false},
+    {"someone else's database at version 1",
+     [](const std::string&, const std::string& file) {
+       fs::remove(file);
+       ASSERT_EQ(sqlite(file, "CREATE TABLE notes (text)"), "");
+       ASSERT_EQ(sqlite(file, "PRAGMA user_version = 1"), "");
+     },
+     {ERROR_BADDB},
+     false},
     {"unreadable file",
      [](const std::string& dir, const std::string& file) {
        chmod(dir.c_str(), 0755);

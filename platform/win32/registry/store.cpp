@@ -139,15 +139,23 @@ void Store::enableWal() {
 }
 
 // Version and tables in one statement, so in one snapshot: another program may be making the
-// tables this very moment.
+// tables this very moment. A version number alone proves nothing (many programs start at 1),
+// so a version-1 file must also hold the columns this registry reads and writes.
 LSTATUS Store::checkVersion() {
+  constexpr int64_t ourColumns = 11;
   Statement read = prepare(
       "SELECT (SELECT user_version FROM pragma_user_version),"
-      " (SELECT count(*) FROM sqlite_schema)");
+      " (SELECT count(*) FROM sqlite_schema),"
+      " (SELECT count(*) FROM pragma_table_info('key')"
+      "   WHERE name IN ('id', 'parent', 'name', 'fold', 'class', 'written'))"
+      " + (SELECT count(*) FROM pragma_table_info('value')"
+      "   WHERE name IN ('key', 'name', 'fold', 'type', 'data'))");
   if (!read.step()) return ERROR_BADDB;
   int64_t version = read.integer(0);
   int64_t tables = read.integer(1);
+  int64_t columns = read.integer(2);
   if (version > schemaVersion || (version == 0 && tables != 0)) return ERROR_BADDB;
+  if (version == schemaVersion && columns != ourColumns) return ERROR_BADDB;
   return ERROR_SUCCESS;
 }
 
