@@ -86,6 +86,33 @@ TEST_F(Keys, PathsAreCheckedAsWindowsChecksThem) {
             (std::vector<std::string>{"Missing", "Never", "Plain", "Trailing"}));
 }
 
+// Windows' limits: 255 characters a key name, 16383 a value name. A longer name is refused
+// when made, so that whoever lists the key later, with buffers of those sizes, can read it.
+TEST_F(Keys, NamesBeyondWindowsLimitsAreRefused) {
+  std::string longest(255, 'k'), tooLong(256, 'k');
+  HKEY key = nullptr;
+  EXPECT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, ("Top\\" + tooLong).c_str(), 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(key, nullptr);
+  EXPECT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, tooLong.c_str(), REG_SZ, "x", 0),
+            ERROR_INVALID_PARAMETER);
+  EXPECT_TRUE(subkeys(HKEY_CLASSES_ROOT).empty()) << "nothing of a refused path is made";
+  key = create(longest.c_str());
+  EXPECT_EQ(subkeys(HKEY_CLASSES_ROOT), std::vector<std::string>{longest});
+
+  const BYTE data[] = {1};
+  std::string value(16383, 'v');
+  EXPECT_EQ(RegSetValueExA(key, value.c_str(), 0, REG_BINARY, data, 1), ERROR_SUCCESS);
+  EXPECT_EQ(RegSetValueExA(key, (value + "v").c_str(), 0, REG_BINARY, data, 1),
+            ERROR_INVALID_PARAMETER);
+  std::vector<char> name(16384);
+  DWORD size = 16384;
+  EXPECT_EQ(RegEnumValueA(key, 1, name.data(), &size, nullptr, nullptr, nullptr, nullptr),
+            ERROR_NO_MORE_ITEMS);
+  RegCloseKey(key);
+}
+
 TEST_F(Keys, EmptyPathGivesAnotherHandleToTheSameKey) {
   HKEY key = create("Same");
   HKEY again = nullptr;

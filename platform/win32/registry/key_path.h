@@ -3,11 +3,17 @@
 
 #include "win32/types.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace win32::registry {
+
+// Windows' limits, in characters. Longer names are refused where they would be made, so that
+// every reader can list what is there with buffers of these sizes.
+inline constexpr std::size_t maxKeyName = 255;
+inline constexpr std::size_t maxValueName = 16383;
 
 // Names are equal when their ASCII upper-case forms are; other bytes compare as they are.
 std::string fold(std::string_view name);

@@ -17,6 +17,7 @@ LSTATUS walkPath(KeyTree& tree, OpenKey start, LPCSTR path, bool create,
     }
     if (!create) return ERROR_FILE_NOT_FOUND;
     if (!(start.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
+    if (names[i].size() > maxKeyName) return ERROR_INVALID_PARAMETER;
     bool last = i + 1 == names.size();
     result.id = tree.addChild(result.id, names[i], last ? className : std::string_view());
     result.created = true;

@@ -1,6 +1,7 @@
 // The value calls of the registry: set, query, delete, enumerate.
 #include "win32/winreg.h"
 
+#include "key_path.h"
 #include "key_walk.h"
 #include "registry.h"
 
@@ -59,6 +60,9 @@ LSTATUS RegSetValueA(HKEY key, LPCSTR subKey, DWORD type, LPCSTR data, DWORD) {
 LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* data,
                        DWORD size) {
   if (!data && size) return ERROR_INVALID_PARAMETER;
+  if (std::strlen(nameOf(valueName)) > win32::registry::maxValueName) {
+    return ERROR_INVALID_PARAMETER;
+  }
   Bytes bytes = data ? Bytes(data, data + size) : Bytes();
   return Registry::instance().withKey(
       key, KEY_SET_VALUE, Store::Mode::write, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
