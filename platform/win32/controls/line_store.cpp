@@ -55,9 +55,12 @@ void LineStore::Compact() {
   uint64_t to = 0;
   for (size_t i : order) {
     Line& line = lines_[i];
-    std::copy(arena_.begin() + static_cast<std::ptrdiff_t>(line.offset),
-              arena_.begin() + static_cast<std::ptrdiff_t>(line.offset + line.length),
-              arena_.begin() + static_cast<std::ptrdiff_t>(to));
+    // Text only ever moves towards the front; a line already in place stays (copying onto
+    // itself is not allowed).
+    if (line.offset != to)
+      std::copy(arena_.begin() + static_cast<std::ptrdiff_t>(line.offset),
+                arena_.begin() + static_cast<std::ptrdiff_t>(line.offset + line.length),
+                arena_.begin() + static_cast<std::ptrdiff_t>(to));
     line.offset = to;
     to += line.length;
   }
