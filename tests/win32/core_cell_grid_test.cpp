@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using drivers::CellGrid;
@@ -70,6 +72,29 @@ TEST(CellGrid, CaretAndFocusMark) {
   EXPECT_FALSE(grid.At(3, 0).focus);
   grid.Text(8, 0, "x", Tone::Button);  // repainting the cell clears the mark
   EXPECT_FALSE(grid.At(1, 0).focus);
+}
+
+// Rectangles far outside the grid, up to the ends of the int range, as a window moved or sized
+// off the screen hands them over: drawing stays on the grid and costs only what it covers.
+TEST(CellGrid, DrawingFarOutsideTheGridStaysOnItAndEnds) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  CellGrid grid(4, 2);
+  grid.Fill({kMin, kMin, kMax, kMax}, Tone::Field);
+  EXPECT_EQ(grid.At(0, 0).tone, Tone::Field);
+  EXPECT_EQ(grid.At(3, 1).tone, Tone::Field);
+  grid.Frame({kMin, kMin, kMax, kMax}, FrameStyle::Single, Tone::Frame);  // its lines lie off the grid
+  grid.FocusMark({kMin, kMin, kMax, kMax});
+  EXPECT_EQ(grid.Text(), "\n");
+  EXPECT_TRUE(grid.At(3, 1).focus);
+  grid.Frame({-16, 0, kMax, 32}, FrameStyle::Single, Tone::Frame);  // only the top and bottom rows show
+  EXPECT_EQ(grid.Text(), "────\n────");
+  grid.Text(kMax - 3, 0, "xyz", Tone::Window);
+  grid.Text(kMin, 0, "xyz", Tone::Window);
+  grid.Caret(kMin, kMax);
+  EXPECT_FALSE(grid.CaretShown());
+  EXPECT_EQ(grid.ColumnAt(kMin), kMin / 8);
+  EXPECT_EQ(grid.ColumnAt(kMax), kMax / 8 + 1);
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 namespace drivers {
 namespace {
 
-int CeilDiv(int a, int b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
+// Wide enough that a pixel at either end of the int range maps without overflow.
+long long CeilDiv(long long a, long long b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
 
 // UTF-8, with any byte that does not start a valid sequence taken as Latin-1 (Windows-1252 text
 // from the programs' resources stays readable).
@@ -89,11 +90,21 @@ const Cell& CellGrid::At(int col, int row) const {
   return cells_[static_cast<size_t>(row) * cols_ + col];
 }
 
-int CellGrid::ColumnAt(int x) const { return CeilDiv(x - cell_.cx / 2, cell_.cx); }
-int CellGrid::RowAt(int y) const { return CeilDiv(y - cell_.cy / 2, cell_.cy); }
+int CellGrid::ColumnAt(int x) const {
+  return static_cast<int>(CeilDiv(static_cast<long long>(x) - cell_.cx / 2, cell_.cx));
+}
+int CellGrid::RowAt(int y) const {
+  return static_cast<int>(CeilDiv(static_cast<long long>(y) - cell_.cy / 2, cell_.cy));
+}
 
 CellGrid::Span CellGrid::ToCells(const RECT& r) const {
   return {ColumnAt(r.left), RowAt(r.top), ColumnAt(r.right), RowAt(r.bottom)};
+}
+
+// The part of a span on the grid: loops over it cost what is drawn, however far the span reaches.
+CellGrid::Span CellGrid::OnGrid(Span s) const {
+  return {std::max(s.left, 0), std::max(s.top, 0), std::min(s.right, cols_),
+          std::min(s.bottom, rows_)};
 }
 
 bool CellGrid::Visible(int col, int row) const {
@@ -111,7 +122,7 @@ void CellGrid::Put(int col, int row, char32_t ch, win32::Tone tone) {
 }
 
 void CellGrid::Fill(const RECT& rect, win32::Tone tone) {
-  Span s = ToCells(rect);
+  Span s = OnGrid(ToCells(rect));
   for (int r = s.top; r < s.bottom; ++r)
     for (int c = s.left; c < s.right; ++c) Put(c, r, U' ', tone);
 }
@@ -120,6 +131,7 @@ void CellGrid::Text(int x, int y, std::string_view text, win32::Tone tone) {
   int col = ColumnAt(x);
   int row = RowAt(y);
   for (char32_t ch : Decode(text)) {
+    if (col >= cols_) break;
     if (ch < 0x20) ch = U' ';
     Put(col++, row, ch, tone);
   }
@@ -131,19 +143,20 @@ void CellGrid::Frame(const RECT& rect, win32::FrameStyle style, win32::Tone tone
   const Box& b = BoxOf(style);
   int right = s.right - 1;
   int bottom = s.bottom - 1;
+  Span on = OnGrid(s);
   if (s.bottom - s.top == 1) {
-    for (int c = s.left; c <= right; ++c) Put(c, s.top, b.h, tone);
+    for (int c = on.left; c < on.right; ++c) Put(c, s.top, b.h, tone);
     return;
   }
   if (s.right - s.left == 1) {
-    for (int r = s.top; r <= bottom; ++r) Put(s.left, r, b.v, tone);
+    for (int r = on.top; r < on.bottom; ++r) Put(s.left, r, b.v, tone);
     return;
   }
-  for (int c = s.left + 1; c < right; ++c) {
+  for (int c = std::max(on.left, s.left + 1); c < std::min(on.right, right); ++c) {
     Put(c, s.top, b.h, tone);
     Put(c, bottom, b.h, tone);
   }
-  for (int r = s.top + 1; r < bottom; ++r) {
+  for (int r = std::max(on.top, s.top + 1); r < std::min(on.bottom, bottom); ++r) {
     Put(s.left, r, b.v, tone);
     Put(right, r, b.v, tone);
   }
@@ -159,7 +172,7 @@ void CellGrid::Edge(const RECT& rect, bool sunken) {
 }
 
 void CellGrid::FocusMark(const RECT& rect) {
-  Span s = ToCells(rect);
+  Span s = OnGrid(ToCells(rect));
   for (int r = s.top; r < s.bottom; ++r) {
     for (int c = s.left; c < s.right; ++c) {
       if (!Visible(c, r)) continue;

@@ -59,6 +59,7 @@ class CellGrid : public win32::Canvas {
     int left, top, right, bottom;  // cells, right and bottom exclusive
   };
   Span ToCells(const RECT& r) const;
+  Span OnGrid(Span s) const;
   bool Visible(int col, int row) const;
   void Put(int col, int row, char32_t ch, win32::Tone tone);
 
