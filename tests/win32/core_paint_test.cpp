@@ -1,6 +1,7 @@
 // Painting: the frame the core draws, what repaints after an invalidation, and clipping.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "headless_fixture.h"
@@ -126,6 +127,31 @@ TEST_F(PaintTest, WhatAWindowLeavesIsRepaintedBelowIt) {
   Pump();
   EXPECT_EQ(Row(0), "");
   EXPECT_EQ(Row(1), "          below...............");
+}
+
+// A window sized to the end of the int range, or moved far off the screen, paints what shows
+// of it and the loop goes on.
+TEST_F(PaintTest, WindowsOfExtremeSizeAndPlacePaintWhatShows) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  HWND top = CreateWindowExA(0, "Static", "Huge", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320, 160,
+                             nullptr, nullptr, nullptr, nullptr);
+  HWND child = CreateWindowExA(0, "Button", "Press", WS_CHILD | WS_VISIBLE, 16, 16, 80, 32, top,
+                               nullptr, nullptr, nullptr);
+  Pump();
+  struct Case {
+    HWND hwnd;
+    int x, y, cx, cy;
+  } cases[] = {{top, 0, 0, kMax, kMax}, {child, 0, 0, kMax, kMax}, {child, -kMax, -kMax, kMax, kMax},
+               {top, -100000, -100000, 320, 160}, {top, 8, 16, 320, 160}};
+  for (const Case& c : cases) {
+    SetWindowPos(c.hwnd, nullptr, c.x, c.y, c.cx, c.cy, SWP_NOZORDER);
+    Pump();
+  }
+  RECT r;
+  GetWindowRect(child, &r);  // kept within 16-bit coordinates, as Windows keeps them
+  EXPECT_EQ(r.left, 16 - 32768);  // the parent's client area starts at 16
+  EXPECT_EQ(r.right - r.left, 32767);
+  EXPECT_EQ(Row(1).substr(0, 7), " ╔[-]");
 }
 
 }  // namespace

@@ -49,6 +49,9 @@ bool HasFrame(DWORD style, DWORD exStyle);
 int CellStart(int px, int cellSize);
 int MulDivRound(int value, int numerator, int denominator);
 bool SetPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+// A window's rectangle with its position in -32768..32767 and its size in 0..32767, as Windows
+// keeps them; so no sum of window coordinates overflows.
+RECT PlacedRect(int x, int y, int cx, int cy);
 
 // ---- Painting ----
 std::vector<HWND> PaintOrder();

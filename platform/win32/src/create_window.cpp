@@ -21,7 +21,7 @@ RECT InitialRect(DWORD style, int x, int y, int cx, int cy) {
     cy = def.cy;
   }
   if (cy == CW_USEDEFAULT) cy = 0;
-  return {x, y, x + std::max(cx, 0), y + std::max(cy, 0)};
+  return PlacedRect(x, y, cx, cy);
 }
 
 void Link(Window& w) {

@@ -87,6 +87,16 @@ int MulDivRound(int value, int numerator, int denominator) {
 
 namespace {
 
+constexpr int kCoordMin = -32768;
+constexpr int kCoordMax = 32767;
+
+void Bound(WINDOWPOS& pos) {
+  pos.x = std::clamp(pos.x, kCoordMin, kCoordMax);
+  pos.y = std::clamp(pos.y, kCoordMin, kCoordMax);
+  pos.cx = std::clamp(pos.cx, 0, kCoordMax);
+  pos.cy = std::clamp(pos.cy, 0, kCoordMax);
+}
+
 // Moves hwnd within its siblings' z-order.
 void Reorder(Window& w, HWND insertAfter) {
   std::vector<HWND>* siblings = SiblingsOf(w);
@@ -123,10 +133,17 @@ void ChangeVisibility(Window& w, UINT flags) {
 
 }  // namespace
 
+RECT PlacedRect(int x, int y, int cx, int cy) {
+  WINDOWPOS pos{nullptr, nullptr, x, y, cx, cy, 0};
+  Bound(pos);
+  return {pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
+}
+
 bool SetPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
   Window* w = Lookup(hwnd);
   if (!w) return false;
-  WINDOWPOS pos{hwnd, insertAfter, x, y, std::max(cx, 0), std::max(cy, 0), flags};
+  WINDOWPOS pos{hwnd, insertAfter, x, y, cx, cy, flags};
+  Bound(pos);
   if (pos.x == w->rect.left && pos.y == w->rect.top) pos.flags |= SWP_NOMOVE;
   if (pos.cx == w->rect.right - w->rect.left && pos.cy == w->rect.bottom - w->rect.top)
     pos.flags |= SWP_NOSIZE;
@@ -134,6 +151,7 @@ bool SetPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
   if ((pos.flags & SWP_HIDEWINDOW) && !(w->style & WS_VISIBLE)) pos.flags &= ~SWP_HIDEWINDOW;
   SendMessageA(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
   if (!(w = Peek(hwnd))) return false;
+  Bound(pos);  // whatever the handler asked for
 
   bool wasShown = IsShown(*w);
   RECT before = wasShown ? VisibleArea(*w, false) : RECT{};
