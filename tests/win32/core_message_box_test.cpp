@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "headless_fixture.h"
 
@@ -83,6 +84,47 @@ TEST_F(MessageBoxTest, LongTextIsWrappedToFitTheScreen) {
   win32::SetDriver(&driver);
   EXPECT_NE(keys.screen.find("word0 word1"), std::string::npos) << keys.screen;
   EXPECT_NE(keys.screen.find("word29"), std::string::npos) << keys.screen;
+}
+
+// A box opened in a terminal too small for it squeezes its text but never draws its button over
+// it; once the screen grows the box is laid out again and shows its text whole.
+class ResizingDriver : public drivers::HeadlessDriver {
+ public:
+  ResizingDriver() : HeadlessDriver(20, 5) {}
+  bool AnswerMessageBox(HWND, LPCSTR, LPCSTR, UINT, int*) override { return false; }
+  bool WaitForInput(int timeoutMs) override {
+    if (timeoutMs == 0) return HeadlessDriver::WaitForInput(timeoutMs);
+    screens.push_back(ScreenText());
+    if (screens.size() == 1) {
+      Grid().Resize(80, 24);
+      win32::InputResize(ScreenSize());
+    } else {
+      win32::InputKey(VK_RETURN);
+    }
+    return true;
+  }
+  std::vector<std::string> screens;
+};
+
+TEST_F(MessageBoxTest, BoxInATinyScreenKeepsTextAndButtonApartAndRefitsWhenItGrows) {
+  ResizingDriver small;
+  win32::SetDriver(&small);
+  const char* text = "Fast mode is designed for Windows NT/2000/XP, not Windows 95/98/Me.";
+  EXPECT_EQ(MessageBoxA(nullptr, text, "Zorvane Sample", MB_OK | MB_ICONSTOP), IDOK);
+  win32::SetDriver(&driver);
+  ASSERT_EQ(small.screens.size(), 2u);
+  const std::string& tiny = small.screens[0];
+  size_t ok = tiny.find("[>OK<]");
+  ASSERT_NE(ok, std::string::npos) << tiny;
+  size_t from = tiny.rfind('\n', ok) + 1;
+  std::string row = tiny.substr(from, tiny.find('\n', ok) - from);
+  row.erase(row.find("[>OK<]"), 6);
+  EXPECT_EQ(row.find_first_not_of(" \xE2\x95\x91"), std::string::npos) << tiny;  // blanks and ║
+  const std::string& grown = small.screens[1];
+  EXPECT_NE(grown.find("(X) Fast mode is designed for Windows NT/2000/XP, not Windows"),
+            std::string::npos) << grown;
+  EXPECT_NE(grown.find("95/98/Me."), std::string::npos) << grown;
+  EXPECT_NE(grown.find("[>OK<]"), std::string::npos) << grown;
 }
 
 }  // namespace

@@ -96,6 +96,12 @@ void InputClose() {
   if (target) PostMessageA(target, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
-void InputResize(SIZE screen) { core::Expose({0, 0, screen.cx, screen.cy}); }
+// Every top-level window hears of the new screen size, as Windows tells them of a new display mode
+// (wParam the bits per pixel, lParam the width and height).
+void InputResize(SIZE screen) {
+  core::Expose({0, 0, screen.cx, screen.cy});
+  for (HWND top : core::TopLevels())
+    PostMessageA(top, WM_DISPLAYCHANGE, 32, MAKELPARAM(screen.cx, screen.cy));
+}
 
 }  // namespace win32

@@ -16,7 +16,9 @@ struct BoxButton {
 };
 
 struct Box {
+  std::string text;
   std::vector<std::string> lines;
+  int textRows = 0;  // rows above the buttons that the text may use
   UINT type = MB_OK;
   std::vector<BoxButton> buttons;
   bool stopMark = false;
@@ -61,18 +63,45 @@ SIZE ClientCells(const Box& box, const std::string& caption, SIZE screenCells) {
   int textCols = static_cast<int>(longest) + (box.stopMark ? kMarkCols : 0);
   int buttonsCols = static_cast<int>(box.buttons.size()) * (kButtonCols + 2);
   int cols = std::max({textCols + 4, buttonsCols + 2, static_cast<int>(caption.size()) + 12});
-  cols = std::min(cols, static_cast<int>(screenCells.cx) - 2);
+  cols = std::clamp(cols, 0, std::max(0, static_cast<int>(screenCells.cx) - 2));
   int rows = static_cast<int>(box.lines.size()) + 4;
-  return {cols, std::min(rows, static_cast<int>(screenCells.cy) - 2)};
+  return {cols, std::clamp(rows, 0, std::max(0, static_cast<int>(screenCells.cy) - 2))};
 }
 
+// Lines as wide as the screen leaves room for, at most 60 columns.
+size_t WrapWidth(SIZE screenCells) {
+  return static_cast<size_t>(std::max(10, std::min(60, static_cast<int>(screenCells.cx) - 12)));
+}
+
+void PlaceButtons(HWND dialog, const Box& box, SIZE cells, SIZE cell) {
+  int width = static_cast<int>(box.buttons.size()) * (kButtonCols + 2) - 2;
+  int x = (cells.cx - width) / 2;
+  int y = cells.cy - 2;
+  for (const BoxButton& b : box.buttons) {
+    if (HWND button = GetDlgItem(dialog, b.id)) {
+      MoveWindow(button, x * cell.cx, y * cell.cy, kButtonCols * cell.cx, 2 * cell.cy, TRUE);
+    } else {
+      DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP |
+                    (b.id == box.buttons.front().id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+      CreateWindowExA(0, WC_BUTTONA, b.label, style, x * cell.cx, y * cell.cy,
+                      kButtonCols * cell.cx, 2 * cell.cy, dialog,
+                      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(b.id)), nullptr, nullptr);
+    }
+    x += kButtonCols + 2;
+  }
+}
+
+// Sizes the box to its text on the screen as it is now and centres it over its owner; again
+// whenever the screen changes size, so a box opened in a small terminal reads whole once it grows.
 void Layout(HWND dialog, Box& box) {
   SIZE cell = CurrentDriver().CellSize();
   SIZE screen = CurrentDriver().ScreenSize();
   SIZE screenCells{screen.cx / cell.cx, screen.cy / cell.cy};
+  box.lines = Wrap(box.text, WrapWidth(screenCells));
   char caption[256];
   GetWindowTextA(dialog, caption, sizeof caption);
   SIZE cells = ClientCells(box, caption, screenCells);
+  box.textRows = std::max(0, static_cast<int>(cells.cy) - 3);
   RECT r{0, 0, cells.cx * cell.cx, cells.cy * cell.cy};
   AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongA(dialog, GWL_EXSTYLE)));
@@ -85,19 +114,7 @@ void Layout(HWND dialog, Box& box) {
   row = std::clamp(row, 0, std::max(0, static_cast<int>(screenCells.cy - size.cy / cell.cy)));
   SetWindowPos(dialog, nullptr, col * cell.cx, row * cell.cy, size.cx, size.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
-
-  int width = static_cast<int>(box.buttons.size()) * (kButtonCols + 2) - 2;
-  int x = (cells.cx - width) / 2;
-  int y = cells.cy - 2;
-  for (const BoxButton& b : box.buttons) {
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP |
-                  (b.id == box.buttons.front().id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-    CreateWindowExA(0, WC_BUTTONA, b.label, style, x * cell.cx, y * cell.cy,
-                    kButtonCols * cell.cx, 2 * cell.cy, dialog,
-                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(b.id)), nullptr, nullptr);
-    x += kButtonCols + 2;
-  }
-  SendMessageA(dialog, DM_SETDEFID, static_cast<WPARAM>(box.buttons.front().id), 0);
+  PlaceButtons(dialog, box, cells, cell);
 }
 
 void Paint(HWND dialog, const Box& box) {
@@ -106,11 +123,12 @@ void Paint(HWND dialog, const Box& box) {
   Canvas& canvas = CanvasOf(dc);
   SIZE cell = CurrentDriver().CellSize();
   int col = 2;
-  if (box.stopMark) {
+  if (box.stopMark && box.textRows > 0) {
     canvas.Text(col * cell.cx, cell.cy, "(X)", Tone::Stop);
     col += kMarkCols;
   }
-  for (size_t i = 0; i < box.lines.size(); ++i)
+  size_t shown = std::min(box.lines.size(), static_cast<size_t>(box.textRows));
+  for (size_t i = 0; i < shown; ++i)
     canvas.Text(col * cell.cx, static_cast<int>(i + 1) * cell.cy, box.lines[i], Tone::Window);
   EndPaint(dialog, &ps);
 }
@@ -123,9 +141,15 @@ bool HasButton(const Box& box, int id) {
 INT_PTR CALLBACK BoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
   Box* box = reinterpret_cast<Box*>(GetWindowLongPtrA(dialog, DWLP_USER));
   switch (msg) {
-    case WM_INITDIALOG:
+    case WM_INITDIALOG: {
+      box = reinterpret_cast<Box*>(lParam);
       SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-      Layout(dialog, *reinterpret_cast<Box*>(lParam));
+      Layout(dialog, *box);
+      SendMessageA(dialog, DM_SETDEFID, static_cast<WPARAM>(box->buttons.front().id), 0);
+      return TRUE;
+    }
+    case WM_DISPLAYCHANGE:
+      if (box) Layout(dialog, *box);
       return TRUE;
     case WM_PAINT:
       if (!box) return FALSE;
@@ -159,15 +183,12 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (win32::CurrentDriver().AnswerMessageBox(owner, text, caption, type, &answer)) return answer;
   if (owner && !IsWindow(owner)) owner = nullptr;
 
-  SIZE cell = win32::CurrentDriver().CellSize();
-  SIZE screen = win32::CurrentDriver().ScreenSize();
   Box box;
+  box.text = text;
   box.type = type;
   box.buttons = ButtonsOf(type);
   box.stopMark = (type & MB_ICONMASK) == MB_ICONSTOP;
   box.owner = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
-  size_t width = static_cast<size_t>(std::max(10, std::min(60, static_cast<int>(screen.cx / cell.cx) - 12)));
-  box.lines = Wrap(text, width);
   DialogTemplate tmpl{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE,
                       0, 0, 0, 0, 0, nullptr, nullptr, caption, 0, nullptr, nullptr, 0};
   INT_PTR result =
