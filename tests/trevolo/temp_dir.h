@@ -1,24 +1,12 @@
-// A fresh directory for a test's fake files, removed with them when the object goes.
+// The test helpers the library's tests use, from the project's shared test support.
 #pragma once
 
 #include <string>
 #include <vector>
 
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+#include "run_program.h"
 
-  const std::string& path() const { return path_; }
-  // Writes the file and returns its path.
-  std::string file(const std::string& name, const std::string& text) const;
-  std::string read(const std::string& name) const;
+using TempDir = support::TempDir;
 
- private:
-  std::string path_;
-};
-
-std::string slurp(const std::string& path);
-std::vector<std::string> lines(const std::string& text);
+inline std::string slurp(const std::string& path) { return support::ReadFile(path); }
+inline std::vector<std::string> lines(const std::string& text) { return support::Lines(text); }
