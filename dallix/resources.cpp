@@ -23,14 +23,6 @@ const DialogTemplate ListDialog = {
     WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 6, 15, 207, 111,
     nullptr, nullptr, "Dialog Client", 8, "MS Sans Serif",
     ListItems, sizeof ListItems / sizeof ListItems[0]};
-
-PROGRAM_VERSION_BLOCK("Dallix", "dallix");
-
-const ResourceEntry Entries[] = {
-    {RT_DIALOG, MAKEINTRESOURCEA(2000), &ListDialog, sizeof ListDialog},
-    {RT_GROUP_ICON, MAKEINTRESOURCEA(1001), ProgramIcon, ProgramIconSize},
-    {RT_VERSION, MAKEINTRESOURCEA(1), &Version, sizeof Version},
-};
 }  // namespace
 
-const ResourceTable ProgramResources = {Entries, sizeof Entries / sizeof Entries[0]};
+PROGRAM_RESOURCES("Dallix", "dallix", ListDialog);

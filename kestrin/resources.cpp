@@ -31,14 +31,6 @@ const DialogTemplate PortTestDialog = {
     WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 6, 15, 225, 128,
     nullptr, nullptr, "Dialog Client", 8, "MS Sans Serif",
     PortTestItems, sizeof PortTestItems / sizeof PortTestItems[0]};
-
-PROGRAM_VERSION_BLOCK("Kestrin", "kestrin");
-
-const ResourceEntry Entries[] = {
-    {RT_DIALOG, MAKEINTRESOURCEA(2000), &PortTestDialog, sizeof PortTestDialog},
-    {RT_GROUP_ICON, MAKEINTRESOURCEA(1001), ProgramIcon, ProgramIconSize},
-    {RT_VERSION, MAKEINTRESOURCEA(1), &Version, sizeof Version},
-};
 }  // namespace
 
-const ResourceTable ProgramResources = {Entries, sizeof Entries / sizeof Entries[0]};
+PROGRAM_RESOURCES("Kestrin", "kestrin", PortTestDialog);

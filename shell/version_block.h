@@ -1,5 +1,5 @@
-// What the three programs' resources have in common: the maker's notice and the shape of the
-// version block (version 1.0, US English, code page 1252).
+// What the programs' resources have in common: the maker's notice, the shape of the version block
+// (version 1.0, US English, code page 1252) and the table that ends each resources.cpp.
 #pragma once
 
 #include <windows.h>
@@ -21,3 +21,16 @@
   };                                                                                     \
   const VersionInfo Version = {{1, 0, 0, 0}, {1, 0, 0, 0}, 0x0409, 1252, VersionStrings, \
                                sizeof VersionStrings / sizeof VersionStrings[0]}
+
+// Ends a program's resources.cpp: its version block, and the table of its dialog (2000), the icon
+// (1001) and the version block (1) as ProgramResources.
+#define PROGRAM_RESOURCES(word, file, dialog)                                          \
+  namespace {                                                                          \
+  PROGRAM_VERSION_BLOCK(word, file);                                                   \
+  const ResourceEntry Entries[] = {                                                    \
+      {RT_DIALOG, MAKEINTRESOURCEA(2000), &dialog, sizeof dialog},                     \
+      {RT_GROUP_ICON, MAKEINTRESOURCEA(1001), ProgramIcon, ProgramIconSize},           \
+      {RT_VERSION, MAKEINTRESOURCEA(1), &Version, sizeof Version},                     \
+  };                                                                                   \
+  }                                                                                    \
+  const ResourceTable ProgramResources = {Entries, sizeof Entries / sizeof Entries[0]}

@@ -28,14 +28,6 @@ const DialogTemplate TimingDialog = {
     WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 6, 15, 207, 100,
     nullptr, nullptr, "Dialog Client", 8, "MS Sans Serif",
     TimingItems, sizeof TimingItems / sizeof TimingItems[0]};
-
-PROGRAM_VERSION_BLOCK("Zorvane", "zorvane");
-
-const ResourceEntry Entries[] = {
-    {RT_DIALOG, MAKEINTRESOURCEA(2000), &TimingDialog, sizeof TimingDialog},
-    {RT_GROUP_ICON, MAKEINTRESOURCEA(1001), ProgramIcon, ProgramIconSize},
-    {RT_VERSION, MAKEINTRESOURCEA(1), &Version, sizeof Version},
-};
 }  // namespace
 
-const ResourceTable ProgramResources = {Entries, sizeof Entries / sizeof Entries[0]};
+PROGRAM_RESOURCES("Zorvane", "zorvane", TimingDialog);

@@ -1,7 +1,8 @@
 // What a program's start costs in the registry (create the DefaultIcon key, set its default
 // value, close it), against the least SQLite can do for the same row: one insert in one
 // transaction on a WAL database. Reported as the ratio of the two, measured in one run.
-#include "registry_control.h"
+#include "registry/registry_control.h"
+#include "temp_dir.h"
 #include "win32/winreg.h"
 
 #include <benchmark/benchmark.h>
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
 
@@ -98,9 +98,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  char pattern[] = "/tmp/trevolo-registry-bench-XXXXXX";
-  if (!mkdtemp(pattern)) return 1;
-  benchDirectory = pattern;
+  support::TempDir temp("trevolo-registry-bench");
+  benchDirectory = temp.path();
   setenv("TREVOLO_REGISTRY", (benchDirectory + "/registry.sqlite").c_str(), 1);
 
   benchmark::Initialize(&argc, argv);
@@ -108,7 +107,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   win32::registry::closeStore();
-  std::filesystem::remove_all(benchDirectory);
 
   auto round = reporter.times.find("ProgramStartRound");
   auto bare = reporter.times.find("BareInsert");

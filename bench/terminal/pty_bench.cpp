@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -147,8 +149,8 @@ int main(int argc, char** argv) {
   }
   int pairs = argc > 3 ? std::atoi(argv[3]) : 2000;
   int reads = argc > 4 ? std::atoi(argv[4]) : 9;
-  char dir[] = "/tmp/terminal-bench.XXXXXX";
-  if (mkdtemp(dir) == nullptr) return 1;
+  support::TempDir temp("terminal-bench");
+  const std::string& dir = temp.path();
   // Kestrin starts with the focus on Read; three Tabs reach the address field (Read, Close,
   // Write, then the field), whose text is then selected and replaced by what is typed.
   Target kestrin = {"kestrin", argv[1], "\t\t\t"};
@@ -160,6 +162,5 @@ int main(int argc, char** argv) {
               bKeys, bKeys > 0 ? kKeys / bKeys : 0);
   std::printf("Read key to log line (median of %d): kestrin %.2f ms, bare curses %.2f ms, ratio %.2f\n", reads,
               kRead * 1e3, bRead * 1e3, bRead > 0 ? kRead / bRead : 0);
-  std::string cleanup = std::string("rm -rf '") + dir + "'";
-  return std::system(cleanup.c_str()) == 0 && kKeys > 0 && bKeys > 0 && kRead > 0 && bRead > 0 ? 0 : 1;
+  return kKeys > 0 && bKeys > 0 && kRead > 0 && bRead > 0 ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "controls/standard_controls.h"
 #include "drivers/drivers.h"
 #include "heap_counter.h"
 #include "win32/driver.h"
@@ -28,6 +29,7 @@ double Ns(Clock::duration d) { return std::chrono::duration<double, std::nano>(d
 class Host {
  public:
   Host() : driver_(drivers::MakeHeadlessDriver()) {
+    win32::RegisterStandardControls();
     win32::SetDriver(driver_.get());
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;

@@ -4,8 +4,8 @@
 # with one plan per boot listing the steps that run there.
 
 # Programs copied from <build>/bin when present; the hardware tests and benchmark are required.
+# The programs are the ones the build lists (<build>/programs.list, one a line).
 guest_required="hardware_tests hardware_bench"
-guest_optional="kestrin zorvane dallix"
 
 # initramfs_build <build-dir> <kernel-dir> <out-dir> <step-dir...>: prints the archive's path
 initramfs_build() {
@@ -37,7 +37,11 @@ initramfs_busybox() {
 }
 
 initramfs_programs() {
-  local build=$1 root=$2 name
+  local build=$1 root=$2 name guest_optional
+  guest_optional=$(cat "$build/programs.list" 2>/dev/null) || {
+    echo "qemu: $build/programs.list missing: configure the build with CMake" >&2
+    return 1
+  }
   for name in $guest_required; do
     [ -x "$build/bin/$name" ] || {
       echo "qemu: $build/bin/$name missing: build the hardware_tests and hardware_bench targets" >&2

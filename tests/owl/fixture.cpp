@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "controls/standard_controls.h"
+
 namespace owltest {
 namespace {
 void Put16(std::vector<unsigned char>& out, uint16_t v) {
@@ -83,6 +85,7 @@ HINSTANCE Resources() {
 }
 
 void OwlTest::SetUp() {
+  win32::RegisterStandardControls();
   win32::SetDriver(&driver);
   module = new TModule("test", Resources());
   ::Module = module;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "program_list.h"
 #include "registry_view.h"
 #include "run_program.h"
 
@@ -15,9 +16,10 @@ namespace fs = std::filesystem;
 struct Program {
   const char* binary;
   const char* word;  // "Kestrin": the registry key names start with it
+  const char* folder;
 };
 
-const Program Programs[] = {{"kestrin", "Kestrin"}, {"zorvane", "Zorvane"}, {"dallix", "Dallix"}};
+const Program Programs[] = {PROGRAM_LIST};
 
 class Registration : public ::testing::TestWithParam<Program> {
  protected:

@@ -3,7 +3,7 @@
 #include <stdlib.h>
 #include <windows.h>
 
-#include "registry_control.h"
+#include "registry/registry_control.h"
 
 namespace support {
 namespace {

@@ -16,9 +16,8 @@
 extern char** environ;
 
 void RegistryTest::SetUp() {
-  char pattern[] = "/tmp/trevolo-registry-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  dir_ = pattern;
+  temp_ = std::make_unique<support::TempDir>("trevolo-registry");
+  dir_ = temp_->path();
   file_ = dir_ + "/registry.sqlite";
   setenv("TREVOLO_REGISTRY", file_.c_str(), 1);
   win32::registry::closeStore();
@@ -26,8 +25,7 @@ void RegistryTest::SetUp() {
 
 void RegistryTest::TearDown() {
   win32::registry::closeStore();
-  std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
-  std::filesystem::remove_all(dir_);
+  temp_.reset();
 }
 
 namespace {
@@ -82,17 +80,6 @@ ProgramResult runProgram(const std::vector<std::string>& args, const std::string
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
   return result;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 std::string sqlite(const std::string& file, const std::string& sql) {

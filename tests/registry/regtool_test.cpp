@@ -192,7 +192,7 @@ TEST_F(Tool, ExportWritesRegedit4Text) {
 }
 
 TEST_F(Tool, DamagedStoreIsReportedWithItsPathAndLeftAlone) {
-  writeFile(file_, std::string(4096, 'x'));
+  WriteFile(file_, std::string(4096, 'x'));
   for (std::vector<std::string> args : {std::vector<std::string>{"query", "HKCR"},
                                         {"add", "HKCR\\A", "/ve", "/d", "x", "/f"},
                                         {"export"}}) {
@@ -202,7 +202,7 @@ TEST_F(Tool, DamagedStoreIsReportedWithItsPathAndLeftAlone) {
     EXPECT_EQ(result.err, "ERROR: The configuration registry database is corrupt. (" + file_ +
                               ")\n");
   }
-  EXPECT_EQ(readFile(file_), std::string(4096, 'x'));
+  EXPECT_EQ(ReadFile(file_), std::string(4096, 'x'));
 }
 
 }  // namespace

@@ -88,13 +88,13 @@ struct Fault {
 };
 
 void damagePage(const std::string& file, std::size_t page, std::size_t offset) {
-  std::string bytes = readFile(file);
+  std::string bytes = ReadFile(file);
   std::size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) |
                          static_cast<unsigned char>(bytes[17]);
   std::size_t at = (page - 1) * pageSize + offset;
   ASSERT_LT(at + 8, bytes.size());
   for (std::size_t i = 0; i < 8; ++i) bytes[at + i] = '\x5a';
-  writeFile(file, bytes);
+  WriteFile(file, bytes);
 }
 
 void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
@@ -104,7 +104,7 @@ constexpr uid_t nobody = 65534;
 const Fault faults[] = {
     {"not a database",
      [](const std::string&, const std::string& file) {
-       writeFile(file, std::string(3000, 'R') + "egistry? No, a letter.\n");
+       WriteFile(file, std::string(3000, 'R') + "egistry? No, a letter.\n");
      },
      {ERROR_BADDB},
      false},
@@ -208,7 +208,7 @@ TEST_P(StoreFault, CallsFailAndTheFileStaysAsItWas) {
   win32::registry::closeStore();
   fault.make(dir_, file_);
   if (HasFatalFailure()) return;
-  std::string before = readFile(file_);
+  std::string before = ReadFile(file_);
   std::vector<std::string> filesBefore = filesIn(dir_);
 
   std::vector<LSTATUS> statuses = programStartAs(fault.unprivileged);
@@ -219,7 +219,7 @@ TEST_P(StoreFault, CallsFailAndTheFileStaysAsItWas) {
         << "status " << status;
   }
   win32::registry::closeStore();
-  EXPECT_TRUE(readFile(file_) == before) << "the store file changed";
+  EXPECT_TRUE(ReadFile(file_) == before) << "the store file changed";
   EXPECT_EQ(filesIn(dir_), filesBefore);
 }
 
@@ -236,19 +236,19 @@ INSTANTIATE_TEST_SUITE_P(Faults, StoreFault, ::testing::ValuesIn(faults),
 TEST_F(RegistryTest, StoreOpensAgainOnceTheFaultIsGone) {
   setDefault("Kept", "what the user had");
   win32::registry::closeStore();
-  std::string good = readFile(file_);
-  writeFile(file_, "not a database at all, for a moment");
+  std::string good = ReadFile(file_);
+  WriteFile(file_, "not a database at all, for a moment");
   EXPECT_EQ(queryDefault(HKEY_CLASSES_ROOT, "Kept"), "<error 1009>");
-  writeFile(file_, good);
+  WriteFile(file_, good);
   EXPECT_EQ(queryDefault(HKEY_CLASSES_ROOT, "Kept"), "what the user had");
 }
 
 TEST_F(RegistryTest, FileInTheWayOfTheDirectoryIsAnError) {
-  writeFile(dir_ + "/plain", "a file, not a directory");
+  WriteFile(dir_ + "/plain", "a file, not a directory");
   setenv("TREVOLO_REGISTRY", (dir_ + "/plain/registry.sqlite").c_str(), 1);
   win32::registry::closeStore();
   EXPECT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, "A", REG_SZ, "x", 0), ERROR_CANTOPEN);
-  EXPECT_EQ(readFile(dir_ + "/plain"), "a file, not a directory");
+  EXPECT_EQ(ReadFile(dir_ + "/plain"), "a file, not a directory");
 }
 
 }  // namespace

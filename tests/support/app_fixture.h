@@ -12,11 +12,13 @@
 #include <string>
 
 #include <drivers/headless.h>
+#include <controls/standard_controls.h>
+#include <drivers/headless_test_hooks.h>
 #include <owl/applicat.h>
 
 #include "app.h"
 #include "frame.h"
-#include "registry_control.h"
+#include "registry/registry_control.h"
 #include "run_program.h"
 
 namespace support {
@@ -26,6 +28,7 @@ class AppFixture : public ::testing::Test {
   void SetUp() override {
     setenv("TREVOLO_REGISTRY", (registryDir_ / "registry.sqlite").c_str(), 1);
     win32::registry::closeStore();
+    win32::RegisterStandardControls();
     win32::SetDriver(&driver_);
     static TModule module(nullptr, RegisterModuleResources(&ProgramResources));
     ::Module = &module;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace support {
 
 struct Run {
@@ -27,27 +29,6 @@ struct Launch {
 // The environment starts from PATH and HOME only, with TREVOLO_BACKEND=sim and
 // TREVOLO_DISPLAY=headless, so nothing of the caller's TREVOLO_* leaks in.
 Run RunProgram(const Launch& launch);
-
-// A directory removed with its contents when the object goes.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  // Writes the file in the directory and returns its path; reads one back.
-  std::string file(const std::string& name, const std::string& text) const;
-  std::string read(const std::string& name) const;
-
- private:
-  std::string path_;
-};
-
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& text);
-std::vector<std::string> Lines(const std::string& text);
 
 // build/bin/<name>
 std::string ProgramPath(const std::string& name);

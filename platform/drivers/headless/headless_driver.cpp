@@ -16,6 +16,7 @@
 #include <iostream>
 
 #include "drivers/drivers.h"
+#include "drivers/headless_test_hooks.h"
 #include "win32/winuser.h"
 
 namespace drivers {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "curses_terminal.h"
-#include "double_click.h"
+#include "win32/double_click.h"
 #include "drivers/cell_grid.h"
 #include "key_decoder.h"
 #include "win32/driver.h"
@@ -36,7 +36,7 @@ class TerminalDriver : public win32::Driver {
 
   std::unique_ptr<CursesTerminal> terminal_;
   CellGrid grid_;
-  DoubleClick clicks_;
+  win32::DoubleClick clicks_;
   int suspendPipe_[2] = {-1, -1};
   std::deque<TermEvent> pending_;  // read but not yet handed to the queue
   std::string note_;  // the too-small line shown now, over the grid's bottom row

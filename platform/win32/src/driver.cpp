@@ -1,10 +1,15 @@
-// The driver in use; without one, the null driver (the Driver class itself) serves.
+// The driver in use; without one, the null driver (the Driver class's defaults) serves.
 #include "win32/driver.h"
 
 #include <poll.h>
 
 namespace win32 {
 namespace {
+class NullDriver final : public Driver {
+ public:
+  bool CanShowMessageBox() const override { return false; }
+};
+
 Driver*& Current() {
   static Driver* driver = nullptr;
   return driver;
@@ -22,7 +27,7 @@ void SetDriver(Driver* driver) {
 }
 
 Driver& CurrentDriver() {
-  static Driver null;
+  static NullDriver null;
   Driver* d = Current();
   return d ? *d : null;
 }

@@ -1,12 +1,12 @@
 // Window classes: one process-wide namespace, names compared case-insensitively as on Windows.
-// The standard controls and the dialog class are registered on first use.
+// The dialog and desktop classes are the core's own, registered on first use; the standard controls
+// register theirs (RegisterStandardControls).
 #include <strings.h>
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 
-#include "../controls/controls.h"
 #include "core.h"
 
 namespace win32::core {
@@ -52,10 +52,6 @@ void RegisterBuiltins() {
   Classes& cs = TheClasses();
   if (cs.builtinsDone) return;
   cs.builtinsDone = true;
-  AddBuiltin(WC_BUTTONA, cs.nextAtom++, ButtonProc, 0);
-  AddBuiltin(WC_STATICA, cs.nextAtom++, StaticProc, 0);
-  AddBuiltin(WC_EDITA, cs.nextAtom++, EditProc, 0);
-  AddBuiltin(WC_LISTBOXA, cs.nextAtom++, ListBoxProc, 0);
   AddBuiltin(kDialogClassName, kDialogAtom, DefDlgProcA, DLGWINDOWEXTRA);
   AddBuiltin("#32769", kDesktopAtom, DefWindowProcA, 0);
 }

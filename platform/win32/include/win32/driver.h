@@ -1,6 +1,6 @@
 // What a display driver gives the window core: a canvas to paint on, metrics, input, and the
 // presentation of message boxes. Every hook has a safe default, so the null driver is this class
-// itself; the headless driver adds a character grid and test hooks, the terminal driver ncurses.
+// with one answer changed (CanShowMessageBox); the headless driver adds a character grid and test hooks, the terminal driver ncurses.
 //
 // Device units are pixels on every driver. A character-cell driver shows a virtual pixel grid in
 // which each cell is CellSize() pixels, and maps rectangles to cells.
@@ -68,6 +68,9 @@ class Driver {
   // returns false when nothing came. Must also return when WakeFd() becomes readable. The default
   // waits on WakeFd() alone.
   virtual bool WaitForInput(int timeoutMs);
+
+  // False for the null driver alone: it has no screen to show a box on, and nobody to answer one.
+  virtual bool CanShowMessageBox() const { return true; }
 
   // A driver that answers message boxes itself (the headless one records and answers them) returns
   // true and the button in *result; otherwise the core shows the box as a modal window.

@@ -1,8 +1,8 @@
-#include "double_click.h"
+#include "win32/double_click.h"
 
 #include "win32/winuser.h"
 
-namespace drivers::terminal {
+namespace win32 {
 
 UINT DoubleClick::Press(int col, int row, uint32_t ms) {
   bool pair = armed_ && col == col_ && row == row_ && ms - ms_ <= kTimeMs;
@@ -12,4 +12,4 @@ UINT DoubleClick::Press(int col, int row, uint32_t ms) {
   return pair ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
 }
 
-}  // namespace drivers::terminal
+}  // namespace win32

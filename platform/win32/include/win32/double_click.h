@@ -1,13 +1,13 @@
-// Windows turns the second press of a quick pair at the same place into WM_LBUTTONDBLCLK; the
-// terminal reports plain presses (the driver asks curses for no click synthesis, so a press is
-// not held back), so the driver pairs them itself.
+// Windows turns the second press of a quick pair at the same place into WM_LBUTTONDBLCLK. A driver
+// whose device reports plain presses (the terminal asks curses for no click synthesis, so a press
+// is not held back) pairs them with this before it hands them to InputMouse.
 #pragma once
 
 #include <cstdint>
 
 #include "win32/types.h"
 
-namespace drivers::terminal {
+namespace win32 {
 
 class DoubleClick {
  public:
@@ -22,4 +22,4 @@ class DoubleClick {
   uint32_t ms_ = 0;
 };
 
-}  // namespace drivers::terminal
+}  // namespace win32

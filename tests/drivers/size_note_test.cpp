@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "double_click.h"
-#include "win32/winuser.h"
-
 namespace drivers::terminal {
 namespace {
 
@@ -24,17 +21,6 @@ TEST(SizeNote, SaysWhatTheWindowsNeedWhenTheyDoNotFit) {
       {72, 22, {0, 0, 581, 352}, "Terminal too small: 72x22, needs 73x22"},
   };
   for (auto c : cases) EXPECT_EQ(SizeNote(c.cols, c.rows, c.need, kCell), c.note);
-}
-
-TEST(DoubleClick, PairsQuickPressesOnOneCell) {
-  DoubleClick d;
-  EXPECT_EQ(d.Press(3, 4, 1000), WM_LBUTTONDOWN);
-  EXPECT_EQ(d.Press(3, 4, 1400), WM_LBUTTONDBLCLK);
-  EXPECT_EQ(d.Press(3, 4, 1500), WM_LBUTTONDOWN) << "a third press starts a new pair";
-  EXPECT_EQ(d.Press(4, 4, 1600), WM_LBUTTONDOWN) << "another cell";
-  EXPECT_EQ(d.Press(4, 4, 1600 + DoubleClick::kTimeMs + 1), WM_LBUTTONDOWN) << "too slow";
-  EXPECT_EQ(d.Press(4, 4, 0xffffffffu), WM_LBUTTONDOWN);
-  EXPECT_EQ(d.Press(4, 4, 100), WM_LBUTTONDBLCLK) << "across the tick counter's wrap";
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "dlgint.h"
 #include "win32/winuser.h"
 
-namespace win32::controls {
+namespace win32::core {
 
 std::optional<UINT> ParseDlgInt(std::string_view text, bool isSigned) {
   size_t i = 0;
@@ -31,7 +31,7 @@ std::optional<UINT> ParseDlgInt(std::string_view text, bool isSigned) {
   return negative ? 0u - bits : bits;
 }
 
-}  // namespace win32::controls
+}  // namespace win32::core
 
 UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
   if (translated) *translated = FALSE;
@@ -40,7 +40,7 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
   int length = GetWindowTextLengthA(item);
   std::vector<char> text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
   int got = GetWindowTextA(item, text.data(), static_cast<int>(text.size()));
-  std::optional<UINT> value = win32::controls::ParseDlgInt(
+  std::optional<UINT> value = win32::core::ParseDlgInt(
       std::string_view(text.data(), static_cast<size_t>(got > 0 ? got : 0)), isSigned != FALSE);
   if (!value) return 0;
   if (translated) *translated = TRUE;

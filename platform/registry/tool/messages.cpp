@@ -1,6 +1,6 @@
 // What the tool says, in reg's words where reg has them.
 #include "commands.h"
-#include "registry_control.h"
+#include "registry/registry_control.h"
 
 #include <cstdio>
 #include <iostream>

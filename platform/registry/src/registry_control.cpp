@@ -1,4 +1,4 @@
-#include "registry_control.h"
+#include "registry/registry_control.h"
 
 #include "registry.h"
 #include "store_location.h"
