@@ -151,7 +151,7 @@ TEST_F(KestrinRegistrationOrder, WindowIsShownBeforeTheRegistryIsWritten) {
                             nullptr),
             ERROR_SUCCESS);
   RegCloseKey(key);
-  win32::registry::closeStore();
+  win32::registry::CloseStore();
 
   sqlite3* holder = nullptr;
   ASSERT_EQ(sqlite3_open(store.c_str(), &holder), SQLITE_OK);

@@ -16,10 +16,10 @@ class RegKey : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("TREVOLO_REGISTRY", (dir_ / "registry.sqlite").c_str(), 1);
-    win32::registry::closeStore();
+    win32::registry::CloseStore();
   }
   void TearDown() override {
-    win32::registry::closeStore();
+    win32::registry::CloseStore();
   }
 
   static std::string Value(LPCSTR path) {

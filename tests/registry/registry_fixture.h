@@ -30,15 +30,15 @@ struct ProgramResult {
 };
 
 // Runs program with args, input on its standard input, in this process's environment.
-ProgramResult runProgram(const std::vector<std::string>& args, const std::string& input = "");
+ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& input = "");
 
 using support::ReadFile;
 using support::WriteFile;
 
 // Straight through SQLite, beside the registry: the first column of the first row, "" for
 // none, or the error message.
-std::string sqlite(const std::string& file, const std::string& sql);
+std::string Sqlite(const std::string& file, const std::string& sql);
 
 // Creates the key path under HKCR with a default value, closing it again.
-void setDefault(const char* path, const char* data);
-std::string queryDefault(HKEY key, const char* path);
+void SetDefault(const char* path, const char* data);
+std::string QueryDefault(HKEY key, const char* path);

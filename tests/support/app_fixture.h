@@ -27,7 +27,7 @@ class AppFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("TREVOLO_REGISTRY", (registryDir_ / "registry.sqlite").c_str(), 1);
-    win32::registry::closeStore();
+    win32::registry::CloseStore();
     win32::RegisterStandardControls();
     win32::SetDriver(&driver_);
     static TModule module(nullptr, RegisterModuleResources(&ProgramResources));
@@ -40,7 +40,7 @@ class AppFixture : public ::testing::Test {
   void TearDown() override {
     app_.reset();
     drivers::RunUntilIdle();
-    win32::registry::closeStore();
+    win32::registry::CloseStore();
     win32::SetDriver(nullptr);
   }
 

@@ -17,12 +17,12 @@ struct OpenKey {
 class KeyHandles {
  public:
   // Handle numbers only grow, so a closed handle stays invalid for good.
-  HKEY add(OpenKey key);
+  HKEY Add(OpenKey key);
   // The predefined roots are always open with every right.
-  std::optional<OpenKey> find(HKEY handle) const;
-  bool remove(HKEY handle);
+  std::optional<OpenKey> Find(HKEY handle) const;
+  bool Remove(HKEY handle);
 
-  static bool predefined(HKEY handle);
+  static bool Predefined(HKEY handle);
 
  private:
   std::unordered_map<uintptr_t, OpenKey> open_;

@@ -2,7 +2,7 @@
 
 namespace win32::registry {
 
-std::string fold(std::string_view name) {
+std::string Fold(std::string_view name) {
   std::string folded(name);
   for (char& c : folded) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -10,7 +10,7 @@ std::string fold(std::string_view name) {
   return folded;
 }
 
-LSTATUS splitPath(LPCSTR path, std::vector<std::string_view>& names) {
+LSTATUS SplitPath(LPCSTR path, std::vector<std::string_view>& names) {
   names.clear();
   if (!path || !*path) return ERROR_SUCCESS;
   std::string_view rest(path);

@@ -31,27 +31,27 @@ class KeyTree {
  public:
   explicit KeyTree(Store& store) : store_(store) {}
 
-  bool exists(int64_t key);
-  bool isRoot(int64_t key);
-  std::optional<int64_t> child(int64_t parent, std::string_view name);
-  int64_t addChild(int64_t parent, std::string_view name, std::string_view className);
-  bool hasChildren(int64_t key);
-  void removeLeaf(int64_t key);
+  bool Exists(int64_t key);
+  bool IsRoot(int64_t key);
+  std::optional<int64_t> Child(int64_t parent, std::string_view name);
+  int64_t AddChild(int64_t parent, std::string_view name, std::string_view className);
+  bool HasChildren(int64_t key);
+  void RemoveLeaf(int64_t key);
   // The key, its subkeys and all their values; or, without self, all that but the key itself.
-  void removeTree(int64_t key, bool self);
+  void RemoveTree(int64_t key, bool self);
   // In Windows' order: by upper-cased name, so "a" < "B" < "_x".
-  std::optional<KeyInfo> childAt(int64_t parent, DWORD index);
+  std::optional<KeyInfo> ChildAt(int64_t parent, DWORD index);
 
-  std::optional<ValueInfo> value(int64_t key, std::string_view name);
-  void setValue(int64_t key, std::string_view name, DWORD type,
+  std::optional<ValueInfo> Value(int64_t key, std::string_view name);
+  void SetValue(int64_t key, std::string_view name, DWORD type,
                 const std::vector<unsigned char>& data);
-  bool removeValue(int64_t key, std::string_view name);
+  bool RemoveValue(int64_t key, std::string_view name);
   // In the order the values were first set.
-  std::optional<ValueInfo> valueAt(int64_t key, DWORD index);
+  std::optional<ValueInfo> ValueAt(int64_t key, DWORD index);
 
  private:
-  void touch(int64_t key);
-  int64_t parentOf(int64_t key);
+  void Touch(int64_t key);
+  int64_t ParentOf(int64_t key);
 
   Store& store_;
 };

@@ -14,18 +14,18 @@ class Registry {
  public:
   using Body = std::function<LSTATUS(KeyTree&, OpenKey)>;
 
-  static Registry& instance();
+  static Registry& Instance();
 
   // One transaction on the key behind handle: fails with ERROR_INVALID_HANDLE for a handle
   // that is not open, ERROR_KEY_DELETED when its key is gone, ERROR_ACCESS_DENIED when the
   // handle lacks the rights in need.
-  LSTATUS withKey(HKEY handle, REGSAM need, Store::Mode mode, const Body& body);
+  LSTATUS WithKey(HKEY handle, REGSAM need, Store::Mode mode, const Body& body);
 
-  HKEY open(OpenKey key);
-  LSTATUS close(HKEY handle);
+  HKEY Open(OpenKey key);
+  LSTATUS Close(HKEY handle);
 
   // Lets the next call open the store afresh, from the environment of that moment.
-  void closeStore();
+  void CloseStore();
 
  private:
   Registry() = default;

@@ -5,8 +5,8 @@
 
 namespace win32::registry {
 
-void closeStore() { Registry::instance().closeStore(); }
+void CloseStore() { Registry::Instance().CloseStore(); }
 
-std::string storeFile() { return storePath(); }
+std::string StoreFile() { return StorePath(); }
 
 }  // namespace win32::registry

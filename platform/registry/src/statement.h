@@ -19,19 +19,19 @@ class Statement {
   Statement& operator=(const Statement&) = delete;
   ~Statement();
 
-  Statement& bind(int index, int64_t value);
-  Statement& bind(int index, std::string_view text);
-  Statement& bindBlob(int index, const std::vector<unsigned char>& bytes);
+  Statement& Bind(int index, int64_t value);
+  Statement& Bind(int index, std::string_view text);
+  Statement& BindBlob(int index, const std::vector<unsigned char>& bytes);
 
-  bool step();  // true while there is a row
-  void run();   // for a statement that returns no row
+  bool Step();  // true while there is a row
+  void Run();   // for a statement that returns no row
 
-  int64_t integer(int column) const;
-  std::string text(int column) const;
-  std::vector<unsigned char> blob(int column) const;
+  int64_t Integer(int column) const;
+  std::string Text(int column) const;
+  std::vector<unsigned char> Blob(int column) const;
 
  private:
-  void check(int code) const;
+  void Check(int code) const;
 
   sqlite3_stmt* statement_;
 };

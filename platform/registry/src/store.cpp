@@ -13,13 +13,13 @@ namespace win32::registry {
 
 namespace {
 
-constexpr int64_t schemaVersion = 1;
+constexpr int64_t kSchemaVersion = 1;
 // Several programs may start at once; a writer waits its turn rather than fail.
-constexpr int busyMilliseconds = 10000;
+constexpr int kBusyMilliseconds = 10000;
 
 // Key names are compared through fold, the name in ASCII upper case, as Windows compares them;
 // that also gives enumeration its order. Roots have parent 0. Values keep creation order.
-constexpr const char* schemaSql[] = {
+constexpr const char* kSchemaSql[] = {
     "CREATE TABLE key ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
     " parent INTEGER NOT NULL,"
@@ -42,83 +42,83 @@ constexpr const char* schemaSql[] = {
     "PRAGMA user_version = 1",
 };
 
-bool missing(const std::string& path) {
+bool Missing(const std::string& path) {
   struct stat info{};
   return stat(path.c_str(), &info) != 0 && errno == ENOENT;
 }
 
 }  // namespace
 
-void Store::close() {
+void Store::Close() {
   for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
   statements_.clear();
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
 }
 
-Statement Store::prepare(const char* sql) {
+Statement Store::Prepare(const char* sql) {
   auto found = statements_.find(sql);
   if (found != statements_.end()) return Statement(found->second);
   sqlite3_stmt* statement = nullptr;
   int code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-  if (code != SQLITE_OK) failWith(statusFromSqlite(code, sqlite3_system_errno(db_)));
+  if (code != SQLITE_OK) FailWith(StatusFromSqlite(code, sqlite3_system_errno(db_)));
   statements_.emplace(sql, statement);
   return Statement(statement);
 }
 
-void Store::execute(const char* sql) { prepare(sql).run(); }
+void Store::Execute(const char* sql) { Prepare(sql).Run(); }
 
 // Read-write only: SQLite must never create the file itself, or a file that vanished or cannot
 // be reached would silently become an empty registry.
-int Store::openFile(const std::string& path) {
+int Store::OpenFile(const std::string& path) {
   int code = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
   if (code != SQLITE_OK) {
     int error = db_ ? sqlite3_system_errno(db_) : 0;
     sqlite3_close(db_);
     db_ = nullptr;
-    return statusFromSqlite(code, error);
+    return StatusFromSqlite(code, error);
   }
-  sqlite3_busy_timeout(db_, busyMilliseconds);
+  sqlite3_busy_timeout(db_, kBusyMilliseconds);
   return ERROR_SUCCESS;
 }
 
-LSTATUS Store::open() {
+LSTATUS Store::Open() {
   if (db_) return ERROR_SUCCESS;
-  std::string path = storePath();
-  LSTATUS status = openFile(path);
+  std::string path = StorePath();
+  LSTATUS status = OpenFile(path);
   // Missing, it is made; or another program made it after the first try.
   if (status != ERROR_SUCCESS) {
-    if (missing(path)) status = createStoreFile(path);
-    if (status == ERROR_SUCCESS || !missing(path)) status = openFile(path);
+    if (Missing(path)) status = CreateStoreFile(path);
+    if (status == ERROR_SUCCESS || !Missing(path)) status = OpenFile(path);
   }
   // SQLite falls back to read-only when the read-write open fails, and so it also does for a
   // file another program makes just then. Once more: a file that is truly write-protected
   // stays read-only, and its writes fail.
   if (status == ERROR_SUCCESS && sqlite3_db_readonly(db_, "main") == 1) {
-    close();
-    status = openFile(path);
+    Close();
+    status = OpenFile(path);
   }
-  if (status == ERROR_SUCCESS) status = check();
-  if (status != ERROR_SUCCESS) close();
+  if (status == ERROR_SUCCESS) status = Check();
+  if (status != ERROR_SUCCESS) Close();
   return status;
 }
 
 // Reads only, until the file has proved to be a sound registry of a version we know (or an
 // empty file we made): nothing is migrated, repaired or overwritten.
-LSTATUS Store::check() {
+LSTATUS Store::Check() {
   try {
     {
-      Statement quick = prepare("PRAGMA quick_check");
-      if (!quick.step() || quick.text(0) != "ok") return ERROR_REGISTRY_CORRUPT;
+      Statement quick = Prepare("PRAGMA quick_check");
+      if (!quick.Step() || quick.Text(0) != "ok") return ERROR_REGISTRY_CORRUPT;
     }
-    LSTATUS status = checkVersion();
+    LSTATUS status = CheckVersion();
     if (status != ERROR_SUCCESS) return status;
-    enableWal();
+    EnableWal();
     // WAL with NORMAL survives a killed process whole; only a power cut may lose the last calls.
-    execute("PRAGMA synchronous = NORMAL");
-    createSchema();
+    Execute("PRAGMA synchronous = NORMAL");
+    CreateSchema();
   } catch (const StoreError& error) {
-    abandon();
+    Abandon();
     return error.status;
   }
   return ERROR_SUCCESS;
@@ -126,83 +126,83 @@ LSTATUS Store::check() {
 
 // Switching to WAL needs the file to itself, and SQLite does not wait for that: programs
 // starting together on a new file take turns here.
-void Store::enableWal() {
-  constexpr int pause = 5;
-  for (int waited = 0;; waited += pause) {
+void Store::EnableWal() {
+  constexpr int kPause = 5;
+  for (int waited = 0;; waited += kPause) {
     int code = sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) return;
-    if ((code & 0xff) != SQLITE_BUSY || waited >= busyMilliseconds) {
-      failWith(statusFromSqlite(code, sqlite3_system_errno(db_)));
+    if ((code & 0xff) != SQLITE_BUSY || waited >= kBusyMilliseconds) {
+      FailWith(StatusFromSqlite(code, sqlite3_system_errno(db_)));
     }
-    sqlite3_sleep(pause);
+    sqlite3_sleep(kPause);
   }
 }
 
 // Version and tables in one statement, so in one snapshot: another program may be making the
 // tables this very moment. A version number alone proves nothing (many programs start at 1),
 // so a version-1 file must also hold the columns this registry reads and writes.
-LSTATUS Store::checkVersion() {
-  constexpr int64_t ourColumns = 11;
-  Statement read = prepare(
+LSTATUS Store::CheckVersion() {
+  constexpr int64_t kOurColumns = 11;
+  Statement read = Prepare(
       "SELECT (SELECT user_version FROM pragma_user_version),"
       " (SELECT count(*) FROM sqlite_schema),"
       " (SELECT count(*) FROM pragma_table_info('key')"
       "   WHERE name IN ('id', 'parent', 'name', 'fold', 'class', 'written'))"
       " + (SELECT count(*) FROM pragma_table_info('value')"
       "   WHERE name IN ('key', 'name', 'fold', 'type', 'data'))");
-  if (!read.step()) return ERROR_BADDB;
-  int64_t version = read.integer(0);
-  int64_t tables = read.integer(1);
-  int64_t columns = read.integer(2);
-  if (version > schemaVersion || (version == 0 && tables != 0)) return ERROR_BADDB;
-  if (version == schemaVersion && columns != ourColumns) return ERROR_BADDB;
+  if (!read.Step()) return ERROR_BADDB;
+  int64_t version = read.Integer(0);
+  int64_t tables = read.Integer(1);
+  int64_t columns = read.Integer(2);
+  if (version > kSchemaVersion || (version == 0 && tables != 0)) return ERROR_BADDB;
+  if (version == kSchemaVersion && columns != kOurColumns) return ERROR_BADDB;
   return ERROR_SUCCESS;
 }
 
 // Programs starting together may all find an empty file: the first to take the write lock
 // makes the tables, the others see them once it commits.
-void Store::createSchema() {
+void Store::CreateSchema() {
   {
-    Statement read = prepare("SELECT user_version FROM pragma_user_version");
-    if (read.step() && read.integer(0) == schemaVersion) return;
+    Statement read = Prepare("SELECT user_version FROM pragma_user_version");
+    if (read.Step() && read.Integer(0) == kSchemaVersion) return;
   }
-  execute("BEGIN IMMEDIATE");
-  LSTATUS status = checkVersion();
+  Execute("BEGIN IMMEDIATE");
+  LSTATUS status = CheckVersion();
   bool empty = false;
   if (status == ERROR_SUCCESS) {
-    Statement count = prepare("SELECT count(*) FROM sqlite_schema");
-    empty = count.step() && count.integer(0) == 0;
+    Statement count = Prepare("SELECT count(*) FROM sqlite_schema");
+    empty = count.Step() && count.Integer(0) == 0;
   }
   if (empty) {
-    for (const char* sql : schemaSql) execute(sql);
+    for (const char* sql : kSchemaSql) Execute(sql);
   }
-  execute(status == ERROR_SUCCESS ? "COMMIT" : "ROLLBACK");
-  if (status != ERROR_SUCCESS) failWith(status);
+  Execute(status == ERROR_SUCCESS ? "COMMIT" : "ROLLBACK");
+  if (status != ERROR_SUCCESS) FailWith(status);
 }
 
-LSTATUS Store::run(Mode mode, const std::function<LSTATUS()>& body) {
-  execute(mode == Mode::write ? "BEGIN IMMEDIATE" : "BEGIN");
+LSTATUS Store::Run(Mode mode, const std::function<LSTATUS()>& body) {
+  Execute(mode == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN");
   LSTATUS status = body();
-  execute(status == ERROR_SUCCESS ? "COMMIT" : "ROLLBACK");
+  Execute(status == ERROR_SUCCESS ? "COMMIT" : "ROLLBACK");
   return status;
 }
 
-void Store::abandon() {
+void Store::Abandon() {
   if (db_ && !sqlite3_get_autocommit(db_)) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
 }
 
-LSTATUS Store::transaction(Mode mode, const std::function<LSTATUS()>& body) {
+LSTATUS Store::Transaction(Mode mode, const std::function<LSTATUS()>& body) {
   try {
-    LSTATUS status = open();
+    LSTATUS status = Open();
     if (status != ERROR_SUCCESS) return status;
-    return run(mode, body);
+    return Run(mode, body);
   } catch (const StoreError& error) {
-    abandon();
+    Abandon();
     return error.status;
   } catch (const std::bad_alloc&) {
-    abandon();
+    Abandon();
     return ERROR_NOT_ENOUGH_MEMORY;
   }
 }

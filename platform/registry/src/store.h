@@ -16,32 +16,32 @@ namespace win32::registry {
 
 class Store {
  public:
-  enum class Mode { read, write };
+  enum class Mode { Read, Write };
 
   Store() = default;
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
-  ~Store() { close(); }
+  ~Store() { Close(); }
 
   // Runs body in one transaction (BEGIN IMMEDIATE when it writes) and commits when it
   // succeeds; a failure, its own or SQLite's, rolls everything back. Opens the store first.
-  LSTATUS transaction(Mode mode, const std::function<LSTATUS()>& body);
+  LSTATUS Transaction(Mode mode, const std::function<LSTATUS()>& body);
 
-  // Only inside transaction(): the cached statement for sql, which must be a literal.
-  Statement prepare(const char* sql);
+  // Only inside Transaction(): the cached statement for sql, which must be a literal.
+  Statement Prepare(const char* sql);
 
-  void close();
+  void Close();
 
  private:
-  LSTATUS open();
-  int openFile(const std::string& path);
-  LSTATUS check();
-  LSTATUS checkVersion();
-  void enableWal();
-  void createSchema();
-  void execute(const char* sql);
-  LSTATUS run(Mode mode, const std::function<LSTATUS()>& body);
-  void abandon();  // rolls back whatever a failure left open
+  LSTATUS Open();
+  int OpenFile(const std::string& path);
+  LSTATUS Check();
+  LSTATUS CheckVersion();
+  void EnableWal();
+  void CreateSchema();
+  void Execute(const char* sql);
+  LSTATUS Run(Mode mode, const std::function<LSTATUS()>& body);
+  void Abandon();  // rolls back whatever a failure left open
 
   sqlite3* db_ = nullptr;
   std::unordered_map<const char*, struct sqlite3_stmt*> statements_;

@@ -8,7 +8,7 @@ namespace win32::registry {
 
 namespace {
 
-LSTATUS statusFromOpenErrno(int systemErrno) {
+LSTATUS StatusFromOpenErrno(int systemErrno) {
   return systemErrno == EACCES || systemErrno == EPERM || systemErrno == EROFS
              ? ERROR_ACCESS_DENIED
              : ERROR_CANTOPEN;
@@ -16,14 +16,14 @@ LSTATUS statusFromOpenErrno(int systemErrno) {
 
 }  // namespace
 
-LSTATUS statusFromSqlite(int code, int systemErrno) {
+LSTATUS StatusFromSqlite(int code, int systemErrno) {
   switch (code & 0xff) {
     case SQLITE_OK:
     case SQLITE_ROW:
     case SQLITE_DONE:
       return ERROR_SUCCESS;
     case SQLITE_CANTOPEN:
-      return statusFromOpenErrno(systemErrno);
+      return StatusFromOpenErrno(systemErrno);
     case SQLITE_NOTADB:
       return ERROR_BADDB;
     case SQLITE_CORRUPT:
@@ -46,6 +46,6 @@ LSTATUS statusFromSqlite(int code, int systemErrno) {
   }
 }
 
-void failWith(LSTATUS status) { throw StoreError{status}; }
+void FailWith(LSTATUS status) { throw StoreError{status}; }
 
 }  // namespace win32::registry

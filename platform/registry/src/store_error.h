@@ -11,8 +11,8 @@ struct StoreError {
 };
 
 // The Win32 code for an SQLite result (and, for open failures, the system errno behind it).
-LSTATUS statusFromSqlite(int code, int systemErrno);
+LSTATUS StatusFromSqlite(int code, int systemErrno);
 
-[[noreturn]] void failWith(LSTATUS status);
+[[noreturn]] void FailWith(LSTATUS status);
 
 }  // namespace win32::registry

@@ -15,26 +15,26 @@ using win32::registry::WalkResult;
 namespace {
 
 // Generic rights, as Windows maps them for keys.
-constexpr REGSAM genericRead = 0x80000000;
-constexpr REGSAM genericWrite = 0x40000000;
-constexpr REGSAM genericExecute = 0x20000000;
-constexpr REGSAM genericAll = 0x10000000;
-constexpr REGSAM maximumAllowed = 0x02000000;
+constexpr REGSAM kGenericRead = 0x80000000;
+constexpr REGSAM kGenericWrite = 0x40000000;
+constexpr REGSAM kGenericExecute = 0x20000000;
+constexpr REGSAM kGenericAll = 0x10000000;
+constexpr REGSAM kMaximumAllowed = 0x02000000;
 
-REGSAM keyRights(REGSAM access) {
-  if (access & (genericAll | maximumAllowed)) return KEY_ALL_ACCESS;
-  if (access & genericRead) access |= KEY_READ;
-  if (access & genericWrite) access |= KEY_WRITE;
-  if (access & genericExecute) access |= KEY_EXECUTE;
+REGSAM KeyRights(REGSAM access) {
+  if (access & (kGenericAll | kMaximumAllowed)) return KEY_ALL_ACCESS;
+  if (access & kGenericRead) access |= KEY_READ;
+  if (access & kGenericWrite) access |= KEY_WRITE;
+  if (access & kGenericExecute) access |= KEY_EXECUTE;
   return access;
 }
 
-void copyName(const std::string& name, LPSTR buffer, LPDWORD size) {
+void CopyName(const std::string& name, LPSTR buffer, LPDWORD size) {
   std::memcpy(buffer, name.c_str(), name.size() + 1);
   *size = static_cast<DWORD>(name.size());
 }
 
-FILETIME fileTime(int64_t ticks) {
+FILETIME FileTime(int64_t ticks) {
   auto bits = static_cast<uint64_t>(ticks);
   return FILETIME{static_cast<DWORD>(bits), static_cast<DWORD>(bits >> 32)};
 }
@@ -49,12 +49,12 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR className, DWORD, 
   *result = nullptr;
   if (!subKey) return ERROR_INVALID_PARAMETER;
   WalkResult walk;
-  LSTATUS status = Registry::instance().withKey(
-      key, 0, Store::Mode::write, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
-        return walkPath(tree, start, subKey, true, className ? className : "", walk);
+  LSTATUS status = Registry::Instance().WithKey(
+      key, 0, Store::Mode::Write, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
+        return WalkPath(tree, start, subKey, true, className ? className : "", walk);
       });
   if (status != ERROR_SUCCESS) return status;
-  *result = Registry::instance().open(OpenKey{walk.id, keyRights(access)});
+  *result = Registry::Instance().Open(OpenKey{walk.id, KeyRights(access)});
   if (disposition) *disposition = walk.created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
   return ERROR_SUCCESS;
 }
@@ -63,42 +63,42 @@ LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY resul
   if (!result) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
   WalkResult walk;
-  LSTATUS status = Registry::instance().withKey(
-      key, 0, Store::Mode::read, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
-        return walkPath(tree, start, subKey, false, "", walk);
+  LSTATUS status = Registry::Instance().WithKey(
+      key, 0, Store::Mode::Read, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
+        return WalkPath(tree, start, subKey, false, "", walk);
       });
   if (status != ERROR_SUCCESS) return status;
-  *result = Registry::instance().open(OpenKey{walk.id, keyRights(access)});
+  *result = Registry::Instance().Open(OpenKey{walk.id, KeyRights(access)});
   return ERROR_SUCCESS;
 }
 
-LSTATUS RegCloseKey(HKEY key) { return Registry::instance().close(key); }
+LSTATUS RegCloseKey(HKEY key) { return Registry::Instance().Close(key); }
 
 // NT semantics: a key that still has subkeys stays, and the call is refused.
 LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey) {
   if (!subKey) return ERROR_INVALID_PARAMETER;
-  return Registry::instance().withKey(
-      key, 0, Store::Mode::write, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
+  return Registry::Instance().WithKey(
+      key, 0, Store::Mode::Write, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
         WalkResult walk;
-        LSTATUS status = walkPath(tree, start, subKey, false, "", walk);
+        LSTATUS status = WalkPath(tree, start, subKey, false, "", walk);
         if (status != ERROR_SUCCESS) return status;
-        if (tree.isRoot(walk.id) || tree.hasChildren(walk.id)) {
+        if (tree.IsRoot(walk.id) || tree.HasChildren(walk.id)) {
           return ERROR_ACCESS_DENIED;
         }
-        tree.removeLeaf(walk.id);
+        tree.RemoveLeaf(walk.id);
         return ERROR_SUCCESS;
       });
 }
 
 LSTATUS RegDeleteTreeA(HKEY key, LPCSTR subKey) {
   bool self = subKey && *subKey;
-  return Registry::instance().withKey(
-      key, 0, Store::Mode::write, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
+  return Registry::Instance().WithKey(
+      key, 0, Store::Mode::Write, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
         WalkResult walk;
-        LSTATUS status = walkPath(tree, start, subKey, false, "", walk);
+        LSTATUS status = WalkPath(tree, start, subKey, false, "", walk);
         if (status != ERROR_SUCCESS) return status;
-        if (self && tree.isRoot(walk.id)) return ERROR_ACCESS_DENIED;
-        tree.removeTree(walk.id, self);
+        if (self && tree.IsRoot(walk.id)) return ERROR_ACCESS_DENIED;
+        tree.RemoveTree(walk.id, self);
         return ERROR_SUCCESS;
       });
 }
@@ -110,17 +110,17 @@ LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWO
   if (!name || !nameSize || reserved || (className && !classSize)) {
     return ERROR_INVALID_PARAMETER;
   }
-  return Registry::instance().withKey(
-      key, KEY_ENUMERATE_SUB_KEYS, Store::Mode::read, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
-        std::optional<win32::registry::KeyInfo> child = tree.childAt(start.id, index);
+  return Registry::Instance().WithKey(
+      key, KEY_ENUMERATE_SUB_KEYS, Store::Mode::Read, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
+        std::optional<win32::registry::KeyInfo> child = tree.ChildAt(start.id, index);
         if (!child) return ERROR_NO_MORE_ITEMS;
         if (child->name.size() >= *nameSize ||
             (className && child->className.size() >= *classSize)) {
           return ERROR_MORE_DATA;
         }
-        copyName(child->name, name, nameSize);
-        if (className) copyName(child->className, className, classSize);
-        if (lastWriteTime) *lastWriteTime = fileTime(child->written);
+        CopyName(child->name, name, nameSize);
+        if (className) CopyName(child->className, className, classSize);
+        if (lastWriteTime) *lastWriteTime = FileTime(child->written);
         return ERROR_SUCCESS;
       });
 }

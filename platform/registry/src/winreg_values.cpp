@@ -18,13 +18,13 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-LPCSTR nameOf(LPCSTR valueName) { return valueName ? valueName : ""; }
+LPCSTR NameOf(LPCSTR valueName) { return valueName ? valueName : ""; }
 
-bool empty(LPCSTR text) { return !text || !*text; }
+bool Empty(LPCSTR text) { return !text || !*text; }
 
 // Windows' contract for a caller's buffer: no buffer asks only for the size; one too small
 // gets ERROR_MORE_DATA and the size it needs.
-LSTATUS copyData(const Bytes& bytes, LPBYTE data, DWORD* size) {
+LSTATUS CopyData(const Bytes& bytes, LPBYTE data, DWORD* size) {
   auto needed = static_cast<DWORD>(bytes.size());
   if (!data) {
     if (size) *size = needed;
@@ -46,13 +46,13 @@ LSTATUS RegSetValueA(HKEY key, LPCSTR subKey, DWORD type, LPCSTR data, DWORD) {
   if (type != REG_SZ || !data) return ERROR_INVALID_PARAMETER;
   const auto* text = reinterpret_cast<const unsigned char*>(data);
   Bytes bytes(text, text + std::strlen(data) + 1);
-  REGSAM need = empty(subKey) ? KEY_SET_VALUE : 0;
-  return Registry::instance().withKey(
-      key, need, Store::Mode::write, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
+  REGSAM need = Empty(subKey) ? KEY_SET_VALUE : 0;
+  return Registry::Instance().WithKey(
+      key, need, Store::Mode::Write, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
         WalkResult walk;
-        LSTATUS status = walkPath(tree, start, subKey, true, "", walk);
+        LSTATUS status = WalkPath(tree, start, subKey, true, "", walk);
         if (status != ERROR_SUCCESS) return status;
-        tree.setValue(walk.id, "", REG_SZ, bytes);
+        tree.SetValue(walk.id, "", REG_SZ, bytes);
         return ERROR_SUCCESS;
       });
 }
@@ -60,13 +60,13 @@ LSTATUS RegSetValueA(HKEY key, LPCSTR subKey, DWORD type, LPCSTR data, DWORD) {
 LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* data,
                        DWORD size) {
   if (!data && size) return ERROR_INVALID_PARAMETER;
-  if (std::strlen(nameOf(valueName)) > win32::registry::maxValueName) {
+  if (std::strlen(NameOf(valueName)) > win32::registry::kMaxValueName) {
     return ERROR_INVALID_PARAMETER;
   }
   Bytes bytes = data ? Bytes(data, data + size) : Bytes();
-  return Registry::instance().withKey(
-      key, KEY_SET_VALUE, Store::Mode::write, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
-        tree.setValue(start.id, nameOf(valueName), type, bytes);
+  return Registry::Instance().WithKey(
+      key, KEY_SET_VALUE, Store::Mode::Write, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
+        tree.SetValue(start.id, NameOf(valueName), type, bytes);
         return ERROR_SUCCESS;
       });
 }
@@ -74,16 +74,16 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE
 // A key without a default value reads as the empty string, as on Windows.
 LSTATUS RegQueryValueA(HKEY key, LPCSTR subKey, LPSTR data, PLONG size) {
   if (data && !size) return ERROR_INVALID_PARAMETER;
-  REGSAM need = empty(subKey) ? KEY_QUERY_VALUE : 0;
-  return Registry::instance().withKey(
-      key, need, Store::Mode::read, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
+  REGSAM need = Empty(subKey) ? KEY_QUERY_VALUE : 0;
+  return Registry::Instance().WithKey(
+      key, need, Store::Mode::Read, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
         WalkResult walk;
-        LSTATUS status = walkPath(tree, start, subKey, false, "", walk);
+        LSTATUS status = WalkPath(tree, start, subKey, false, "", walk);
         if (status != ERROR_SUCCESS) return status;
-        std::optional<ValueInfo> value = tree.value(walk.id, "");
+        std::optional<ValueInfo> value = tree.Value(walk.id, "");
         Bytes bytes = value ? value->data : Bytes{0};
         DWORD room = size && *size > 0 ? static_cast<DWORD>(*size) : 0;
-        status = copyData(bytes, reinterpret_cast<LPBYTE>(data), &room);
+        status = CopyData(bytes, reinterpret_cast<LPBYTE>(data), &room);
         if (size) *size = static_cast<LONG>(room);
         return status;
       });
@@ -92,19 +92,19 @@ LSTATUS RegQueryValueA(HKEY key, LPCSTR subKey, LPSTR data, PLONG size) {
 LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
                          LPDWORD size) {
   if (reserved || (data && !size)) return ERROR_INVALID_PARAMETER;
-  return Registry::instance().withKey(
-      key, KEY_QUERY_VALUE, Store::Mode::read, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
-        std::optional<ValueInfo> value = tree.value(start.id, nameOf(valueName));
+  return Registry::Instance().WithKey(
+      key, KEY_QUERY_VALUE, Store::Mode::Read, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
+        std::optional<ValueInfo> value = tree.Value(start.id, NameOf(valueName));
         if (!value) return ERROR_FILE_NOT_FOUND;
         if (type) *type = value->type;
-        return copyData(value->data, data, size);
+        return CopyData(value->data, data, size);
       });
 }
 
 LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName) {
-  return Registry::instance().withKey(
-      key, KEY_SET_VALUE, Store::Mode::write, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
-        return tree.removeValue(start.id, nameOf(valueName)) ? ERROR_SUCCESS
+  return Registry::Instance().WithKey(
+      key, KEY_SET_VALUE, Store::Mode::Write, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
+        return tree.RemoveValue(start.id, NameOf(valueName)) ? ERROR_SUCCESS
                                                              : ERROR_FILE_NOT_FOUND;
       });
 }
@@ -116,9 +116,9 @@ LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR valueName, LPDWORD valueNameS
   if (!valueName || !valueNameSize || reserved || (data && !dataSize)) {
     return ERROR_INVALID_PARAMETER;
   }
-  return Registry::instance().withKey(
-      key, KEY_QUERY_VALUE, Store::Mode::read, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
-        std::optional<ValueInfo> value = tree.valueAt(start.id, index);
+  return Registry::Instance().WithKey(
+      key, KEY_QUERY_VALUE, Store::Mode::Read, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
+        std::optional<ValueInfo> value = tree.ValueAt(start.id, index);
         if (!value) return ERROR_NO_MORE_ITEMS;
         if (value->name.size() >= *valueNameSize) return ERROR_MORE_DATA;
         if (data && *dataSize < value->data.size()) {
@@ -128,6 +128,6 @@ LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR valueName, LPDWORD valueNameS
         std::memcpy(valueName, value->name.c_str(), value->name.size() + 1);
         *valueNameSize = static_cast<DWORD>(value->name.size());
         if (type) *type = value->type;
-        return copyData(value->data, data, dataSize);
+        return CopyData(value->data, data, dataSize);
       });
 }

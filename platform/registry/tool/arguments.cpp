@@ -7,18 +7,18 @@
 
 namespace {
 
-bool isSwitch(const std::string& word, const char* name) {
+bool IsSwitch(const std::string& word, const char* name) {
   return (word[0] == '/' || word[0] == '-') && strcasecmp(word.c_str() + 1, name) == 0;
 }
 
-std::string lower(std::string text) {
+std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
 
 // The switches each command takes, beyond /?.
-bool allowed(const Arguments& a) {
+bool Allowed(const Arguments& a) {
   bool value = a.valueName || a.defaultValue;
   if (a.valueName && a.defaultValue) return false;
   if (a.command == "query") return !a.type && !a.data && !a.force;
@@ -29,7 +29,7 @@ bool allowed(const Arguments& a) {
 }
 
 // Takes the word after a switch that needs one.
-bool operand(int argc, char** argv, int& i, std::optional<std::string>& into) {
+bool Operand(int argc, char** argv, int& i, std::optional<std::string>& into) {
   if (i + 1 >= argc || into) return false;
   into = argv[++i];
   return true;
@@ -37,28 +37,28 @@ bool operand(int argc, char** argv, int& i, std::optional<std::string>& into) {
 
 }  // namespace
 
-std::optional<Arguments> parseArguments(int argc, char** argv) {
+std::optional<Arguments> ParseArguments(int argc, char** argv) {
   Arguments a;
   if (argc < 2) return std::nullopt;
-  a.command = lower(argv[1]);
+  a.command = Lower(argv[1]);
   for (int i = 2; i < argc; ++i) {
     std::string word = argv[i];
     bool ok = true;
     if (word.empty()) {
       ok = false;
-    } else if (isSwitch(word, "?")) {
+    } else if (IsSwitch(word, "?")) {
       a.help = true;
-    } else if (isSwitch(word, "v")) {
-      ok = operand(argc, argv, i, a.valueName);
-    } else if (isSwitch(word, "ve")) {
+    } else if (IsSwitch(word, "v")) {
+      ok = Operand(argc, argv, i, a.valueName);
+    } else if (IsSwitch(word, "ve")) {
       a.defaultValue = true;
-    } else if (isSwitch(word, "t")) {
-      ok = operand(argc, argv, i, a.type);
-    } else if (isSwitch(word, "d")) {
-      ok = operand(argc, argv, i, a.data);
-    } else if (isSwitch(word, "f")) {
+    } else if (IsSwitch(word, "t")) {
+      ok = Operand(argc, argv, i, a.type);
+    } else if (IsSwitch(word, "d")) {
+      ok = Operand(argc, argv, i, a.data);
+    } else if (IsSwitch(word, "f")) {
       a.force = true;
-    } else if (isSwitch(word, "s")) {
+    } else if (IsSwitch(word, "s")) {
       a.recursive = true;
     } else if (word[0] != '/' && word[0] != '-' && a.key.empty()) {
       a.key = word;
@@ -69,6 +69,6 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
   }
   if (a.help) return a;
   if (a.key.empty() && a.command != "export") return std::nullopt;
-  if (!allowed(a)) return std::nullopt;
+  if (!Allowed(a)) return std::nullopt;
   return a;
 }

@@ -17,4 +17,4 @@ struct Arguments {
 };
 
 // Nothing when the words do not make a command the tool knows.
-std::optional<Arguments> parseArguments(int argc, char** argv);
+std::optional<Arguments> ParseArguments(int argc, char** argv);

@@ -8,15 +8,15 @@
 
 #include <string>
 
-int queryCommand(const Arguments& arguments, const KeyName& key);
-int addCommand(const Arguments& arguments, const KeyName& key);
-int deleteCommand(const Arguments& arguments, const KeyName& key);
-int exportCommand(const Arguments& arguments);
+int QueryCommand(const Arguments& arguments, const KeyName& key);
+int AddCommand(const Arguments& arguments, const KeyName& key);
+int DeleteCommand(const Arguments& arguments, const KeyName& key);
+int ExportCommand(const Arguments& arguments);
 
 // "ERROR: <what the code means>" on standard error; returns 1.
-int reportFailure(LSTATUS status);
-int reportError(const std::string& message);
-void reportSuccess();
+int ReportFailure(LSTATUS status);
+int ReportError(const std::string& message);
+void ReportSuccess();
 
 // Asks on standard output and reads the answer from standard input: Yes or No.
-bool confirm(const std::string& question);
+bool Confirm(const std::string& question);

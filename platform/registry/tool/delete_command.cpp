@@ -5,42 +5,42 @@
 
 namespace {
 
-int canceled() {
+int Canceled() {
   std::cout << "The operation was canceled by the user.\n";
   return 1;
 }
 
-int deleteValue(const Arguments& arguments, const KeyName& name) {
+int DeleteValue(const Arguments& arguments, const KeyName& name) {
   std::string valueName = arguments.valueName.value_or("");
   OpenedKey key;
-  LSTATUS status = RegOpenKeyExA(name.root, name.path.c_str(), 0, KEY_ALL_ACCESS, key.out());
-  if (status != ERROR_SUCCESS) return reportFailure(status);
+  LSTATUS status = RegOpenKeyExA(name.root, name.path.c_str(), 0, KEY_ALL_ACCESS, key.Out());
+  if (status != ERROR_SUCCESS) return ReportFailure(status);
   std::string shown = valueName.empty() ? "(Default)" : valueName;
-  if (!arguments.force && !confirm("Delete the registry value " + shown)) return canceled();
-  status = RegDeleteValueA(key.get(), valueName.c_str());
-  if (status != ERROR_SUCCESS) return reportFailure(status);
-  reportSuccess();
+  if (!arguments.force && !Confirm("Delete the registry value " + shown)) return Canceled();
+  status = RegDeleteValueA(key.Get(), valueName.c_str());
+  if (status != ERROR_SUCCESS) return ReportFailure(status);
+  ReportSuccess();
   return 0;
 }
 
 // The key goes with everything below it, as with reg: this is the tool for undoing.
-int deleteKey(const Arguments& arguments, const KeyName& name) {
-  if (name.path.empty()) return reportError("Invalid key name.");
+int DeleteKey(const Arguments& arguments, const KeyName& name) {
+  if (name.path.empty()) return ReportError("Invalid key name.");
   OpenedKey key;
-  LSTATUS status = RegOpenKeyExA(name.root, name.path.c_str(), 0, KEY_READ, key.out());
-  if (status != ERROR_SUCCESS) return reportFailure(status);
-  if (!arguments.force && !confirm("Permanently delete the registry key " + name.full())) {
-    return canceled();
+  LSTATUS status = RegOpenKeyExA(name.root, name.path.c_str(), 0, KEY_READ, key.Out());
+  if (status != ERROR_SUCCESS) return ReportFailure(status);
+  if (!arguments.force && !Confirm("Permanently delete the registry key " + name.Full())) {
+    return Canceled();
   }
   status = RegDeleteTreeA(name.root, name.path.c_str());
-  if (status != ERROR_SUCCESS) return reportFailure(status);
-  reportSuccess();
+  if (status != ERROR_SUCCESS) return ReportFailure(status);
+  ReportSuccess();
   return 0;
 }
 
 }  // namespace
 
-int deleteCommand(const Arguments& arguments, const KeyName& name) {
-  if (arguments.valueName || arguments.defaultValue) return deleteValue(arguments, name);
-  return deleteKey(arguments, name);
+int DeleteCommand(const Arguments& arguments, const KeyName& name) {
+  if (arguments.valueName || arguments.defaultValue) return DeleteValue(arguments, name);
+  return DeleteKey(arguments, name);
 }

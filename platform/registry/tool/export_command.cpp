@@ -8,13 +8,13 @@
 
 namespace {
 
-const KeyName roots[] = {
+const KeyName kRoots[] = {
     {HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT", ""},
     {HKEY_CURRENT_USER, "HKEY_CURRENT_USER", ""},
     {HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", ""},
 };
 
-std::string quoted(const std::string& text) {
+std::string Quoted(const std::string& text) {
   std::string result = "\"";
   for (char c : text) {
     if (c == '\\' || c == '"') result += '\\';
@@ -23,7 +23,7 @@ std::string quoted(const std::string& text) {
   return result + "\"";
 }
 
-std::string hexList(const std::vector<unsigned char>& data) {
+std::string HexList(const std::vector<unsigned char>& data) {
   std::string text;
   char digits[4];
   for (std::size_t i = 0; i < data.size(); ++i) {
@@ -34,7 +34,7 @@ std::string hexList(const std::vector<unsigned char>& data) {
 }
 
 // A string goes out quoted when it reads back the same: one terminator, no line breaks.
-bool plainString(const std::vector<unsigned char>& data) {
+bool PlainString(const std::vector<unsigned char>& data) {
   if (data.empty() || data.back() != 0) return false;
   for (std::size_t i = 0; i + 1 < data.size(); ++i) {
     if (data[i] == 0 || data[i] == '\n' || data[i] == '\r') return false;
@@ -42,9 +42,9 @@ bool plainString(const std::vector<unsigned char>& data) {
   return true;
 }
 
-std::string dataText(const RegistryValue& value) {
-  if (value.type == REG_SZ && plainString(value.data)) {
-    return quoted(std::string(value.data.begin(), value.data.end() - 1));
+std::string DataText(const RegistryValue& value) {
+  if (value.type == REG_SZ && PlainString(value.data)) {
+    return Quoted(std::string(value.data.begin(), value.data.end() - 1));
   }
   if (value.type == REG_DWORD && value.data.size() == 4) {
     unsigned number = 0;
@@ -53,49 +53,49 @@ std::string dataText(const RegistryValue& value) {
     std::snprintf(digits, sizeof digits, "dword:%08x", number);
     return digits;
   }
-  if (value.type == REG_BINARY) return "hex:" + hexList(value.data);
-  return "hex(" + std::to_string(value.type) + "):" + hexList(value.data);
+  if (value.type == REG_BINARY) return "hex:" + HexList(value.data);
+  return "hex(" + std::to_string(value.type) + "):" + HexList(value.data);
 }
 
-LSTATUS exportKey(HKEY key, const KeyName& name, std::ostream& out) {
+LSTATUS ExportKey(HKEY key, const KeyName& name, std::ostream& out) {
   std::vector<RegistryValue> values;
   std::vector<std::string> subkeys;
-  LSTATUS status = readValues(key, values);
-  if (status == ERROR_SUCCESS) status = readSubkeys(key, subkeys);
+  LSTATUS status = ReadValues(key, values);
+  if (status == ERROR_SUCCESS) status = ReadSubkeys(key, subkeys);
   if (status != ERROR_SUCCESS) return status;
-  out << "[" << name.full() << "]\n";
+  out << "[" << name.Full() << "]\n";
   for (const RegistryValue& value : values) {
-    out << (value.name.empty() ? "@" : quoted(value.name)) << "=" << dataText(value) << "\n";
+    out << (value.name.empty() ? "@" : Quoted(value.name)) << "=" << DataText(value) << "\n";
   }
   out << "\n";
   for (const std::string& subkey : subkeys) {
     OpenedKey child;
-    status = RegOpenKeyExA(key, subkey.c_str(), 0, KEY_READ, child.out());
+    status = RegOpenKeyExA(key, subkey.c_str(), 0, KEY_READ, child.Out());
     if (status == ERROR_FILE_NOT_FOUND) continue;
-    if (status == ERROR_SUCCESS) status = exportKey(child.get(), name.child(subkey), out);
+    if (status == ERROR_SUCCESS) status = ExportKey(child.Get(), name.Child(subkey), out);
     if (status != ERROR_SUCCESS) return status;
   }
   return ERROR_SUCCESS;
 }
 
 // A root with nothing in it is left out of a whole export.
-bool emptyRoot(HKEY root, LSTATUS& status) {
+bool EmptyRoot(HKEY root, LSTATUS& status) {
   std::vector<RegistryValue> values;
   std::vector<std::string> subkeys;
-  status = readValues(root, values);
-  if (status == ERROR_SUCCESS) status = readSubkeys(root, subkeys);
+  status = ReadValues(root, values);
+  if (status == ERROR_SUCCESS) status = ReadSubkeys(root, subkeys);
   return values.empty() && subkeys.empty();
 }
 
 // Written out only once all of it was read, so a failure leaves no half export behind.
-int exportAll() {
+int ExportAll() {
   std::ostringstream out;
   out << "REGEDIT4\n\n";
-  for (const KeyName& root : roots) {
+  for (const KeyName& root : kRoots) {
     LSTATUS status = ERROR_SUCCESS;
-    if (emptyRoot(root.root, status) && status == ERROR_SUCCESS) continue;
-    if (status == ERROR_SUCCESS) status = exportKey(root.root, root, out);
-    if (status != ERROR_SUCCESS) return reportFailure(status);
+    if (EmptyRoot(root.root, status) && status == ERROR_SUCCESS) continue;
+    if (status == ERROR_SUCCESS) status = ExportKey(root.root, root, out);
+    if (status != ERROR_SUCCESS) return ReportFailure(status);
   }
   std::cout << out.str();
   return 0;
@@ -103,17 +103,17 @@ int exportAll() {
 
 }  // namespace
 
-int exportCommand(const Arguments& arguments) {
-  if (arguments.key.empty()) return exportAll();
-  std::optional<KeyName> name = parseKeyName(arguments.key);
-  if (!name) return reportError("Invalid key name.");
+int ExportCommand(const Arguments& arguments) {
+  if (arguments.key.empty()) return ExportAll();
+  std::optional<KeyName> name = ParseKeyName(arguments.key);
+  if (!name) return ReportError("Invalid key name.");
   OpenedKey key;
-  LSTATUS status = RegOpenKeyExA(name->root, name->path.c_str(), 0, KEY_READ, key.out());
-  if (status != ERROR_SUCCESS) return reportFailure(status);
+  LSTATUS status = RegOpenKeyExA(name->root, name->path.c_str(), 0, KEY_READ, key.Out());
+  if (status != ERROR_SUCCESS) return ReportFailure(status);
   std::ostringstream out;
   out << "REGEDIT4\n\n";
-  status = exportKey(key.get(), *name, out);
-  if (status != ERROR_SUCCESS) return reportFailure(status);
+  status = ExportKey(key.Get(), *name, out);
+  if (status != ERROR_SUCCESS) return ReportFailure(status);
   std::cout << out.str();
   return 0;
 }

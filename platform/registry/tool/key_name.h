@@ -11,8 +11,8 @@ struct KeyName {
   std::string rootName;  // the long form, as output shows it
   std::string path;      // below the root, without leading or trailing backslash
 
-  std::string full() const { return path.empty() ? rootName : rootName + "\\" + path; }
-  KeyName child(const std::string& name) const;
+  std::string Full() const { return path.empty() ? rootName : rootName + "\\" + path; }
+  KeyName Child(const std::string& name) const;
 };
 
-std::optional<KeyName> parseKeyName(const std::string& text);
+std::optional<KeyName> ParseKeyName(const std::string& text);

@@ -3,16 +3,16 @@
 namespace {
 
 // Key names are at most 255 characters; value names may run to 16383.
-constexpr DWORD keyNameRoom = 256;
-constexpr DWORD valueNameRoom = 16384;
+constexpr DWORD kEyNameRoom = 256;
+constexpr DWORD kValueNameRoom = 16384;
 
 }  // namespace
 
-LSTATUS readSubkeys(HKEY key, std::vector<std::string>& names) {
+LSTATUS ReadSubkeys(HKEY key, std::vector<std::string>& names) {
   names.clear();
   for (DWORD index = 0;; ++index) {
-    std::string name(keyNameRoom, '\0');
-    DWORD size = keyNameRoom;
+    std::string name(kEyNameRoom, '\0');
+    DWORD size = kEyNameRoom;
     LSTATUS status =
         RegEnumKeyExA(key, index, name.data(), &size, nullptr, nullptr, nullptr, nullptr);
     if (status == ERROR_NO_MORE_ITEMS) return ERROR_SUCCESS;
@@ -22,12 +22,12 @@ LSTATUS readSubkeys(HKEY key, std::vector<std::string>& names) {
   }
 }
 
-LSTATUS readValues(HKEY key, std::vector<RegistryValue>& values) {
+LSTATUS ReadValues(HKEY key, std::vector<RegistryValue>& values) {
   values.clear();
   std::vector<unsigned char> data(256);
   for (DWORD index = 0;;) {
-    std::string name(valueNameRoom, '\0');
-    DWORD nameSize = valueNameRoom;
+    std::string name(kValueNameRoom, '\0');
+    DWORD nameSize = kValueNameRoom;
     DWORD dataSize = static_cast<DWORD>(data.size());
     DWORD type = REG_NONE;
     LSTATUS status = RegEnumValueA(key, index, name.data(), &nameSize, nullptr, &type,
@@ -44,7 +44,7 @@ LSTATUS readValues(HKEY key, std::vector<RegistryValue>& values) {
   }
 }
 
-LSTATUS readValue(HKEY key, const std::string& name, RegistryValue& value) {
+LSTATUS ReadValue(HKEY key, const std::string& name, RegistryValue& value) {
   std::vector<unsigned char> data(256);
   for (;;) {
     auto size = static_cast<DWORD>(data.size());

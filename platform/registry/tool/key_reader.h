@@ -22,14 +22,14 @@ class OpenedKey {
   ~OpenedKey() {
     if (key_) RegCloseKey(key_);
   }
-  HKEY get() const { return key_; }
-  HKEY* out() { return &key_; }
+  HKEY Get() const { return key_; }
+  HKEY* Out() { return &key_; }
 
  private:
   HKEY key_ = nullptr;
 };
 
-LSTATUS readSubkeys(HKEY key, std::vector<std::string>& names);
-LSTATUS readValues(HKEY key, std::vector<RegistryValue>& values);
+LSTATUS ReadSubkeys(HKEY key, std::vector<std::string>& names);
+LSTATUS ReadValues(HKEY key, std::vector<RegistryValue>& values);
 // ERROR_FILE_NOT_FOUND when there is no such value.
-LSTATUS readValue(HKEY key, const std::string& name, RegistryValue& value);
+LSTATUS ReadValue(HKEY key, const std::string& name, RegistryValue& value);

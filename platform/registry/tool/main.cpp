@@ -6,7 +6,7 @@
 
 namespace {
 
-const char usage[] =
+const char kUsage[] =
     "Usage:\n"
     "  trevolo-reg query  KEY [/v NAME | /ve] [/s]\n"
     "  trevolo-reg add    KEY [/v NAME | /ve] [/t TYPE] [/d DATA] [/f]\n"
@@ -19,26 +19,26 @@ const char usage[] =
     "delete removes the key with all its subkeys; /f does not ask first.\n"
     "export writes REGEDIT4 text of KEY, or of the whole registry, to standard output.\n";
 
-int run(const Arguments& arguments) {
-  if (arguments.command == "export") return exportCommand(arguments);
-  std::optional<KeyName> key = parseKeyName(arguments.key);
-  if (!key) return reportError("Invalid key name.");
-  if (arguments.command == "query") return queryCommand(arguments, *key);
-  if (arguments.command == "add") return addCommand(arguments, *key);
-  return deleteCommand(arguments, *key);
+int Run(const Arguments& arguments) {
+  if (arguments.command == "export") return ExportCommand(arguments);
+  std::optional<KeyName> key = ParseKeyName(arguments.key);
+  if (!key) return ReportError("Invalid key name.");
+  if (arguments.command == "query") return QueryCommand(arguments, *key);
+  if (arguments.command == "add") return AddCommand(arguments, *key);
+  return DeleteCommand(arguments, *key);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<Arguments> arguments = parseArguments(argc, argv);
+  std::optional<Arguments> arguments = ParseArguments(argc, argv);
   if (!arguments) {
     std::cerr << "ERROR: Invalid syntax.\nType \"trevolo-reg /?\" for usage.\n";
     return 1;
   }
   if (arguments->help) {
-    std::cout << usage;
+    std::cout << kUsage;
     return 0;
   }
-  return run(*arguments);
+  return Run(*arguments);
 }

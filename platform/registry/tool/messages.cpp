@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string describe(LSTATUS status) {
+std::string Describe(LSTATUS status) {
   switch (status) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -34,28 +34,28 @@ std::string describe(LSTATUS status) {
 }
 
 // A failure of the store itself names the file, so the user can find it.
-bool aboutStore(LSTATUS status) {
+bool AboutStore(LSTATUS status) {
   return status == ERROR_BADDB || status == ERROR_CANTOPEN || status == ERROR_REGISTRY_CORRUPT ||
          status == ERROR_REGISTRY_IO_FAILED;
 }
 
 }  // namespace
 
-int reportError(const std::string& message) {
+int ReportError(const std::string& message) {
   std::cout.flush();
   std::cerr << "ERROR: " << message << "\n";
   return 1;
 }
 
-int reportFailure(LSTATUS status) {
-  std::string message = describe(status);
-  if (aboutStore(status)) message += " (" + win32::registry::storeFile() + ")";
-  return reportError(message);
+int ReportFailure(LSTATUS status) {
+  std::string message = Describe(status);
+  if (AboutStore(status)) message += " (" + win32::registry::StoreFile() + ")";
+  return ReportError(message);
 }
 
-void reportSuccess() { std::cout << "The operation completed successfully.\n"; }
+void ReportSuccess() { std::cout << "The operation completed successfully.\n"; }
 
-bool confirm(const std::string& question) {
+bool Confirm(const std::string& question) {
   std::cout << question << " (Yes/No)? " << std::flush;
   std::string answer;
   if (!std::getline(std::cin, answer)) answer.clear();

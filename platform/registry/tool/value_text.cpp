@@ -12,12 +12,12 @@ struct TypeEntry {
   const char* name;
 };
 
-const TypeEntry types[] = {
+const TypeEntry kTypes[] = {
     {REG_NONE, "REG_NONE"},     {REG_SZ, "REG_SZ"},       {REG_EXPAND_SZ, "REG_EXPAND_SZ"},
     {REG_BINARY, "REG_BINARY"}, {REG_DWORD, "REG_DWORD"}, {REG_MULTI_SZ, "REG_MULTI_SZ"},
 };
 
-std::string hexBytes(const std::vector<unsigned char>& data) {
+std::string HexBytes(const std::vector<unsigned char>& data) {
   std::string text;
   char digits[3];
   for (unsigned char byte : data) {
@@ -28,12 +28,12 @@ std::string hexBytes(const std::vector<unsigned char>& data) {
 }
 
 // Stored strings may lack their terminator or carry more than one.
-std::string firstString(const std::vector<unsigned char>& data) {
+std::string FirstString(const std::vector<unsigned char>& data) {
   std::string text(data.begin(), data.end());
   return text.substr(0, text.find('\0'));
 }
 
-std::string multiText(const std::vector<unsigned char>& data) {
+std::string MultiText(const std::vector<unsigned char>& data) {
   std::string text(data.begin(), data.end());
   while (!text.empty() && text.back() == '\0') text.pop_back();
   std::string joined;
@@ -41,13 +41,13 @@ std::string multiText(const std::vector<unsigned char>& data) {
   return joined;
 }
 
-std::vector<unsigned char> withTerminator(const std::string& text) {
+std::vector<unsigned char> WithTerminator(const std::string& text) {
   std::vector<unsigned char> bytes(text.begin(), text.end());
   bytes.push_back(0);
   return bytes;
 }
 
-std::optional<std::vector<unsigned char>> parseDword(const std::string& text) {
+std::optional<std::vector<unsigned char>> ParseDword(const std::string& text) {
   if (text.empty()) return std::vector<unsigned char>(4, 0);
   errno = 0;
   char* end = nullptr;
@@ -58,7 +58,7 @@ std::optional<std::vector<unsigned char>> parseDword(const std::string& text) {
   return bytes;
 }
 
-std::optional<std::vector<unsigned char>> parseHex(const std::string& text) {
+std::optional<std::vector<unsigned char>> ParseHex(const std::string& text) {
   if (text.size() % 2) return std::nullopt;
   std::vector<unsigned char> bytes;
   for (std::size_t i = 0; i < text.size(); i += 2) {
@@ -71,7 +71,7 @@ std::optional<std::vector<unsigned char>> parseHex(const std::string& text) {
   return bytes;
 }
 
-std::vector<unsigned char> parseMulti(const std::string& text) {
+std::vector<unsigned char> ParseMulti(const std::string& text) {
   std::vector<unsigned char> bytes;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text.compare(i, 2, "\\0") == 0) {
@@ -88,8 +88,8 @@ std::vector<unsigned char> parseMulti(const std::string& text) {
 
 }  // namespace
 
-std::string typeName(DWORD type) {
-  for (const TypeEntry& entry : types) {
+std::string TypeName(DWORD type) {
+  for (const TypeEntry& entry : kTypes) {
     if (entry.type == type) return entry.name;
   }
   char digits[16];
@@ -97,20 +97,20 @@ std::string typeName(DWORD type) {
   return digits;
 }
 
-std::optional<DWORD> parseTypeName(const std::string& name) {
-  for (const TypeEntry& entry : types) {
+std::optional<DWORD> ParseTypeName(const std::string& name) {
+  for (const TypeEntry& entry : kTypes) {
     if (strcasecmp(entry.name, name.c_str()) == 0) return entry.type;
   }
   return std::nullopt;
 }
 
-std::string dataText(const RegistryValue& value) {
+std::string DataText(const RegistryValue& value) {
   switch (value.type) {
     case REG_SZ:
     case REG_EXPAND_SZ:
-      return firstString(value.data);
+      return FirstString(value.data);
     case REG_MULTI_SZ:
-      return multiText(value.data);
+      return MultiText(value.data);
     case REG_DWORD:
       if (value.data.size() == 4) {
         unsigned number = 0;
@@ -119,22 +119,22 @@ std::string dataText(const RegistryValue& value) {
         std::snprintf(digits, sizeof digits, "0x%x", number);
         return digits;
       }
-      return hexBytes(value.data);
+      return HexBytes(value.data);
     default:
-      return hexBytes(value.data);
+      return HexBytes(value.data);
   }
 }
 
-std::optional<std::vector<unsigned char>> parseData(DWORD type, const std::string& text) {
+std::optional<std::vector<unsigned char>> ParseData(DWORD type, const std::string& text) {
   switch (type) {
     case REG_SZ:
     case REG_EXPAND_SZ:
-      return withTerminator(text);
+      return WithTerminator(text);
     case REG_DWORD:
-      return parseDword(text);
+      return ParseDword(text);
     case REG_MULTI_SZ:
-      return parseMulti(text);
+      return ParseMulti(text);
     default:
-      return parseHex(text);
+      return ParseHex(text);
   }
 }

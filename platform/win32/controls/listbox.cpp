@@ -10,7 +10,7 @@
 #include "cell_box.h"
 #include "control_table.h"
 #include "controls.h"
-#include "line_store.h"
+#include "controls/line_store.h"
 #include "notify.h"
 
 namespace win32 {

@@ -7,9 +7,9 @@ namespace win32::registry {
 
 // Closes the store; the next registry call opens it again from the environment of that moment
 // (TREVOLO_REGISTRY may have changed). Open handles stay valid.
-void closeStore();
+void CloseStore();
 
 // The database file the next opening of the store will use.
-std::string storeFile();
+std::string StoreFile();
 
 }  // namespace win32::registry
