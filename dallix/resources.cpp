@@ -8,6 +8,8 @@
 namespace {
 constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
 
+// The controls one a line, in columns, and the dialog that holds them.
+// clang-format off
 const DialogItemTemplate ListItems[] = {
   // style                                              ex  x    y   cx   cy  id   class      text
   {Child | BS_DEFPUSHBUTTON | WS_TABSTOP,               0, 152,  8,  50, 14,   1, "Button",  "OK"},
@@ -23,6 +25,7 @@ const DialogTemplate ListDialog = {
     WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 6, 15, 207, 111,
     nullptr, nullptr, "Dialog Client", 8, "MS Sans Serif",
     ListItems, sizeof ListItems / sizeof ListItems[0]};
+// clang-format on
 }  // namespace
 
 PROGRAM_RESOURCES("Dallix", "dallix", ListDialog);

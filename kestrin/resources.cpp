@@ -8,6 +8,8 @@
 namespace {
 constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
 
+// The controls one a line, in columns, and the dialog that holds them.
+// clang-format off
 const DialogItemTemplate PortTestItems[] = {
   // style                                              ex  x    y    cx   cy  id   class      text
   {Child | BS_DEFPUSHBUTTON | WS_TABSTOP,               0, 168,   8,  50, 14, 101, "Button", "Read"},
@@ -31,6 +33,7 @@ const DialogTemplate PortTestDialog = {
     WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 6, 15, 225, 128,
     nullptr, nullptr, "Dialog Client", 8, "MS Sans Serif",
     PortTestItems, sizeof PortTestItems / sizeof PortTestItems[0]};
+// clang-format on
 }  // namespace
 
 PROGRAM_RESOURCES("Kestrin", "kestrin", PortTestDialog);

@@ -8,6 +8,8 @@
 namespace {
 constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
 
+// The controls one a line, in columns, and the dialog that holds them.
+// clang-format off
 const DialogItemTemplate TimingItems[] = {
   // style                                   ex  x    y   cx   cy  id   class     text
   {Child | WS_TABSTOP | BS_CENTER,           0, 144, 28,  60, 17, 101, "Button", "Normal Mode"},
@@ -28,6 +30,7 @@ const DialogTemplate TimingDialog = {
     WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 6, 15, 207, 100,
     nullptr, nullptr, "Dialog Client", 8, "MS Sans Serif",
     TimingItems, sizeof TimingItems / sizeof TimingItems[0]};
+// clang-format on
 }  // namespace
 
 PROGRAM_RESOURCES("Zorvane", "zorvane", TimingDialog);

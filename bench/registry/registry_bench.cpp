@@ -25,8 +25,8 @@ void ProgramStartRound(benchmark::State& state) {
   for (auto _ : state) {
     HKEY key = nullptr;
     LSTATUS status = RegCreateKeyExA(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon", 0,
-                                     const_cast<LPSTR>(""), REG_OPTION_NON_VOLATILE,
-                                     KEY_ALL_ACCESS, nullptr, &key, nullptr);
+                                     const_cast<LPSTR>(""), REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                     nullptr, &key, nullptr);
     status |= RegSetValueA(key, nullptr, REG_SZ, kIconPath, std::strlen(kIconPath));
     status |= RegCloseKey(key);
     if (status != ERROR_SUCCESS) state.SkipWithError("a registry call failed");
@@ -65,8 +65,8 @@ void BareInsert(benchmark::State& state) {
        "CREATE TABLE IF NOT EXISTS value (key INTEGER, name TEXT, type INTEGER, data BLOB,"
        " UNIQUE (key, name))");
   sqlite3_stmt* begin = Prepare(db, "BEGIN IMMEDIATE");
-  sqlite3_stmt* insert =
-      Prepare(db, "INSERT OR REPLACE INTO value (key, name, type, data) VALUES (4, '', 1, ?1)");
+  sqlite3_stmt* insert = Prepare(
+      db, "INSERT OR REPLACE INTO value (key, name, type, data) VALUES (4, '', 1, ?1)");
   sqlite3_stmt* commit = Prepare(db, "COMMIT");
   sqlite3_bind_blob(insert, 1, kIconPath, sizeof kIconPath, SQLITE_STATIC);
   for (auto _ : state) {

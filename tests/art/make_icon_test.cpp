@@ -2,9 +2,9 @@
 // the committed copies are not stale.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 #include "art_files.h"
 #include "temp_dir.h"

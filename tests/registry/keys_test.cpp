@@ -9,8 +9,8 @@ class Keys : public RegistryTest {
  protected:
   HKEY Create(const char* path, DWORD* disposition = nullptr, REGSAM access = KEY_ALL_ACCESS) {
     HKEY key = nullptr;
-    EXPECT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                              access, nullptr, &key, disposition),
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, path, 0, nullptr, REG_OPTION_NON_VOLATILE, access,
+                              nullptr, &key, disposition),
               ERROR_SUCCESS)
         << path;
     return key;
@@ -117,8 +117,7 @@ TEST_F(Keys, EmptyPathGivesAnotherHandleToTheSameKey) {
   HKEY key = Create("Same");
   HKEY again = nullptr;
   DWORD disposition = 0;
-  ASSERT_EQ(RegCreateKeyExA(key, "", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &again,
-                            &disposition),
+  ASSERT_EQ(RegCreateKeyExA(key, "", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &again, &disposition),
             ERROR_SUCCESS);
   EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
   EXPECT_NE(again, key);
@@ -215,8 +214,7 @@ TEST_F(Keys, HandleOfADeletedKeyStaysDeleted) {
 
 TEST_F(Keys, HandleOfAKeyAnotherProcessDeletedStaysDeleted) {
   HKEY key = Create("Kestrin.Application\\DefaultIcon");
-  ProgramResult tool =
-      RunProgram({REGISTRY_TOOL, "delete", "HKCR\\Kestrin.Application", "/f"});
+  ProgramResult tool = RunProgram({REGISTRY_TOOL, "delete", "HKCR\\Kestrin.Application", "/f"});
   ASSERT_EQ(tool.status, 0) << tool.err;
   EXPECT_EQ(RegSetValueA(key, nullptr, REG_SZ, "/usr/bin/kestrin", 0), ERROR_KEY_DELETED);
   RegCloseKey(key);
@@ -267,8 +265,7 @@ TEST_F(Keys, HandleRightsAreEnforced) {
   DWORD size = sizeof data;
   HKEY child = nullptr;
   EXPECT_EQ(RegSetValueExA(reader, "v", 0, REG_BINARY, data, 4), ERROR_ACCESS_DENIED);
-  EXPECT_EQ(RegCreateKeyExA(reader, "New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child,
-                            nullptr),
+  EXPECT_EQ(RegCreateKeyExA(reader, "New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child, nullptr),
             ERROR_ACCESS_DENIED);
   EXPECT_EQ(RegSetValueExA(writer, "v", 0, REG_BINARY, data, 4), ERROR_SUCCESS);
   EXPECT_EQ(RegQueryValueExA(writer, "v", nullptr, nullptr, data, &size), ERROR_ACCESS_DENIED);

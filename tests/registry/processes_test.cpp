@@ -46,8 +46,8 @@ std::vector<std::string> Subkeys(const char* path) {
   if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return names;
   char name[256];
   DWORD size = sizeof name;
-  for (DWORD i = 0; RegEnumKeyExA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) ==
-                    ERROR_SUCCESS;
+  for (DWORD i = 0;
+       RegEnumKeyExA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
        ++i, size = sizeof name) {
     names.push_back(name);
   }
@@ -62,8 +62,7 @@ TEST_P(Processes, StartingTogetherLosesNothing) {
   const int count = 30;
   std::vector<pid_t> pids;
   for (int w = 0; w < workers; ++w) {
-    pids.push_back(
-        Spawn({REGISTRY_WORKER, "churn", std::to_string(w), std::to_string(count)}));
+    pids.push_back(Spawn({REGISTRY_WORKER, "churn", std::to_string(w), std::to_string(count)}));
     ASSERT_GT(pids.back(), 0);
   }
   for (pid_t pid : pids) EXPECT_EQ(WaitFor(pid), 0) << "a worker saw a call fail";

@@ -90,7 +90,9 @@ TEST_F(Tool, AddWritesValuesOfEachType) {
       {{"/v", "Port", "/t", "REG_DWORD", "/d", "0x378"}, "Port", REG_DWORD, {0x78, 3, 0, 0}},
       {{"/v", "Ten", "/t", "reg_dword", "/d", "10"}, "Ten", REG_DWORD, {10, 0, 0, 0}},
       {{"/v", "Bin", "/t", "REG_BINARY", "/d", "00ff7A"}, "Bin", REG_BINARY, {0, 0xff, 0x7a}},
-      {{"/v", "Multi", "/t", "REG_MULTI_SZ", "/d", "a\\0b"}, "Multi", REG_MULTI_SZ,
+      {{"/v", "Multi", "/t", "REG_MULTI_SZ", "/d", "a\\0b"},
+       "Multi",
+       REG_MULTI_SZ,
        {'a', 0, 'b', 0, 0}},
       {{"/v", "Empty"}, "Empty", REG_SZ, {0}},
   };
@@ -150,8 +152,7 @@ TEST_F(Tool, DeleteValueLeavesTheKey) {
   DWORD size = 0;
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "Valued", 0, KEY_READ, &key), ERROR_SUCCESS);
-  EXPECT_EQ(RegQueryValueExA(key, nullptr, nullptr, nullptr, nullptr, &size),
-            ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegQueryValueExA(key, nullptr, nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
   RegCloseKey(key);
   EXPECT_EQ(Reg({"delete", "HKCR", "/v", "toplevel", "/f"}).status, 0);
   EXPECT_EQ(RegQueryValueExA(HKEY_CLASSES_ROOT, "TopLevel", nullptr, nullptr, nullptr, &size),
@@ -199,8 +200,8 @@ TEST_F(Tool, DamagedStoreIsReportedWithItsPathAndLeftAlone) {
     ProgramResult result = Reg(args);
     EXPECT_EQ(result.status, 1) << args[0];
     EXPECT_EQ(result.out, "") << args[0];
-    EXPECT_EQ(result.err, "ERROR: The configuration registry database is corrupt. (" + file_ +
-                              ")\n");
+    EXPECT_EQ(result.err,
+              "ERROR: The configuration registry database is corrupt. (" + file_ + ")\n");
   }
   EXPECT_EQ(ReadFile(file_), std::string(4096, 'x'));
 }

@@ -5,9 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -44,7 +44,7 @@ class StoreFile : public RegistryTest {
 };
 
 mode_t ModeOf(const std::string& path) {
-  struct stat info{};
+  struct stat info {};
   return stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
 }
 
@@ -214,8 +214,7 @@ TEST_P(StoreFault, CallsFailAndTheFileStaysAsItWas) {
   std::vector<LSTATUS> statuses = ProgramStartAs(fault.unprivileged);
   ASSERT_EQ(statuses.size(), 5u) << "the calls did not all return";
   for (LSTATUS status : statuses) {
-    EXPECT_NE(std::find(fault.expected.begin(), fault.expected.end(), status),
-              fault.expected.end())
+    EXPECT_NE(std::find(fault.expected.begin(), fault.expected.end(), status), fault.expected.end())
         << "status " << status;
   }
   win32::registry::CloseStore();

@@ -11,8 +11,8 @@ TEST_F(Values, SetValueWritesTheWholeStringWhateverTheSizeSays) {
   const char* path = "/opt/trevolo/bin/kestrin";
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon", 0,
-                            const_cast<LPSTR>(""), REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                            nullptr, &key, nullptr),
+                            const_cast<LPSTR>(""), REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
             ERROR_SUCCESS);
   ASSERT_EQ(RegSetValueA(key, nullptr, REG_SZ, path, 3), ERROR_SUCCESS);
   ASSERT_EQ(RegCloseKey(key), ERROR_SUCCESS);
@@ -21,9 +21,9 @@ TEST_F(Values, SetValueWritesTheWholeStringWhateverTheSizeSays) {
   DWORD size = sizeof data;
   DWORD type = 0;
   HKEY reopened = nullptr;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon", 0, KEY_READ,
-                          &reopened),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegOpenKeyExA(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon", 0, KEY_READ, &reopened),
+      ERROR_SUCCESS);
   ASSERT_EQ(RegQueryValueExA(reopened, nullptr, nullptr, &type, data, &size), ERROR_SUCCESS);
   EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
   EXPECT_EQ(size, std::strlen(path) + 1);
@@ -68,10 +68,8 @@ TEST_F(Values, BuffersTooSmallGetMoreDataAndTheSizeNeeded) {
     LSTATUS expected;
   } cases[] = {
       {false, 0, ERROR_SUCCESS},  // asks only for the size
-      {true, 0, ERROR_MORE_DATA},
-      {true, 10, ERROR_MORE_DATA},
-      {true, 11, ERROR_SUCCESS},
-      {true, 64, ERROR_SUCCESS},
+      {true, 0, ERROR_MORE_DATA}, {true, 10, ERROR_MORE_DATA},
+      {true, 11, ERROR_SUCCESS},  {true, 64, ERROR_SUCCESS},
   };
   for (const Case& c : cases) {
     BYTE data[64] = {};

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include <drivers/headless.h>
 #include <controls/standard_controls.h>
+#include <drivers/headless.h>
 #include <drivers/headless_test_hooks.h>
 #include <owl/applicat.h>
 

@@ -31,7 +31,9 @@ std::vector<std::string> Run::Screens() const {
   return screens;
 }
 
-std::string ProgramPath(const std::string& name) { return std::string(TEST_BINARY_DIR) + "/bin/" + name; }
+std::string ProgramPath(const std::string& name) {
+  return std::string(TEST_BINARY_DIR) + "/bin/" + name;
+}
 
 Run RunProgram(const Launch& launch) {
   TempDir dir;

@@ -11,19 +11,19 @@
 namespace support {
 
 struct Run {
-  int status = -1;       // exit status, or 128 + signal
-  std::string out;       // standard output (the script's `dump` screens)
-  std::string err;       // standard error (message boxes, diagnostics)
+  int status = -1;  // exit status, or 128 + signal
+  std::string out;  // standard output (the script's `dump` screens)
+  std::string err;  // standard error (message boxes, diagnostics)
 
   // The screens the script dumped, in order.
   std::vector<std::string> Screens() const;
 };
 
 struct Launch {
-  std::string program;                        // path of the executable
+  std::string program;  // path of the executable
   std::vector<std::string> args;
-  std::map<std::string, std::string> env;     // added to (or replacing in) a clean environment
-  std::vector<std::string> script;            // TREVOLO_HEADLESS_INPUT lines; `close` is not added
+  std::map<std::string, std::string> env;  // added to (or replacing in) a clean environment
+  std::vector<std::string> script;         // TREVOLO_HEADLESS_INPUT lines; `close` is not added
 };
 
 // The environment starts from PATH and HOME only, with TREVOLO_BACKEND=sim and

@@ -16,7 +16,7 @@ win32::Driver* volatile signalDriver = nullptr;
 void OnSignal(int sig) {
   if (win32::RequestCloseFromSignal() < 2) return;
   if (win32::Driver* driver = signalDriver) driver->EmergencyRestore();
-  struct sigaction dfl{};
+  struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
   sigaction(sig, &dfl, nullptr);
@@ -28,7 +28,7 @@ void OnSignal(int sig) {
 }
 
 void SetSignalHandlers(void (*handler)(int)) {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;

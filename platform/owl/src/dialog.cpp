@@ -8,8 +8,7 @@
 
 namespace {
 // The styles a frame's client cannot keep: it has no frame of its own.
-constexpr DWORD kFrameStyles =
-    WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_THICKFRAME | WS_SYSMENU;
+constexpr DWORD kFrameStyles = WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_THICKFRAME | WS_SYSMENU;
 
 std::string NameOf(TResId id) {
   return id.IsString() ? std::string(static_cast<LPCSTR>(id)) : std::to_string(id.Id());
@@ -17,8 +16,7 @@ std::string NameOf(TResId id) {
 }  // namespace
 
 DEFINE_RESPONSE_TABLE1(TDialog, TWindow)
-  EV_COMMAND(IDOK, CmOk),
-  EV_COMMAND(IDCANCEL, CmCancel),
+  EV_COMMAND(IDOK, CmOk), EV_COMMAND(IDCANCEL, CmCancel),
 END_RESPONSE_TABLE;
 
 TDialog::TDialog(TWindow* parent, TResId resId, TModule* module)
@@ -88,9 +86,7 @@ void TDialog::CloseWindow(int retVal) {
   if (CanClose()) Destroy(retVal);
 }
 
-bool TDialog::PreProcessMsg(MSG& msg) {
-  return GetHandle() && IsDialogMessageA(GetHandle(), &msg);
-}
+bool TDialog::PreProcessMsg(MSG& msg) { return GetHandle() && IsDialogMessageA(GetHandle(), &msg); }
 
 void TDialog::CmOk() {
   if (IsFrameClient()) return;
@@ -112,13 +108,9 @@ INT_PTR TDialog::DialogFunction(UINT msg, WPARAM wParam, LPARAM lParam) {
       CreateChildren();
       SetupWindow();
       return TRUE;  // the dialog manager puts the focus on the first tab stop
-    case WM_COMMAND:
-      return IsCommand(wParam, lParam) && RouteCommand(LOWORD(wParam));
-    case WM_DESTROY:
-      EvDestroy();
-      return FALSE;
-    default:
-      return FALSE;
+    case WM_COMMAND: return IsCommand(wParam, lParam) && RouteCommand(LOWORD(wParam));
+    case WM_DESTROY: EvDestroy(); return FALSE;
+    default: return FALSE;
   }
 }
 

@@ -92,8 +92,8 @@ std::optional<KeyInfo> KeyTree::ChildAt(int64_t parent, DWORD index) {
 }
 
 std::optional<ValueInfo> KeyTree::Value(int64_t key, std::string_view name) {
-  Statement find =
-      store_.Prepare("SELECT name, type, data FROM value WHERE key = ?1 AND fold = ?2");
+  Statement find = store_.Prepare(
+      "SELECT name, type, data FROM value WHERE key = ?1 AND fold = ?2");
   if (!find.Bind(1, key).Bind(2, Fold(name)).Step()) return std::nullopt;
   return ValueInfo{find.Text(0), static_cast<DWORD>(find.Integer(1)), find.Blob(2)};
 }
@@ -115,8 +115,7 @@ void KeyTree::SetValue(int64_t key, std::string_view name, DWORD type,
 }
 
 bool KeyTree::RemoveValue(int64_t key, std::string_view name) {
-  Statement remove =
-      store_.Prepare("DELETE FROM value WHERE key = ?1 AND fold = ?2 RETURNING 1");
+  Statement remove = store_.Prepare("DELETE FROM value WHERE key = ?1 AND fold = ?2 RETURNING 1");
   bool removed = remove.Bind(1, key).Bind(2, Fold(name)).Step();
   remove.Run();
   if (removed) Touch(key);

@@ -4,8 +4,8 @@
 
 namespace win32::registry {
 
-LSTATUS WalkPath(KeyTree& tree, OpenKey start, LPCSTR path, bool create,
-                 std::string_view className, WalkResult& result) {
+LSTATUS WalkPath(KeyTree& tree, OpenKey start, LPCSTR path, bool create, std::string_view className,
+                 WalkResult& result) {
   std::vector<std::string_view> names;
   LSTATUS status = SplitPath(path, names);
   if (status != ERROR_SUCCESS) return status;

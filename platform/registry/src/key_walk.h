@@ -16,7 +16,7 @@ struct WalkResult {
 // ERROR_FILE_NOT_FOUND for a missing key when not creating; creating needs KEY_CREATE_SUB_KEY
 // on start, and a name longer than kMaxKeyName is ERROR_INVALID_PARAMETER. className goes to the
 // last key when it is made.
-LSTATUS WalkPath(KeyTree& tree, OpenKey start, LPCSTR path, bool create,
-                 std::string_view className, WalkResult& result);
+LSTATUS WalkPath(KeyTree& tree, OpenKey start, LPCSTR path, bool create, std::string_view className,
+                 WalkResult& result);
 
 }  // namespace win32::registry

@@ -43,7 +43,7 @@ constexpr const char* kSchemaSql[] = {
 };
 
 bool Missing(const std::string& path) {
-  struct stat info{};
+  struct stat info {};
   return stat(path.c_str(), &info) != 0 && errno == ENOENT;
 }
 

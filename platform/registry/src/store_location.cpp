@@ -32,14 +32,13 @@ std::string DataHome() {
 }
 
 LSTATUS StatusFromErrno(int error) {
-  return error == EACCES || error == EPERM || error == EROFS ? ERROR_ACCESS_DENIED
-                                                            : ERROR_CANTOPEN;
+  return error == EACCES || error == EPERM || error == EROFS ? ERROR_ACCESS_DENIED : ERROR_CANTOPEN;
 }
 
 // mkdir -p, each directory made here 0700 whatever the umask says.
 LSTATUS MakeDirectories(const std::string& directory) {
   if (directory.empty()) return ERROR_SUCCESS;
-  struct stat info{};
+  struct stat info {};
   if (stat(directory.c_str(), &info) == 0) {
     return S_ISDIR(info.st_mode) ? ERROR_SUCCESS : ERROR_PATH_NOT_FOUND;
   }

@@ -64,11 +64,11 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE
     return ERROR_INVALID_PARAMETER;
   }
   Bytes bytes = data ? Bytes(data, data + size) : Bytes();
-  return Registry::Instance().WithKey(
-      key, KEY_SET_VALUE, Store::Mode::Write, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
-        tree.SetValue(start.id, NameOf(valueName), type, bytes);
-        return ERROR_SUCCESS;
-      });
+  return Registry::Instance().WithKey(key, KEY_SET_VALUE, Store::Mode::Write,
+                                      [&](KeyTree& tree, OpenKey start) -> LSTATUS {
+                                        tree.SetValue(start.id, NameOf(valueName), type, bytes);
+                                        return ERROR_SUCCESS;
+                                      });
 }
 
 // A key without a default value reads as the empty string, as on Windows.
@@ -104,8 +104,7 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD t
 LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName) {
   return Registry::Instance().WithKey(
       key, KEY_SET_VALUE, Store::Mode::Write, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
-        return tree.RemoveValue(start.id, NameOf(valueName)) ? ERROR_SUCCESS
-                                                             : ERROR_FILE_NOT_FOUND;
+        return tree.RemoveValue(start.id, NameOf(valueName)) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
       });
 }
 

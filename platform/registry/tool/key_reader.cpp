@@ -13,8 +13,8 @@ LSTATUS ReadSubkeys(HKEY key, std::vector<std::string>& names) {
   for (DWORD index = 0;; ++index) {
     std::string name(kEyNameRoom, '\0');
     DWORD size = kEyNameRoom;
-    LSTATUS status =
-        RegEnumKeyExA(key, index, name.data(), &size, nullptr, nullptr, nullptr, nullptr);
+    LSTATUS status = RegEnumKeyExA(key, index, name.data(), &size, nullptr, nullptr, nullptr,
+                                   nullptr);
     if (status == ERROR_NO_MORE_ITEMS) return ERROR_SUCCESS;
     if (status != ERROR_SUCCESS) return status;
     name.resize(size);
@@ -30,8 +30,8 @@ LSTATUS ReadValues(HKEY key, std::vector<RegistryValue>& values) {
     DWORD nameSize = kValueNameRoom;
     DWORD dataSize = static_cast<DWORD>(data.size());
     DWORD type = REG_NONE;
-    LSTATUS status = RegEnumValueA(key, index, name.data(), &nameSize, nullptr, &type,
-                                   data.data(), &dataSize);
+    LSTATUS status = RegEnumValueA(key, index, name.data(), &nameSize, nullptr, &type, data.data(),
+                                   &dataSize);
     if (status == ERROR_NO_MORE_ITEMS) return ERROR_SUCCESS;
     if (status == ERROR_MORE_DATA && dataSize > data.size()) {
       data.resize(dataSize);

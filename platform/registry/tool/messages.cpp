@@ -12,24 +12,18 @@ std::string Describe(LSTATUS status) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
       return "The system was unable to find the specified registry key or value.";
-    case ERROR_ACCESS_DENIED:
-      return "Access is denied.";
-    case ERROR_BAD_PATHNAME:
-      return "Invalid key name.";
+    case ERROR_ACCESS_DENIED: return "Access is denied.";
+    case ERROR_BAD_PATHNAME: return "Invalid key name.";
     case ERROR_NOT_ENOUGH_MEMORY:
       return "Not enough memory resources are available to process this command.";
     case ERROR_KEY_DELETED:
       return "Illegal operation attempted on a registry key that has been marked for deletion.";
-    case ERROR_BADDB:
-      return "The configuration registry database is corrupt.";
-    case ERROR_CANTOPEN:
-      return "The configuration registry key could not be opened.";
-    case ERROR_REGISTRY_CORRUPT:
-      return "The registry is damaged.";
+    case ERROR_BADDB: return "The configuration registry database is corrupt.";
+    case ERROR_CANTOPEN: return "The configuration registry key could not be opened.";
+    case ERROR_REGISTRY_CORRUPT: return "The registry is damaged.";
     case ERROR_REGISTRY_IO_FAILED:
       return "An I/O operation initiated by the registry failed unrecoverably.";
-    default:
-      return "The registry call failed with error " + std::to_string(status) + ".";
+    default: return "The registry call failed with error " + std::to_string(status) + ".";
   }
 }
 

@@ -1,9 +1,9 @@
 #include "value_text.h"
 
+#include <strings.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <strings.h>
 
 namespace {
 
@@ -107,10 +107,8 @@ std::optional<DWORD> ParseTypeName(const std::string& name) {
 std::string DataText(const RegistryValue& value) {
   switch (value.type) {
     case REG_SZ:
-    case REG_EXPAND_SZ:
-      return FirstString(value.data);
-    case REG_MULTI_SZ:
-      return MultiText(value.data);
+    case REG_EXPAND_SZ: return FirstString(value.data);
+    case REG_MULTI_SZ: return MultiText(value.data);
     case REG_DWORD:
       if (value.data.size() == 4) {
         unsigned number = 0;
@@ -120,21 +118,16 @@ std::string DataText(const RegistryValue& value) {
         return digits;
       }
       return HexBytes(value.data);
-    default:
-      return HexBytes(value.data);
+    default: return HexBytes(value.data);
   }
 }
 
 std::optional<std::vector<unsigned char>> ParseData(DWORD type, const std::string& text) {
   switch (type) {
     case REG_SZ:
-    case REG_EXPAND_SZ:
-      return WithTerminator(text);
-    case REG_DWORD:
-      return ParseDword(text);
-    case REG_MULTI_SZ:
-      return ParseMulti(text);
-    default:
-      return ParseHex(text);
+    case REG_EXPAND_SZ: return WithTerminator(text);
+    case REG_DWORD: return ParseDword(text);
+    case REG_MULTI_SZ: return ParseMulti(text);
+    default: return ParseHex(text);
   }
 }

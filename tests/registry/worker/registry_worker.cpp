@@ -37,8 +37,8 @@ int Churn(const std::string& id, int count) {
     std::string path = "Load\\w" + id + "\\k" + std::to_string(i);
     std::string value = "w" + id + "-" + std::to_string(i);
     HKEY key = nullptr;
-    Expect(RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                           nullptr, &key, nullptr),
+    Expect(RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                           &key, nullptr),
            "create " + path);
     Expect(RegSetValueA(key, nullptr, REG_SZ, value.c_str(), 0), "set " + path);
     RegCloseKey(key);
