@@ -3,12 +3,12 @@
 
 #include <program_icon.h>
 
-#include "version_block.h"
+#include "resource_blocks.h"
 
 namespace {
 constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
 
-// The controls one a line, in columns, and the dialog that holds them.
+// The controls, one a line, in columns.
 // clang-format off
 const DialogItemTemplate ListItems[] = {
   // style                                              ex  x    y   cx   cy  id   class      text
@@ -20,12 +20,9 @@ const DialogItemTemplate ListItems[] = {
   {Child | SS_LEFT,                                     0,   4, 96, 212, 13, 103, "Static",
    PROGRAM_COPYRIGHT},
 };
-
-const DialogTemplate ListDialog = {
-    WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 6, 15, 207, 111,
-    nullptr, nullptr, "Dialog Client", 8, "MS Sans Serif",
-    ListItems, sizeof ListItems / sizeof ListItems[0]};
 // clang-format on
+
+const DialogTemplate ListDialog = ClientDialog(6, 15, 207, 111, ListItems);
 }  // namespace
 
 PROGRAM_RESOURCES("Dallix", "dallix", ListDialog);

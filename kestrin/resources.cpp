@@ -3,12 +3,12 @@
 
 #include <program_icon.h>
 
-#include "version_block.h"
+#include "resource_blocks.h"
 
 namespace {
 constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
 
-// The controls one a line, in columns, and the dialog that holds them.
+// The controls, one a line, in columns.
 // clang-format off
 const DialogItemTemplate PortTestItems[] = {
   // style                                              ex  x    y    cx   cy  id   class      text
@@ -28,12 +28,9 @@ const DialogItemTemplate PortTestItems[] = {
   {Child | BS_AUTORADIOBUTTON | BS_PUSHLIKE | WS_TABSTOP, 0, 56,  92,  32, 12, 110, "Button", "WORD"},
   {Child | BS_AUTORADIOBUTTON | BS_PUSHLIKE | WS_TABSTOP, 0, 108, 92,  32, 12, 111, "Button", "DWORD"},
 };
-
-const DialogTemplate PortTestDialog = {
-    WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 6, 15, 225, 128,
-    nullptr, nullptr, "Dialog Client", 8, "MS Sans Serif",
-    PortTestItems, sizeof PortTestItems / sizeof PortTestItems[0]};
 // clang-format on
+
+const DialogTemplate PortTestDialog = ClientDialog(6, 15, 225, 128, PortTestItems);
 }  // namespace
 
 PROGRAM_RESOURCES("Kestrin", "kestrin", PortTestDialog);

@@ -3,12 +3,12 @@
 
 #include <program_icon.h>
 
-#include "version_block.h"
+#include "resource_blocks.h"
 
 namespace {
 constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
 
-// The controls one a line, in columns, and the dialog that holds them.
+// The controls, one a line, in columns.
 // clang-format off
 const DialogItemTemplate TimingItems[] = {
   // style                                   ex  x    y   cx   cy  id   class     text
@@ -25,12 +25,9 @@ const DialogItemTemplate TimingItems[] = {
   {Child | SS_LEFT,                          0,   4, 84, 200, 12, 109, "Static",
    PROGRAM_COPYRIGHT},
 };
-
-const DialogTemplate TimingDialog = {
-    WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 6, 15, 207, 100,
-    nullptr, nullptr, "Dialog Client", 8, "MS Sans Serif",
-    TimingItems, sizeof TimingItems / sizeof TimingItems[0]};
 // clang-format on
+
+const DialogTemplate TimingDialog = ClientDialog(6, 15, 207, 100, TimingItems);
 }  // namespace
 
 PROGRAM_RESOURCES("Zorvane", "zorvane", TimingDialog);

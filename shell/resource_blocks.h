@@ -1,10 +1,29 @@
-// What the programs' resources have in common: the maker's notice, the shape of the version block
-// (version 1.0, US English, code page 1252) and the table that ends each resources.cpp.
+// What the programs' resources have in common: the maker's notice, the dialog client's frame, the
+// shape of the version block (version 1.0, US English, code page 1252) and the table that ends each
+// resources.cpp.
 #pragma once
 
 #include <windows.h>
 
+#include <cstddef>
+
 #define PROGRAM_COPYRIGHT "Copyright (C) 2026 The Port Tools Developers"
+
+// The dialog client's template (2000): a modal frame with a caption, in 8-point MS Sans Serif, at
+// x, y and cx by cy dialog units, holding items.
+template <size_t N>
+constexpr DialogTemplate ClientDialog(short x, short y, short cx, short cy,
+                                      const DialogItemTemplate (&items)[N]) {
+  DialogTemplate dialog{};
+  dialog.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT;
+  dialog.x = x, dialog.y = y, dialog.cx = cx, dialog.cy = cy;
+  dialog.caption = "Dialog Client";
+  dialog.pointSize = 8;
+  dialog.typeface = "MS Sans Serif";
+  dialog.items = items;
+  dialog.itemCount = static_cast<WORD>(N);
+  return dialog;
+}
 
 // Defines VersionStrings and Version for the program called `word` ("Kestrin") whose file is
 // `file` ("kestrin").
