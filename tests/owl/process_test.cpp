@@ -153,7 +153,11 @@ TEST(Process, NoDisplayToUseEndsWithStatusTwo) {
   } cases[] = {
       {nullptr, "demo: needs a terminal (or set TREVOLO_DISPLAY=headless)\n"},
       {"TREVOLO_DISPLAY=x11", "'x11'"},
+#ifdef TREVOLO_HAS_TERMINAL
       {"TREVOLO_DISPLAY=terminal", "demo: cannot start the terminal"},
+#else
+      {"TREVOLO_DISPLAY=terminal", "demo: unknown TREVOLO_DISPLAY 'terminal' (use headless)"},
+#endif
   };
   for (const auto& c : cases) {
     std::vector<std::string> env;

@@ -54,6 +54,11 @@ std::unique_ptr<win32::Driver> PickDriver(const char* program) {
     name = "terminal";
   }
   const DriverEntry* entry = Find(name);
+  if (!entry && !display) {
+    std::fprintf(stderr, "%s: built without the terminal driver (set TREVOLO_DISPLAY=headless)\n",
+                 program);
+    return nullptr;
+  }
   if (!entry) {
     std::fprintf(stderr, "%s: unknown TREVOLO_DISPLAY '%s' (use %s)\n", program, name.c_str(),
                  DriverNames().c_str());
