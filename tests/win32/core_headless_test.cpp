@@ -3,12 +3,12 @@
 #include <stdlib.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "drivers/drivers.h"
 #include "headless_fixture.h"
 #include "msg_sequence.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -128,8 +128,8 @@ TEST_F(ScriptTest, ASignalsCloseRequestClosesTheActiveWindow) {
 }
 
 TEST_F(ScriptTest, AWholeProgramRunsFromTheScriptFileAndEchoesItsBoxes) {
-  std::string path = testing::TempDir() + "core_headless_script.txt";
-  std::ofstream(path) << "type 7\ndump\nclose\n";
+  support::TempDir dir("core-headless");
+  std::string path = dir.file("script", "type 7\ndump\nclose\n");
   setenv("TREVOLO_HEADLESS_INPUT", path.c_str(), 1);
   std::unique_ptr<win32::Driver> program = drivers::MakeHeadlessDriver();
   unsetenv("TREVOLO_HEADLESS_INPUT");
