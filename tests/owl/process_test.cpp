@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace {
 struct Outcome {
   int status = -1;    // exit code, or 128 + signal
@@ -32,15 +34,6 @@ bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-std::string ScriptFile(const std::string& text) {
-  char path[] = "/tmp/owl-demo-XXXXXX";
-  int fd = mkstemp(path);
-  if (fd < 0) return "";
-  if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return "";
-  close(fd);
-  return path;
-}
-
 void ReadInto(int fd, std::string& into) {
   char buffer[4096];
   ssize_t n = read(fd, buffer, sizeof buffer);
@@ -48,7 +41,8 @@ void ReadInto(int fd, std::string& into) {
 }
 
 Outcome RunDemo(const Start& s) {
-  std::string script = s.script.empty() ? "" : ScriptFile(s.script);
+  support::TempDir dir("owl-demo");
+  std::string script = s.script.empty() ? "" : dir.file("script", s.script);
   int out[2], err[2];
   if (pipe(out) || pipe(err)) return {};
   pid_t pid = fork();
@@ -99,7 +93,6 @@ Outcome RunDemo(const Start& s) {
   if (open > 0) kill(pid, SIGKILL);  // hung: fail rather than wait forever
   waitpid(pid, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (!script.empty()) unlink(script.c_str());
   return result;
 }
 
