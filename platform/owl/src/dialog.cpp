@@ -15,9 +15,12 @@ std::string NameOf(TResId id) {
 }
 }  // namespace
 
+// clang-format off
 DEFINE_RESPONSE_TABLE1(TDialog, TWindow)
-  EV_COMMAND(IDOK, CmOk), EV_COMMAND(IDCANCEL, CmCancel),
+  EV_COMMAND(IDOK, CmOk),
+  EV_COMMAND(IDCANCEL, CmCancel),
 END_RESPONSE_TABLE;
+// clang-format on
 
 TDialog::TDialog(TWindow* parent, TResId resId, TModule* module)
     : TWindow(parent, nullptr, module), resId_(resId) {

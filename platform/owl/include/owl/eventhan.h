@@ -58,12 +58,12 @@ class TEventHandler {
 
 // The table macros read best as they are laid out.
 // clang-format off
-#define DECLARE_RESPONSE_TABLE(cls)                           \
- private:                                                     \
-  using TMyClass = cls;                                       \
-  static const ::TResponseTableEntry<cls> ResponseEntries_[]; \
-                                                              \
- public:                                                      \
+#define DECLARE_RESPONSE_TABLE(cls)                            \
+ private:                                                      \
+  using TMyClass = cls;                                        \
+  static const ::TResponseTableEntry<cls> ResponseEntries_[];  \
+                                                               \
+ public:                                                       \
   bool Find(TEventInfo& info) override
 
 #define DEFINE_RESPONSE_TABLE1(cls, base)                                   \
@@ -71,12 +71,10 @@ class TEventHandler {
     return SearchEntries(ResponseEntries_, info, this) || base::Find(info); \
   }                                                                         \
   const ::TResponseTableEntry<cls> cls::ResponseEntries_[] = {
+
 #define DEFINE_RESPONSE_TABLE(cls) DEFINE_RESPONSE_TABLE1(cls, TEventHandler)
 
-#define EV_COMMAND(id, method) \
-  { WM_COMMAND, static_cast<UINT>(id), &TMyClass::method }
+#define EV_COMMAND(id, method) {WM_COMMAND, static_cast<UINT>(id), &TMyClass::method}
 
-#define END_RESPONSE_TABLE \
-  { 0, 0, nullptr }        \
-  }
+#define END_RESPONSE_TABLE {0, 0, nullptr} }
 // clang-format on
