@@ -63,12 +63,7 @@ struct Box {
 const Box& BoxOf(win32::FrameStyle style) {
   static const Box single{U'─', U'│', U'┌', U'┐', U'└', U'┘'};
   static const Box dbl{U'═', U'║', U'╔', U'╗', U'╚', U'╝'};
-  static const Box thick{U'━', U'┃', U'┏', U'┓', U'┗', U'┛'};
-  switch (style) {
-    case win32::FrameStyle::Double: return dbl;
-    case win32::FrameStyle::Thick: return thick;
-    default: return single;
-  }
+  return style == win32::FrameStyle::Double ? dbl : single;
 }
 
 }  // namespace
@@ -164,11 +159,6 @@ void CellGrid::Frame(const RECT& rect, win32::FrameStyle style, win32::Tone tone
   Put(right, s.top, b.tr, tone);
   Put(s.left, bottom, b.bl, tone);
   Put(right, bottom, b.br, tone);
-}
-
-void CellGrid::Edge(const RECT& rect, bool sunken) {
-  (void)sunken;
-  Frame(rect, win32::FrameStyle::Single, win32::Tone::Frame);
 }
 
 void CellGrid::FocusMark(const RECT& rect) {

@@ -34,12 +34,6 @@ void ClipCanvas::Frame(const RECT& rect, FrameStyle style, Tone tone) {
   End();
 }
 
-void ClipCanvas::Edge(const RECT& rect, bool sunken) {
-  if (!Begin()) return;
-  base_->Edge(Place(rect), sunken);
-  End();
-}
-
 void ClipCanvas::FocusMark(const RECT& rect) {
   if (!Begin()) return;
   base_->FocusMark(Place(rect));

@@ -10,7 +10,6 @@ class NullCanvas : public Canvas {
   void Fill(const RECT&, Tone) override {}
   void Text(int, int, std::string_view, Tone) override {}
   void Frame(const RECT&, FrameStyle, Tone) override {}
-  void Edge(const RECT&, bool) override {}
   void FocusMark(const RECT&) override {}
   void Caret(int, int) override {}
 };
@@ -23,7 +22,6 @@ class ClipCanvas : public Canvas {
   void Fill(const RECT& rect, Tone tone) override;
   void Text(int x, int y, std::string_view text, Tone tone) override;
   void Frame(const RECT& rect, FrameStyle style, Tone tone) override;
-  void Edge(const RECT& rect, bool sunken) override;
   void FocusMark(const RECT& rect) override;
   void Caret(int x, int y) override;
   void HideCaret() override;

@@ -47,7 +47,6 @@ class CellGrid : public win32::Canvas {
   void Fill(const RECT& rect, win32::Tone tone) override;
   void Text(int x, int y, std::string_view text, win32::Tone tone) override;
   void Frame(const RECT& rect, win32::FrameStyle style, win32::Tone tone) override;
-  void Edge(const RECT& rect, bool sunken) override;
   void FocusMark(const RECT& rect) override;
   void Caret(int x, int y) override;
   void HideCaret() override;
