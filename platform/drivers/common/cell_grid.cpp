@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
+#include "win32/cell.h"
+
 namespace drivers {
 namespace {
-
-// Wide enough that a pixel at either end of the int range maps without overflow.
-long long CeilDiv(long long a, long long b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
 
 // UTF-8, with any byte that does not start a valid sequence taken as Latin-1 (Windows-1252 text
 // from the programs' resources stays readable).
@@ -85,12 +84,8 @@ const Cell& CellGrid::At(int col, int row) const {
   return cells_[static_cast<size_t>(row) * cols_ + col];
 }
 
-int CellGrid::ColumnAt(int x) const {
-  return static_cast<int>(CeilDiv(static_cast<long long>(x) - cell_.cx / 2, cell_.cx));
-}
-int CellGrid::RowAt(int y) const {
-  return static_cast<int>(CeilDiv(static_cast<long long>(y) - cell_.cy / 2, cell_.cy));
-}
+int CellGrid::ColumnAt(int x) const { return win32::CellAt(x, cell_.cx); }
+int CellGrid::RowAt(int y) const { return win32::CellAt(y, cell_.cy); }
 
 CellGrid::Span CellGrid::ToCells(const RECT& r) const {
   return {ColumnAt(r.left), RowAt(r.top), ColumnAt(r.right), RowAt(r.bottom)};
@@ -130,6 +125,10 @@ void CellGrid::Text(int x, int y, std::string_view text, win32::Tone tone) {
     if (ch < 0x20) ch = U' ';
     Put(col++, row, ch, tone);
   }
+}
+
+SIZE CellGrid::MeasureText(std::string_view text) {
+  return {static_cast<LONG>(Decode(text).size()) * cell_.cx, cell_.cy};
 }
 
 void CellGrid::Frame(const RECT& rect, win32::FrameStyle style, win32::Tone tone) {

@@ -60,7 +60,7 @@ void Static::Paint(HWND hwnd) {
   HDC dc = BeginPaint(hwnd, &ps);
   if (dc) {
     Canvas& canvas = CanvasOf(dc);
-    CellBox box = CellBox::Of(hwnd);
+    CellBox box = controls::BoxOf(hwnd);
     DWORD style = controls::StyleOf(hwnd);
     std::string text = controls::TextOf(hwnd);
     if (!(style & SS_NOPREFIX)) text = controls::WithoutPrefix(text);

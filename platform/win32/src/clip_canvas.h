@@ -27,8 +27,26 @@ class ClipCanvas : public Canvas {
   void HideCaret() override;
   void SetClip(const RECT& clip) override;
   void ResetClip() override;
+  SIZE MeasureText(std::string_view text) override;
+  void PushButton(const RECT& rect, std::string_view label, const ButtonLook& look) override;
+  void MarkButton(const RECT& rect, std::string_view label, const MarkLook& look) override;
+  void GroupBox(const RECT& rect, std::string_view caption, bool disabled) override;
+  void FieldBackground(const RECT& rect, bool disabled) override;
+  void EditText(const RECT& rect, std::string_view shown, const EditLook& look) override;
+  POINT EditCaretAt(const RECT& rect, std::string_view shown, size_t at) override;
+  void ListRow(const RECT& rect, std::string_view text, const RowLook& look) override;
+  void ScrollBar(const RECT& rect, const ScrollLook& look) override;
+  void WindowFrame(const RECT& rect, std::string_view title, const FrameLook& look) override;
+  void StopIcon(int x, int y) override;
 
  private:
+  // Runs one drawing call on the base canvas inside the clip.
+  template <typename Draw>
+  void Clipped(Draw draw) {
+    if (!Begin()) return;
+    draw(*base_);
+    End();
+  }
   RECT Place(const RECT& r) const;
   bool Begin();
   void End();

@@ -124,7 +124,7 @@ void Paint(HWND dialog, const Box& box) {
   SIZE cell = CurrentDriver().CellSize();
   int col = 2;
   if (box.stopMark && box.textRows > 0) {
-    canvas.Text(col * cell.cx, cell.cy, "(X)", Tone::Stop);
+    canvas.StopIcon(col * cell.cx, cell.cy);
     col += kMarkCols;
   }
   size_t shown = std::min(box.lines.size(), static_cast<size_t>(box.textRows));

@@ -36,6 +36,7 @@ struct CellBox {
   int cols = 0;      // owned cells across and down
   int rows = 0;
   int height = 0;    // the rectangle's height in pixels
+  int rectTop = 0;   // the rectangle's top, in the coordinates that are drawn in
 
   // `rect` in the coordinates that are drawn in; `screen` is where its top left lies on the
   // grid. Cells of size 0 count as 1 pixel.
@@ -44,6 +45,7 @@ struct CellBox {
     box.cell = cell.cx > 0 && cell.cy > 0 ? cell : SIZE{1, 1};
     int width = rect.right - rect.left;
     box.height = rect.bottom - rect.top;
+    box.rectTop = rect.top;
     int firstCol = CellAt(screen.x, box.cell.cx);
     int firstRow = CellAt(screen.y, box.cell.cy);
     box.cols = std::max(0, CellAt(screen.x + width, box.cell.cx) - firstCol);
@@ -59,8 +61,7 @@ struct CellBox {
     return {X(col), Y(row), X(col + width), Y(row + height)};
   }
   RECT All() const { return Cells(0, 0, cols, rows); }
-  // Which cell a point (in the box's coordinates, relative to the rectangle's top left as
-  // `left` and `top` are) falls in; may be outside the box.
+  // Which cell a point (in the coordinates that are drawn in) falls in; may be outside the box.
   int ColAt(int x) const { return CellHolding(x - left, cell.cx); }
   int RowAt(int y) const { return CellHolding(y - top, cell.cy); }
   // The row of a line of text centred in the box, as a button's or a field's. A line's letters
@@ -69,12 +70,12 @@ struct CellBox {
   // the label's row, and one just inside a group box stays off its bottom line.
   int MiddleRow() const {
     if (rows <= 0) return 0;
-    return std::clamp(RowAt(height / 2 - cell.cy / 3), 0, rows - 1);
+    return std::clamp(RowAt(rectTop + height / 2 - cell.cy / 3), 0, rows - 1);
   }
   // The row of a line drawn at the box's top, as a static's: the row holding its middle.
   int TopRow() const {
     if (rows <= 0) return 0;
-    return std::clamp(RowAt(cell.cy / 2), 0, rows - 1);
+    return std::clamp(RowAt(rectTop + cell.cy / 2), 0, rows - 1);
   }
 };
 
