@@ -8,6 +8,7 @@
 
 #include <string_view>
 
+#include "win32/cell.h"
 #include "win32/types.h"
 #include "win32/winuser.h"
 
