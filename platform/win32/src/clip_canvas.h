@@ -39,6 +39,14 @@ class ClipCanvas : public Canvas {
   void WindowFrame(const RECT& rect, std::string_view title, const FrameLook& look) override;
   void StopIcon(int x, int y) override;
 
+  // The device context's text colour (SetTextColor): what DrawTextA draws in.
+  Tone TextTone() const { return textTone_; }
+  COLORREF TextColor() const { return textColor_; }
+  void SetTextColor(COLORREF color, Tone tone) {
+    textColor_ = color;
+    textTone_ = tone;
+  }
+
  private:
   // Runs one drawing call on the base canvas inside the clip.
   template <typename Draw>
@@ -57,6 +65,8 @@ class ClipCanvas : public Canvas {
   RECT narrowed_{}; // a further clip the painter asked for, screen pixels
   bool hasNarrowed_ = false;
   HWND owner_;
+  COLORREF textColor_ = 0;
+  Tone textTone_ = Tone::Window;
 };
 
 }  // namespace win32::core

@@ -550,6 +550,17 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 #define DT_CALCRECT 0x00000400
 #define DT_NOPREFIX 0x00000800
 
+// System colours (GetSysColor), the ones text is drawn in.
+#define COLOR_WINDOWTEXT 8
+#define COLOR_HIGHLIGHTTEXT 14
+#define COLOR_GRAYTEXT 17
+#define COLOR_BTNTEXT 18
+
+#define CLR_INVALID 0xFFFFFFFF
+
+DWORD GetSysColor(int index);
+// The colour DrawTextA draws in, until the device context's paint ends; returns the one before.
+COLORREF SetTextColor(HDC dc, COLORREF color);
 // The width and height of `count` bytes of text as the device context draws them.
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, SIZE* size);
 // Draws (or with DT_CALCRECT measures into *rect) text formatted within *rect; count -1: up to
