@@ -83,7 +83,9 @@ void CellGrid::LabelRow(const CellBox& box, std::string_view label, UINT align, 
 
 void CellGrid::PushButton(const RECT& rect, std::string_view label,
                           const win32::ButtonLook& look) {
-  Tone tone = look.pressed ? Tone::ButtonPressed : look.isDefault ? Tone::ButtonDefault : Tone::Button;
+  Tone tone = look.pressed     ? Tone::ButtonPressed
+              : look.isDefault ? Tone::ButtonDefault
+                               : Tone::Button;
   if (look.disabled) tone = Tone::Disabled;
   const char* marks = look.checked ? "**" : look.isDefault ? "><" : "  ";
   std::string line = std::string("[") + marks[0] + std::string(label) + marks[1] + "]";
@@ -106,7 +108,9 @@ void CellGrid::GroupBox(const RECT& rect, std::string_view caption, bool disable
   TextIn(inner, 1, 0, " " + std::string(caption) + " ", disabled ? Tone::Disabled : Tone::Window);
 }
 
-void CellGrid::FieldBackground(const RECT& rect, bool) { Fill(BoxOf(rect, cell_).All(), Tone::Field); }
+void CellGrid::FieldBackground(const RECT& rect, bool) {
+  Fill(BoxOf(rect, cell_).All(), Tone::Field);
+}
 
 // One character a cell, no margin, on the field's middle row.
 void CellGrid::EditText(const RECT& rect, std::string_view shown, const win32::EditLook& look) {

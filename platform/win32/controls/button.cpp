@@ -1,5 +1,6 @@
 // The button control: push and default push buttons, radio buttons and check boxes (plain or
-// drawn as push buttons with BS_PUSHLIKE), and the group box. The driver draws each the way of its display (Canvas::PushButton, MarkButton, GroupBox).
+// drawn as push buttons with BS_PUSHLIKE), and the group box. The driver draws each its own way
+// (Canvas::PushButton, MarkButton, GroupBox).
 #include <string>
 
 #include "control_table.h"

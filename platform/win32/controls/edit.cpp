@@ -10,6 +10,7 @@
 #include "controls.h"
 #include "edit_buffer.h"
 #include "notify.h"
+#include "win32/driver.h"
 
 namespace win32 {
 namespace {

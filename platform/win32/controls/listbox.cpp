@@ -12,6 +12,7 @@
 #include "controls.h"
 #include "line_store.h"
 #include "notify.h"
+#include "win32/driver.h"
 
 namespace win32 {
 namespace {
@@ -322,7 +323,10 @@ void ListBox::Paint(HWND hwnd) {
       RowLook look{index == selected_, row == focusRow, disabled};
       canvas.ListRow(text.Cells(0, row, text.cols, 1), line, look);
     }
-    if (bar) canvas.ScrollBar(box.Cells(box.cols - 1, 0, 1, box.rows), {top_, MaxTop(box.rows), box.rows});
+    if (bar) {
+      canvas.ScrollBar(box.Cells(box.cols - 1, 0, 1, box.rows),
+                       {top_, MaxTop(box.rows), box.rows});
+    }
   }
   EndPaint(hwnd, &ps);
 }

@@ -9,6 +9,7 @@
 #include "control_table.h"
 #include "controls.h"
 #include "notify.h"
+#include "win32/driver.h"
 
 namespace win32 {
 namespace {

@@ -131,7 +131,8 @@ void Paint(HWND dialog, const Box& box) {
   for (size_t i = 0; i < shown; ++i) {
     int y = static_cast<int>(i + 1) * cell.cy;
     RECT line{col * cell.cx, y, col * cell.cx, y + cell.cy};
-    DrawTextA(dc, box.lines[i].c_str(), -1, &line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    DrawTextA(dc, box.lines[i].c_str(), -1, &line,
+              DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
   }
   EndPaint(dialog, &ps);
 }

@@ -61,7 +61,8 @@ int LineX(const RECT& rect, int width, UINT format) {
 int FirstY(const RECT& rect, int height, UINT format) {
   if (!(format & DT_SINGLELINE)) return rect.top;
   if (format & DT_BOTTOM) return rect.bottom - height;
-  if (format & DT_VCENTER) return rect.top + (static_cast<int>(rect.bottom - rect.top) - height) / 2;
+  int room = static_cast<int>(rect.bottom - rect.top);
+  if (format & DT_VCENTER) return rect.top + (room - height) / 2;
   return rect.top;
 }
 

@@ -63,7 +63,7 @@ struct FrameLook {
   bool sizeGrip = false;     // a sizing frame (WS_THICKFRAME): the grip in the lower right corner
 };
 
-// A vertical scroll bar: the view shows items pos .. pos + page - 1 of positions 0 .. max + page - 1.
+// A vertical scroll bar: the view shows items pos .. pos + page - 1 of 0 .. max + page - 1.
 struct ScrollLook {
   int pos = 0;
   int max = 0;  // the largest pos; 0 when everything fits
