@@ -37,8 +37,12 @@ TEST(CellRule, FirstCellWhoseCentreIsAtOrAfterThePixel) {
 
 TEST(CellRule, MatchesTheWideReferenceAtTheEndsAndAroundEveryMultiple) {
   for (int size : {1, 2, 3, 7, 8, 16, 1000, INT_MAX}) {
-    for (int px : {INT_MIN, INT_MIN + 1, INT_MIN + size / 2, -size - 1, -size, -1, 0, 1, size / 2,
-                   size / 2 + 1, size, size + 1, INT_MAX - size, INT_MAX - 1, INT_MAX}) {
+    long long s = size;
+    for (long long wide : {0LL + INT_MIN, INT_MIN + 1LL, INT_MIN + s / 2, -s - 1, -s, -1LL, 0LL,
+                           1LL, s / 2, s / 2 + 1, s, s + 1, INT_MAX - s, INT_MAX - 1LL,
+                           0LL + INT_MAX}) {
+      if (wide < INT_MIN || wide > INT_MAX) continue;
+      int px = static_cast<int>(wide);
       EXPECT_EQ(CellAt(px, size), Reference(px, size)) << px << "/" << size;
     }
   }

@@ -561,6 +561,7 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 DWORD GetSysColor(int index);
 // The colour DrawTextA draws in, until the device context's paint ends; returns the one before.
 COLORREF SetTextColor(HDC dc, COLORREF color);
+
 // The width and height of `count` bytes of text as the device context draws them.
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, SIZE* size);
 // Draws (or with DT_CALCRECT measures into *rect) text formatted within *rect; count -1: up to
