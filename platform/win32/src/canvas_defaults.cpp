@@ -22,10 +22,8 @@ int CentredY(const RECT& rect, int height) {
   return rect.top + (static_cast<int>(rect.bottom - rect.top) - height) / 2;
 }
 
-const char* MarkText(const MarkLook& look) {
-  if (look.kind == MarkKind::Radio) return look.check ? "(*) " : "( ) ";
-  return look.check == BST_CHECKED ? "[x] " : look.check ? "[-] " : "[ ] ";
-}
+// A square one line high, at the left of a mark and its label.
+RECT MarkSquare(int x, int y, int side) { return {x, y, x + side, y + side}; }
 
 }  // namespace
 
@@ -50,13 +48,24 @@ void Canvas::PushButton(const RECT& rect, std::string_view label, const ButtonLo
   if (look.focused) FocusMark(text);
 }
 
+// The mark a framed square, filled when checked (half filled when indeterminate), the label
+// half a line to its right.
 void Canvas::MarkButton(const RECT& rect, std::string_view label, const MarkLook& look) {
   Fill(rect, Tone::Window);
-  std::string line = MarkText(look) + std::string(label);
-  SIZE size = MeasureText(line);
-  int x = AlignedX(rect, size.cx, look.align), y = CentredY(rect, size.cy);
-  Text(x, y, line, look.disabled ? Tone::Disabled : Tone::Window);
-  if (look.focused) FocusMark({x, y, x + size.cx, y + size.cy});
+  SIZE text = MeasureText(label);
+  int side = text.cy, gap = text.cy / 2;
+  int x = AlignedX(rect, side + gap + text.cx, look.align), y = CentredY(rect, side);
+  RECT mark = MarkSquare(x, y, side);
+  Frame(mark, FrameStyle::Single, Tone::Frame);
+  if (look.check) {
+    int inset = side / 4;
+    RECT dot{mark.left + inset, mark.top + inset, mark.right - inset, mark.bottom - inset};
+    if (look.check == BST_INDETERMINATE) dot.right = dot.left + (dot.right - dot.left) / 2;
+    Fill(dot, Tone::Selection);
+  }
+  int textX = x + side + gap;
+  Text(textX, y, label, look.disabled ? Tone::Disabled : Tone::Window);
+  if (look.focused) FocusMark({textX, y, textX + text.cx, y + text.cy});
 }
 
 void Canvas::GroupBox(const RECT& rect, std::string_view caption, bool disabled) {
@@ -110,7 +119,10 @@ void Canvas::WindowFrame(const RECT& rect, std::string_view title, const FrameLo
        look.active ? Tone::Caption : Tone::CaptionInactive);
 }
 
-void Canvas::StopIcon(int x, int y) { Text(x, y, "(X)", Tone::Stop); }
+void Canvas::StopIcon(int x, int y) {
+  int side = MeasureText("").cy;
+  Fill(MarkSquare(x, y, side), Tone::Stop);
+}
 
 RECT Driver::FrameInsets(DWORD, DWORD) const {
   SIZE cell = CellSize();
