@@ -90,7 +90,7 @@ TEST_F(DrawTextTest, PrefixesLinesAndClipping) {
   int height = 0;
   Paint([&](HDC dc) {
     RECT a{0, 0, 160, 16};
-    DrawTextA(dc, "&Read a&&b", -1, &a, DT_SINGLELINE);
+    DrawTextA(dc, "&Read a&&b&", -1, &a, DT_SINGLELINE);
     RECT b{0, 16, 160, 32};
     DrawTextA(dc, "&Read", -1, &b, DT_SINGLELINE | DT_NOPREFIX);
     RECT lines{0, 32, 160, 128};
@@ -100,7 +100,7 @@ TEST_F(DrawTextTest, PrefixesLinesAndClipping) {
     RECT over{0, 96, 24, 112};
     DrawTextA(dc, "abcdef", -1, &over, DT_SINGLELINE | DT_NOCLIP);
   });
-  EXPECT_EQ(Row(0), "Read a&b");
+  EXPECT_EQ(Row(0), "Read a&b&");
   EXPECT_EQ(Row(1), "&Read");
   EXPECT_EQ(Row(2), "        one");
   EXPECT_EQ(Row(3), "        two");

@@ -26,13 +26,13 @@ core::ClipCanvas* PaintingCanvas(HDC dc) {
   return dc ? dynamic_cast<core::ClipCanvas*>(&CanvasOf(dc)) : nullptr;
 }
 
-// Without DT_NOPREFIX "&x" shows as "x" (the mnemonic) and "&&" as "&".
+// Without DT_NOPREFIX "&x" shows as "x" (the mnemonic) and "&&" as "&"; a last "&" stays, as
+// the controls show it in their labels.
 std::string Shown(std::string_view text, UINT format) {
   if (format & DT_NOPREFIX) return std::string(text);
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '&' && i + 1 < text.size()) ++i;
-    else if (text[i] == '&') continue;
     out.push_back(text[i]);
   }
   return out;

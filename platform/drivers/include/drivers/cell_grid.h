@@ -1,6 +1,7 @@
-// A screen of character cells that the window core paints on through the Canvas interface. Pixel
-// rectangles map to the cells whose centres they contain, so a one-cell-wide pixel range is always
-// one cell. Driver-neutral: the headless driver reads it as text, the terminal driver draws it.
+// A screen of character cells that the window core paints on through the Canvas interface, with
+// the cell look of the controls and the frame (cell_style.cpp). Pixel rectangles map to the cells
+// whose centres they contain (win32/cell.h), so a one-cell-wide pixel range is always one cell.
+// Driver-neutral: the headless driver reads it as text, the terminal driver draws it.
 #pragma once
 
 #include <string>
