@@ -1,6 +1,7 @@
 // The static control: lines of text, left, centred or right within the control, cut at its
-// right edge, measured and drawn by DrawTextA. It paints only the cells its text covers (and those its previous, longer text
-// covered): a label's rectangle may run under a neighbouring field, and the field stays whole.
+// right edge, measured and drawn by DrawTextA. It paints only what its text covers (and what its
+// previous, longer text covered): a label's rectangle may run under a neighbouring field, and the
+// field stays whole.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -70,34 +71,36 @@ int AlignedX(const RECT& line, int width, UINT align) {
   return line.left;
 }
 
+// One line in `room`, its background first; returns what it covered.
+RECT PaintLine(HDC dc, const RECT& room, std::string_view line, DWORD style) {
+  UINT format = DT_SINGLELINE | DT_LEFT | ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0);
+  RECT need = room;
+  DrawTextA(dc, line.data(), static_cast<int>(line.size()), &need, format | DT_CALCRECT);
+  int width = std::min(need.right - need.left, room.right - room.left);
+  RECT shown{AlignedX(room, width, AlignOf(style)), room.top, 0, room.bottom};
+  shown.right = shown.left + width;
+  CanvasOf(dc).Fill(shown, Tone::Window);
+  RECT into{shown.left, room.top, room.right, room.bottom};
+  DrawTextA(dc, line.data(), static_cast<int>(line.size()), &into, format);
+  return shown;
+}
+
 void Static::Paint(HWND hwnd) {
   PAINTSTRUCT ps{};
   HDC dc = BeginPaint(hwnd, &ps);
   if (dc) {
-    Canvas& canvas = CanvasOf(dc);
     CellBox box = controls::BoxOf(hwnd);
     DWORD style = controls::StyleOf(hwnd);
     std::string text = controls::TextOf(hwnd);
     if (!IsWindowEnabled(hwnd)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-    if (!Empty(painted_)) canvas.Fill(painted_, Tone::Window);
+    if (!Empty(painted_)) CanvasOf(dc).Fill(painted_, Tone::Window);
     RECT painted{};
-    int row = box.TopRow();
     std::string_view rest = text;
-    for (; row < box.rows && !rest.empty(); ++row) {
+    for (int row = box.TopRow(); row < box.rows && !rest.empty(); ++row) {
       size_t end = rest.find('\n');
       std::string_view line = rest.substr(0, end);
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      RECT room = box.Cells(0, row, box.cols, 1);
-      UINT format = DT_SINGLELINE | DT_LEFT | ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0);
-      RECT need = room;
-      DrawTextA(dc, line.data(), static_cast<int>(line.size()), &need, format | DT_CALCRECT);
-      int width = std::min(need.right - need.left, room.right - room.left);
-      RECT shown{AlignedX(room, width, AlignOf(style)), room.top, 0, room.bottom};
-      shown.right = shown.left + width;
-      canvas.Fill(shown, Tone::Window);
-      RECT into{shown.left, room.top, room.right, room.bottom};
-      DrawTextA(dc, line.data(), static_cast<int>(line.size()), &into, format);
-      painted = Union(painted, shown);
+      painted = Union(painted, PaintLine(dc, box.Cells(0, row, box.cols, 1), line, style));
       rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
     }
     painted_ = painted;

@@ -1,6 +1,7 @@
 // Text on a device context, measured and placed by the driver's canvas: GetTextExtentPoint32A,
 // DrawTextA, and the text colour they draw in. The colours are the classic desktop's; the
 // canvas draws in tones, so a colour stands for the tone of the text that is drawn in it.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -95,6 +96,32 @@ BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, SIZE* size) {
   return TRUE;
 }
 
+namespace {
+
+int CalcRect(Canvas& canvas, const std::vector<std::string_view>& lines, int height, RECT* rect) {
+  int width = 0;
+  for (std::string_view line : lines) width = std::max<int>(width, canvas.MeasureText(line).cx);
+  rect->right = rect->left + width;
+  rect->bottom = rect->top + height;
+  return height;
+}
+
+void DrawLines(HDC dc, const std::vector<std::string_view>& lines, const RECT& rect, int y,
+               UINT format) {
+  Canvas& canvas = CanvasOf(dc);
+  core::ClipCanvas* painting = PaintingCanvas(dc);
+  Tone tone = painting ? painting->TextTone() : Tone::Window;
+  int lineHeight = canvas.MeasureText("").cy;
+  if (!(format & DT_NOCLIP)) canvas.SetClip(rect);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    int width = canvas.MeasureText(lines[i]).cx;
+    canvas.Text(LineX(rect, width, format), y + static_cast<int>(i) * lineHeight, lines[i], tone);
+  }
+  if (!(format & DT_NOCLIP)) canvas.ResetClip();
+}
+
+}  // namespace
+
 int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format) {
   if (!dc || !rect || (!text && count != 0)) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -104,24 +131,10 @@ int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format) {
   std::string shown = Shown(std::string_view(text ? text : "", length), format);
   Canvas& canvas = CanvasOf(dc);
   std::vector<std::string_view> lines = Lines(shown, format);
-  int lineHeight = canvas.MeasureText("").cy;
-  int height = lineHeight * static_cast<int>(lines.size());
+  int height = canvas.MeasureText("").cy * static_cast<int>(lines.size());
+  if (format & DT_CALCRECT) return CalcRect(canvas, lines, height, rect);
   int y = FirstY(*rect, height, format);
-  if (format & DT_CALCRECT) {
-    int width = 0;
-    for (std::string_view line : lines) width = std::max<int>(width, canvas.MeasureText(line).cx);
-    rect->right = rect->left + width;
-    rect->bottom = rect->top + height;
-    return height;
-  }
-  core::ClipCanvas* painting = PaintingCanvas(dc);
-  Tone tone = painting ? painting->TextTone() : Tone::Window;
-  if (!(format & DT_NOCLIP)) canvas.SetClip(*rect);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    int width = canvas.MeasureText(lines[i]).cx;
-    canvas.Text(LineX(*rect, width, format), y + static_cast<int>(i) * lineHeight, lines[i], tone);
-  }
-  if (!(format & DT_NOCLIP)) canvas.ResetClip();
-  return (format & (DT_VCENTER | DT_BOTTOM)) && (format & DT_SINGLELINE) ? y - rect->top + height
-                                                                          : height;
+  DrawLines(dc, lines, *rect, y, format);
+  bool placed = (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM));
+  return placed ? y - rect->top + height : height;
 }
