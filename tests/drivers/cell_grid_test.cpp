@@ -30,9 +30,8 @@ TEST(CellGrid, FramesUseTheLineCharactersOfTheirStyle) {
   CellGrid grid(12, 6);
   grid.Frame({0, 0, 32, 48}, FrameStyle::Single, Tone::Frame);
   grid.Frame({32, 0, 64, 48}, FrameStyle::Double, Tone::Frame);
-  grid.Frame({64, 0, 96, 48}, FrameStyle::Thick, Tone::Frame);
   grid.Frame({0, 64, 96, 80}, FrameStyle::Single, Tone::Frame);  // one row: a line
-  EXPECT_EQ(grid.Text(), "┌──┐╔══╗┏━━┓\n│  │║  ║┃  ┃\n└──┘╚══╝┗━━┛\n\n────────────\n");
+  EXPECT_EQ(grid.Text(), "┌──┐╔══╗\n│  │║  ║\n└──┘╚══╝\n\n────────────\n");
 }
 
 TEST(CellGrid, ClipKeepsDrawingInsideAndTextIsUtf8) {

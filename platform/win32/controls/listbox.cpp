@@ -12,6 +12,7 @@
 #include "controls.h"
 #include "controls/line_store.h"
 #include "notify.h"
+#include "win32/driver.h"
 
 namespace win32 {
 namespace {
@@ -62,7 +63,6 @@ class ListBox {
   int MaxTop(int rows) const;
   bool ShowsBar(HWND hwnd, const CellBox& box) const;
   void Paint(HWND hwnd);
-  void PaintBar(Canvas& canvas, const CellBox& box);
   LRESULT OutOfMemory(HWND hwnd);
 
   int Count() const { return static_cast<int>(lines_.Count()); }
@@ -201,7 +201,7 @@ LRESULT ListBox::Find(INT start, const char* prefix) const {
   return LB_ERR;
 }
 
-int ListBox::PageRows(HWND hwnd) const { return std::max(1, CellBox::Of(hwnd).rows); }
+int ListBox::PageRows(HWND hwnd) const { return std::max(1, controls::BoxOf(hwnd).rows); }
 int ListBox::MaxTop(int rows) const { return std::max(0, Count() - rows); }
 
 LRESULT ListBox::SetTop(HWND hwnd, INT index) {
@@ -273,7 +273,7 @@ void ListBox::Char(HWND hwnd, char ch) {
 
 void ListBox::Click(HWND hwnd, int x, int y) {
   if (GetFocus() != hwnd) SetFocus(hwnd);
-  CellBox box = CellBox::Of(hwnd);
+  CellBox box = controls::BoxOf(hwnd);
   int col = box.ColAt(x), row = box.RowAt(y);
   if (row < 0 || row >= box.rows) return;
   if (ShowsBar(hwnd, box) && col >= box.cols - 1) {
@@ -308,42 +308,27 @@ void ListBox::Paint(HWND hwnd) {
   HDC dc = BeginPaint(hwnd, &ps);
   if (dc) {
     Canvas& canvas = CanvasOf(dc);
-    CellBox box = CellBox::Of(hwnd);
+    CellBox box = controls::BoxOf(hwnd);
     top_ = std::min(top_, MaxTop(std::max(1, box.rows)));
     bool bar = ShowsBar(hwnd, box);
     CellBox text = box;
     if (bar) text.cols = box.cols - 1;
-    canvas.Fill(box.All(), Tone::Field);
-    Tone normal = IsWindowEnabled(hwnd) ? Tone::Field : Tone::Disabled;
-    for (int row = 0; row < box.rows && top_ + row < Count(); ++row) {
+    bool disabled = !IsWindowEnabled(hwnd);
+    canvas.FieldBackground(box.All(), disabled);
+    int focusRow = focused_ ? (selected_ >= 0 ? selected_ : 0) - top_ : -1;
+    for (int row = 0; row < box.rows; ++row) {
       int index = top_ + row;
-      Tone tone = index == selected_ ? Tone::Selection : normal;
-      if (index == selected_) canvas.Fill(text.Cells(0, row, text.cols, 1), tone);
-      controls::DrawCut(canvas, text, 0, row, lines_.At(static_cast<size_t>(index)), tone);
+      if (index >= Count() && row != focusRow) break;
+      std::string_view line = index < Count() ? lines_.At(static_cast<size_t>(index)) : "";
+      RowLook look{index == selected_, row == focusRow, disabled};
+      canvas.ListRow(text.Cells(0, row, text.cols, 1), line, look);
     }
-    if (focused_) {
-      int row = (selected_ >= 0 ? selected_ : 0) - top_;
-      if (row >= 0 && row < box.rows) canvas.FocusMark(text.Cells(0, row, text.cols, 1));
+    if (bar) {
+      canvas.ScrollBar(box.Cells(box.cols - 1, 0, 1, box.rows),
+                       {top_, MaxTop(box.rows), box.rows});
     }
-    if (bar) PaintBar(canvas, box);
   }
   EndPaint(hwnd, &ps);
-}
-
-// Arrows at the ends of the column, a thumb where the view lies in the whole list.
-void ListBox::PaintBar(Canvas& canvas, const CellBox& box) {
-  int col = box.cols - 1;
-  int rows = box.rows;
-  int track = rows >= 3 ? rows - 2 : rows;
-  int first = rows >= 3 ? 1 : 0;
-  for (int r = 0; r < track; ++r) controls::DrawCut(canvas, box, col, first + r, "\u2591", Tone::Frame);
-  long long range = std::max(1, MaxTop(rows));
-  int thumb = static_cast<int>(static_cast<long long>(top_) * (track - 1) / range);
-  controls::DrawCut(canvas, box, col, first + thumb, "\u2588", Tone::Frame);
-  if (rows >= 3) {
-    controls::DrawCut(canvas, box, col, 0, "\u25b2", Tone::Frame);
-    controls::DrawCut(canvas, box, col, rows - 1, "\u25bc", Tone::Frame);
-  }
 }
 
 }  // namespace

@@ -68,13 +68,8 @@ RECT FrameInsets(DWORD style, DWORD exStyle) {
   return {cell.cx, cell.cy, cell.cx, cell.cy};
 }
 
-int CellStart(int px, int cellSize) {
-  // ceil((px - cellSize / 2) / cellSize) with floor semantics for negative values
-  int n = px - cellSize / 2;
-  int q = n / cellSize;
-  if (n % cellSize != 0 && n > 0) ++q;
-  return q;
-}
+// The cell rule of win32/cell.h.
+int CellStart(int px, int cellSize) { return CellAt(px, cellSize); }
 
 int MulDivRound(int value, int numerator, int denominator) {
   if (denominator == 0) return -1;

@@ -124,12 +124,16 @@ void Paint(HWND dialog, const Box& box) {
   SIZE cell = CurrentDriver().CellSize();
   int col = 2;
   if (box.stopMark && box.textRows > 0) {
-    canvas.Text(col * cell.cx, cell.cy, "(X)", Tone::Stop);
+    canvas.StopIcon(col * cell.cx, cell.cy);
     col += kMarkCols;
   }
   size_t shown = std::min(box.lines.size(), static_cast<size_t>(box.textRows));
-  for (size_t i = 0; i < shown; ++i)
-    canvas.Text(col * cell.cx, static_cast<int>(i + 1) * cell.cy, box.lines[i], Tone::Window);
+  for (size_t i = 0; i < shown; ++i) {
+    int y = static_cast<int>(i + 1) * cell.cy;
+    RECT line{col * cell.cx, y, col * cell.cx, y + cell.cy};
+    DrawTextA(dc, box.lines[i].c_str(), -1, &line,
+              DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  }
   EndPaint(dialog, &ps);
 }
 
