@@ -29,7 +29,14 @@ UiState& Ui();
 
 // ---- Classes ----
 std::shared_ptr<const WindowClass> FindClass(LPCSTR name);
+std::shared_ptr<WindowClass> DesktopClass();
 extern const char kDialogClassName[];
+
+// ---- Relations ----
+HWND& DesktopHandle();   // null until the desktop window is made
+bool IsDesktop(HWND hwnd);  // without making the desktop
+HWND RootOf(HWND hwnd);  // GetAncestor's GA_ROOT, without making the desktop
+void NotifyParent(HWND hwnd, UINT event);  // WM_PARENTNOTIFY
 
 // ---- Geometry ----
 bool Empty(const RECT& r);
@@ -78,7 +85,9 @@ void DialogFocus(HWND control);  // focus moved by the keyboard: select an edit'
 void RecordDialogFocus(HWND control);
 
 // ---- Messages ----
-void ServiceWakeRequests();
+bool TakeMessage(MSG* out, HWND filter, UINT min, UINT max, bool remove);
+void DrainWakePipe();
+int CloseRequests();  // close requests made by signals so far
 void PostKey(HWND target, UINT message, WPARAM vk, LPARAM lParam, bool shift, bool ctrl, bool alt,
              bool front);
 

@@ -71,4 +71,14 @@ std::vector<HWND>& TopLevels();
 // The children (or, for null, the top-level windows) in z-order.
 std::vector<HWND>* SiblingsOf(const Window& w);
 
+// A new window goes to the bottom of its parent's children (creation order), a new top-level
+// window to the top; both say the tree changed.
+void LinkWindow(Window& w);
+void UnlinkWindow(const Window& w);
+
+// Counts the changes to what the paint order is made of (parents, z-order, shown, hidden and
+// minimised windows), so what is derived from it is kept until it changes.
+unsigned TreeGeneration();
+void TreeChanged();
+
 }  // namespace win32::core

@@ -1,14 +1,10 @@
-// Visibility, enable state, activation, focus and capture.
+// Showing and hiding, the enable state, activation and focus: the part of the window core that
+// calls window positioning and is called by it, as on Windows.
 #include <algorithm>
 
 #include "core.h"
 
 namespace win32::core {
-
-UiState& Ui() {
-  static UiState state;
-  return state;
-}
 
 namespace {
 
@@ -55,7 +51,7 @@ HWND Activate(HWND hwnd, bool moveFocus) {
   }
   if (moveFocus && ui.active == hwnd) {
     HWND focus = Peek(ui.focus) ? ui.focus : nullptr;
-    if (!hwnd || !focus || GetAncestor(focus, GA_ROOT) != hwnd) ChangeFocus(hwnd);
+    if (!hwnd || !focus || RootOf(focus) != hwnd) ChangeFocus(hwnd);
   }
   return old;
 }
@@ -202,33 +198,10 @@ HWND SetFocus(HWND hwnd) {
   return ChangeFocus(hwnd);
 }
 
-HWND GetFocus() { return Peek(Ui().focus) ? Ui().focus : nullptr; }
-
 HWND SetActiveWindow(HWND hwnd) {
   if (hwnd) {
     if (!Lookup(hwnd)) return nullptr;
-    hwnd = GetAncestor(hwnd, GA_ROOT);
+    hwnd = RootOf(hwnd);
   }
   return Activate(hwnd, true);
-}
-
-HWND GetActiveWindow() { return Peek(Ui().active) ? Ui().active : nullptr; }
-
-HWND SetCapture(HWND hwnd) {
-  UiState& ui = Ui();
-  HWND old = Peek(ui.capture) ? ui.capture : nullptr;
-  if (hwnd && !Lookup(hwnd)) return nullptr;
-  ui.capture = hwnd;
-  if (old && old != hwnd) SendMessageA(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
-  return old;
-}
-
-HWND GetCapture() { return Peek(Ui().capture) ? Ui().capture : nullptr; }
-
-BOOL ReleaseCapture() {
-  UiState& ui = Ui();
-  HWND old = Peek(ui.capture) ? ui.capture : nullptr;
-  ui.capture = nullptr;
-  if (old) SendMessageA(old, WM_CAPTURECHANGED, 0, 0);
-  return TRUE;
 }

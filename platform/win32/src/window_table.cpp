@@ -1,5 +1,6 @@
 // Handles are a slot index and a generation: a freed slot gets a new generation, so an old handle
 // to it no longer matches and is refused.
+#include <algorithm>
 #include <cstdint>
 
 #include "window.h"
@@ -16,6 +17,7 @@ struct Table {
   std::vector<Slot> slots;
   std::vector<uint32_t> free;
   std::vector<HWND> topLevels;
+  unsigned generation = 0;
 };
 
 Table& TheTable() {
@@ -77,6 +79,25 @@ void RemoveWindow(HWND hwnd) {
 }
 
 std::vector<HWND>& TopLevels() { return TheTable().topLevels; }
+
+void LinkWindow(Window& w) {
+  if (Window* parent = Peek(w.parent)) {
+    parent->children.push_back(w.handle);  // children go to the bottom: z-order is creation order
+  } else {
+    TopLevels().insert(TopLevels().begin(), w.handle);
+  }
+  TreeChanged();
+}
+
+void UnlinkWindow(const Window& w) {
+  std::vector<HWND>* siblings = SiblingsOf(w);
+  if (!siblings) return;
+  siblings->erase(std::remove(siblings->begin(), siblings->end(), w.handle), siblings->end());
+  TreeChanged();
+}
+
+unsigned TreeGeneration() { return TheTable().generation; }
+void TreeChanged() { ++TheTable().generation; }
 
 std::vector<HWND>* SiblingsOf(const Window& w) {
   if (!w.parent) return &TopLevels();
