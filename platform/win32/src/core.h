@@ -61,7 +61,9 @@ bool SetPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
 RECT PlacedRect(int x, int y, int cx, int cy);
 
 // ---- Painting ----
-std::vector<HWND> PaintOrder();
+const std::vector<HWND>& PaintOrder();
+HDC NewDc(Canvas* screen, POINT origin, const RECT& clip, HWND hwnd);
+void FreeDc(HDC dc);
 void InvalidateWhole(HWND hwnd);  // client and frame, with everything drawn over it
 void Expose(const RECT& screen);  // something left this area of the screen
 void PaintAll();

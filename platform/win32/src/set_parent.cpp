@@ -22,6 +22,7 @@ HWND SetParent(HWND child, HWND newParent) {
   std::vector<HWND>* siblings = SiblingsOf(*w);
   if (siblings) siblings->erase(std::remove(siblings->begin(), siblings->end(), child), siblings->end());
   w->parent = newParent;
+  TreeChanged();
   if (Window* p = Peek(newParent)) {
     p->children.insert(p->children.begin(), child);
   } else {

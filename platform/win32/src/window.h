@@ -1,6 +1,7 @@
 // The window object behind an HWND, and the table that maps handles to windows.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,10 @@ struct Window {
   bool erase = false;
   bool ncDirty = false;
   RECT update{};
+  // The last area this window invalidated whose damage reached everything painted after it, and
+  // when; it holds until a validation, an exposure or a change of the tree (paint.cpp).
+  RECT spread{};
+  uint64_t spreadStamp = 0;
   bool destroying = false;
   std::unique_ptr<DialogState> dialog;
 };

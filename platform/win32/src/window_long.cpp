@@ -62,6 +62,7 @@ LONG_PTR ChangeStyle(HWND hwnd, int index, DWORD value) {
   bool wasShown = IsShown(*w);
   RECT before = VisibleArea(*w, false);
   now = ss.styleNew;
+  TreeChanged();
   if (wasShown && !IsShown(*w)) Expose(before);
   if (IsShown(*w)) InvalidateWhole(hwnd);
   if (index == GWL_STYLE && (old & WS_VISIBLE) && !(now & WS_VISIBLE)) FocusLeaving(hwnd);

@@ -33,6 +33,7 @@ void Reorder(Window& w, HWND insertAfter) {
     auto after = std::find(siblings->begin(), siblings->end(), insertAfter);
     siblings->insert(after == siblings->end() ? siblings->begin() : after + 1, w.handle);
   }
+  TreeChanged();
 }
 
 void ApplyNewRect(Window& w, const RECT& rect, bool sizeChanged, bool frameChanged) {
@@ -47,8 +48,10 @@ void ApplyNewRect(Window& w, const RECT& rect, bool sizeChanged, bool frameChang
 }
 
 void ChangeVisibility(Window& w, UINT flags) {
+  if (!(flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) return;
   if (flags & SWP_SHOWWINDOW) w.style |= WS_VISIBLE;
   if (flags & SWP_HIDEWINDOW) w.style &= ~WS_VISIBLE;
+  TreeChanged();
 }
 
 }  // namespace

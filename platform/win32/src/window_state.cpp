@@ -44,6 +44,7 @@ HWND Activate(HWND hwnd, bool moveFocus) {
     if (!tops.empty() && tops.front() != hwnd) {
       tops.erase(std::remove(tops.begin(), tops.end(), hwnd), tops.end());
       tops.insert(tops.begin(), hwnd);
+      TreeChanged();
       if (IsShown(*w)) InvalidateWhole(hwnd);
     }
     SendMessageA(hwnd, WM_NCACTIVATE, TRUE, 0);
@@ -66,6 +67,7 @@ void Show(HWND hwnd, int cmd) {
     SIZE screen = CurrentDriver().ScreenSize();
     SetPosition(hwnd, nullptr, 0, 0, screen.cx, screen.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   } else if (cmd == SW_RESTORE || cmd == SW_SHOWNORMAL) {
+    if (w->style & WS_MINIMIZE) TreeChanged();
     w->style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
   }
   if (!(w = Peek(hwnd))) return;

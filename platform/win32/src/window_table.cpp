@@ -75,6 +75,7 @@ void RemoveWindow(HWND hwnd) {
   Slot& slot = t.slots[index];
   slot.window.reset();
   ++slot.generation;
+  TreeChanged();
   t.free.push_back(static_cast<uint32_t>(index));
 }
 
