@@ -61,6 +61,9 @@ class ListBox {
   int PageRows(HWND hwnd) const;
   int MaxTop(int rows) const;
   bool ShowsBar(HWND hwnd, const CellBox& box) const;
+  bool BarFits(DWORD style, const CellBox& box) const;
+  int ThumbRow(const CellBox& box) const;
+  int BarLook(DWORD style, const CellBox& box) const;
   void Paint(HWND hwnd);
   void PaintBar(Canvas& canvas, const CellBox& box);
   LRESULT OutOfMemory(HWND hwnd);
@@ -71,6 +74,10 @@ class ListBox {
   int selected_ = -1;
   int top_ = 0;
   bool focused_ = false;
+  // The cells as last painted: what the screen shows. Whatever changes them (a new size, a move of
+  // the list or of its parents) invalidates the whole list, so until the next paint they are
+  // either what is on screen or about to be painted over.
+  CellBox shown_;
 };
 
 LRESULT ListBox::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -154,13 +161,17 @@ LRESULT ListBox::Insert(HWND hwnd, INT index, const char* text) {
   if (index == -1) index = Count();
   if (index < 0 || index > Count()) return LB_ERR;
   if (Count() == 0x7FFFFFFF) return OutOfMemory(hwnd);
+  bool below = index >= top_ + shown_.rows;
+  DWORD style = below ? controls::StyleOf(hwnd) : 0;
+  int barBefore = below ? BarLook(style, shown_) : -1;
   try {
     lines_.Insert(static_cast<size_t>(index), text ? text : "");
   } catch (const std::bad_alloc&) {
     return OutOfMemory(hwnd);
   }
   if (selected_ >= index) ++selected_;
-  controls::Repaint(hwnd);
+  // A line below the rows in view shows only if it moves the scroll bar.
+  if (!below || BarLook(style, shown_) != barBefore) controls::Repaint(hwnd);
   return index;
 }
 
@@ -300,7 +311,24 @@ void ListBox::ScrollBarClick(HWND hwnd, int row, const CellBox& box) {
 }
 
 bool ListBox::ShowsBar(HWND hwnd, const CellBox& box) const {
-  return (controls::StyleOf(hwnd) & WS_VSCROLL) && box.cols >= 2 && Count() > box.rows;
+  return BarFits(controls::StyleOf(hwnd), box);
+}
+
+bool ListBox::BarFits(DWORD style, const CellBox& box) const {
+  return (style & WS_VSCROLL) && box.cols >= 2 && Count() > box.rows;
+}
+
+// The thumb's row within the track, where the view lies in the whole list.
+int ListBox::ThumbRow(const CellBox& box) const {
+  int rows = box.rows;
+  int track = rows >= 3 ? rows - 2 : rows;
+  long long range = std::max(1, MaxTop(rows));
+  return static_cast<int>(static_cast<long long>(top_) * (track - 1) / range);
+}
+
+// What the scroll bar shows: -1 when there is none, else the thumb's row.
+int ListBox::BarLook(DWORD style, const CellBox& box) const {
+  return BarFits(style, box) ? ThumbRow(box) : -1;
 }
 
 void ListBox::Paint(HWND hwnd) {
@@ -309,6 +337,7 @@ void ListBox::Paint(HWND hwnd) {
   if (dc) {
     Canvas& canvas = CanvasOf(dc);
     CellBox box = CellBox::Of(hwnd);
+    shown_ = box;
     top_ = std::min(top_, MaxTop(std::max(1, box.rows)));
     bool bar = ShowsBar(hwnd, box);
     CellBox text = box;
@@ -337,9 +366,7 @@ void ListBox::PaintBar(Canvas& canvas, const CellBox& box) {
   int track = rows >= 3 ? rows - 2 : rows;
   int first = rows >= 3 ? 1 : 0;
   for (int r = 0; r < track; ++r) controls::DrawCut(canvas, box, col, first + r, "\u2591", Tone::Frame);
-  long long range = std::max(1, MaxTop(rows));
-  int thumb = static_cast<int>(static_cast<long long>(top_) * (track - 1) / range);
-  controls::DrawCut(canvas, box, col, first + thumb, "\u2588", Tone::Frame);
+  controls::DrawCut(canvas, box, col, first + ThumbRow(box), "\u2588", Tone::Frame);
   if (rows >= 3) {
     controls::DrawCut(canvas, box, col, 0, "\u25b2", Tone::Frame);
     controls::DrawCut(canvas, box, col, rows - 1, "\u25bc", Tone::Frame);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "rect.h"
 #include "win32/driver.h"
 #include "window.h"
 
@@ -39,11 +40,6 @@ HWND RootOf(HWND hwnd);  // GetAncestor's GA_ROOT, without making the desktop
 void NotifyParent(HWND hwnd, UINT event);  // WM_PARENTNOTIFY
 
 // ---- Geometry ----
-bool Empty(const RECT& r);
-RECT Intersect(const RECT& a, const RECT& b);
-RECT Union(const RECT& a, const RECT& b);
-bool Contains(const RECT& r, POINT p);
-RECT Offset(RECT r, int dx, int dy);
 POINT ClientOrigin(const Window& w);  // screen position of the client area's top left
 RECT ScreenWindowRect(const Window& w);
 RECT ScreenClientRect(const Window& w);

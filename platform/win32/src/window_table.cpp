@@ -20,10 +20,10 @@ struct Table {
   unsigned generation = 0;
 };
 
-Table& TheTable() {
-  static Table table;
-  return table;
-}
+// Constant-initialised, so the lookups on every message pay no first-use check.
+constinit Table g_table;
+
+Table& TheTable() { return g_table; }
 
 constexpr unsigned kIndexBits = 16;
 constexpr uintptr_t kIndexMask = (uintptr_t{1} << kIndexBits) - 1;
