@@ -2,12 +2,17 @@
 #include "core.h"
 
 namespace win32::core {
+namespace {
+
+constexpr ATOM kDesktopAtom = 0x8001;  // the atom Windows gives the desktop's class
+
+}  // namespace
 
 std::shared_ptr<WindowClass> DesktopClass() {
   static auto cls = [] {
     auto c = std::make_shared<WindowClass>();
     c->name = "#32769";
-    c->atom = 0x8001;
+    c->atom = kDesktopAtom;
     c->proc = DefWindowProcA;
     c->style = CS_GLOBALCLASS;
     return c;

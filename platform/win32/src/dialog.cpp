@@ -9,8 +9,12 @@ constexpr WORD kNoDefault = 0;
 
 SIZE BaseUnits() { return CurrentDriver().DialogBaseUnits(); }
 
-int UnitsToX(int x) { return MulDivRound(x, BaseUnits().cx, 4); }
-int UnitsToY(int y) { return MulDivRound(y, BaseUnits().cy, 8); }
+// A dialog unit is a quarter of the base width across and an eighth of the base height down.
+constexpr int kUnitsPerBaseX = 4;
+constexpr int kUnitsPerBaseY = 8;
+
+int UnitsToX(int x) { return MulDivRound(x, BaseUnits().cx, kUnitsPerBaseX); }
+int UnitsToY(int y) { return MulDivRound(y, BaseUnits().cy, kUnitsPerBaseY); }
 
 // One opaque font handle per template font; nothing is drawn with it, but WM_GETFONT returns it.
 HFONT FontFor(const DialogTemplate& t) {

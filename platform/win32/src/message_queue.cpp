@@ -8,6 +8,8 @@
 namespace win32::core {
 namespace {
 
+constexpr SHORT kKeyDown = static_cast<SHORT>(0x8000);  // GetKeyState's high bit
+
 struct Posted {
   MSG msg;
   bool shift = false;
@@ -119,5 +121,5 @@ SHORT GetKeyState(int virtualKey) {
   UiState& ui = Ui();
   bool down = (virtualKey == VK_SHIFT && ui.shift) || (virtualKey == VK_CONTROL && ui.ctrl) ||
               (virtualKey == VK_MENU && ui.alt);
-  return down ? static_cast<SHORT>(0x8000) : 0;
+  return down ? kKeyDown : 0;
 }
