@@ -183,7 +183,8 @@ void BM_ListBoxAtScale(benchmark::State& state) {
               large.repaintNs / small.repaintNs);
   std::printf("heap bytes per line beyond its text at 1M: %.1f (target under 100)\n",
               large.bytesPerLine);
-  std::printf("LB_ADDSTRING / std::vector<std::string> append, formatting included: %.2f (target under 1.5)\n",
+  std::printf("LB_ADDSTRING / std::vector<std::string> append, formatting included: %.2f "
+              "(target under 1.5)\n",
               peer.addStringNs / peer.vectorNs);
 }
 BENCHMARK(BM_ListBoxAtScale)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
-// Device contexts: one per BeginPaint, and one for the frame painter. A handle is a tag in its high
-// bits and a slot index in the low 24, so a handle that was never one, or was freed, finds no canvas.
+// Device contexts: one per BeginPaint, and one for the frame painter. A handle is a tag in its
+// high bits and a slot index in the low 24, so a handle that was never one, or was freed, finds no
+// canvas.
 #include <memory>
 
 #include "clip_canvas.h"

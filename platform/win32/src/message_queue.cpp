@@ -1,5 +1,5 @@
-// The one message queue of the one user-interface thread: posted messages wait here, in order, until
-// the message loop takes them.
+// The one message queue of the one user-interface thread: posted messages wait here, in order,
+// until the message loop takes them.
 #include <deque>
 
 #include "core.h"
