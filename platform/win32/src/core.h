@@ -34,9 +34,9 @@ std::shared_ptr<WindowClass> DesktopClass();
 extern const char kDialogClassName[];
 
 // ---- Relations ----
-HWND& DesktopHandle();   // null until the desktop window is made
-bool IsDesktop(HWND hwnd);  // without making the desktop
-HWND RootOf(HWND hwnd);  // GetAncestor's GA_ROOT, without making the desktop
+HWND& DesktopHandle();                     // null until the desktop window is made
+bool IsDesktop(HWND hwnd);                 // without making the desktop
+HWND RootOf(HWND hwnd);                    // GetAncestor's GA_ROOT, without making the desktop
 void NotifyParent(HWND hwnd, UINT event);  // WM_PARENTNOTIFY
 
 // ---- Geometry ----
@@ -51,6 +51,8 @@ bool HasFrame(DWORD style, DWORD exStyle);
 // The first cell of a character grid whose centre lies at or after px.
 int CellStart(int px, int cellSize);
 int MulDivRound(int value, int numerator, int denominator);
+
+// ---- Positioning ----
 bool SetPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 // A window's rectangle with its position in -32768..32767 and its size in 0..32767, as Windows
 // keeps them; so no sum of window coordinates overflows.
@@ -67,6 +69,8 @@ Canvas& WindowCanvas(HWND hwnd);  // for the non-client painter: window coordina
 void ReleaseWindowCanvas();
 
 // ---- Focus and activation ----
+HWND Activate(HWND hwnd, bool moveFocus);  // a top-level window, or null; returns the one before
+HWND ChangeFocus(HWND hwnd);  // returns the window that had the focus
 void ActivateOther(HWND leaving);
 void FocusLeaving(HWND hwnd);  // hwnd (or a descendant) is being hidden, disabled or destroyed
 
