@@ -10,7 +10,7 @@ HWND& DesktopHandle() {
   return desktop;
 }
 
-// The desktop is made on first use; a window that is not it yet is not it.
+// Asks without making the desktop: until it is made, no handle is the desktop.
 bool IsDesktop(HWND hwnd) { return hwnd && hwnd == DesktopHandle() && Peek(hwnd); }
 
 HWND RootOf(HWND hwnd) {
