@@ -130,6 +130,50 @@ TEST_F(ListBoxTest, ShowsTheRowsInViewAndAScrollBar) {
   EXPECT_EQ(LB_ERR, SendMessageA(list, LB_SETTOPINDEX, 10, 0));
 }
 
+int g_listPaints = 0;
+WNDPROC g_listProc = nullptr;
+
+LRESULT CALLBACK CountingList(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_PAINT) ++g_listPaints;
+  return CallWindowProcA(g_listProc, hwnd, msg, wParam, lParam);
+}
+
+// A line added below the rows in view changes nothing on the screen, so nothing repaints; unless
+// it makes the scroll bar appear or moves its thumb.
+TEST_F(ListBoxTest, ALineBelowTheRowsInViewRepaintsOnlyWhenTheBarChanges) {
+  HWND list = Make(WC_LISTBOXA, "", WS_VSCROLL, 2, 2, 12, 5);
+  g_listProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingList)));
+  for (int i = 0; i < 5; ++i) Add(list, ("line " + std::to_string(i)).c_str());
+  Row(2);
+  struct Step {
+    const char* what;
+    int top;  // LB_SETTOPINDEX before the line is added; -1: left alone
+    int paints;
+    int thumbRow;  // the screen row of the bar's thumb afterwards
+  };
+  const Step steps[] = {
+      {"the bar appears", -1, 1, 3},
+      {"the thumb stays at the top", -1, 0, 3},
+      {"the thumb moves up a row", 2, 1, 4},
+      {"the thumb stays in its row", -1, 0, 4},
+  };
+  int line = 5;
+  for (const Step& step : steps) {
+    if (step.top >= 0) {
+      SendMessageA(list, LB_SETTOPINDEX, step.top, 0);
+      Row(2);
+    }
+    g_listPaints = 0;
+    Add(list, ("line " + std::to_string(line++)).c_str());
+    Row(2);
+    EXPECT_EQ(step.paints, g_listPaints) << step.what;
+    EXPECT_EQ(U'\u2588', Grid().At(13, step.thumbRow).ch) << step.what;
+  }
+  EXPECT_EQ("line 2     ", Cells(2, 2, 11));
+  EXPECT_EQ(9, SendMessageA(list, LB_GETCOUNT, 0, 0));
+}
+
 // Keys move the selection and keep it in view; every change the user makes is told to the
 // parent, and a double click is too.
 TEST_F(ListBoxTest, KeysAndMouseSelectAndNotify) {

@@ -105,6 +105,36 @@ TEST_F(PaintTest, OnlyInvalidatedWindowsAndWhatLiesOverThemRepaint) {
   EXPECT_EQ(Row(0).substr(0, 6), "A....B");
 }
 
+// An invalidation already pending returns at once only while what it damaged over the window is
+// still pending too: not after a window over it was painted on its own, and not for a part of the
+// pending area that the earlier invalidations never covered.
+TEST_F(PaintTest, RepeatedInvalidationsStillRepaintWhatLiesOverTheWindow) {
+  HWND top = Make("", WS_POPUP | WS_VISIBLE, {0, 0, 320, 160});
+  HWND a = Make("A", WS_CHILD | WS_VISIBLE, {0, 0, 80, 16}, top);
+  HWND over = Make("B", WS_CHILD | WS_VISIBLE, {40, 0, 120, 16}, top);
+  HWND middle = Make("M", WS_CHILD | WS_VISIBLE, {120, 64, 200, 80}, top);
+  Pump();
+
+  recorder.Clear();
+  InvalidateRect(a, nullptr, TRUE);
+  UpdateWindow(over);
+  InvalidateRect(a, nullptr, TRUE);
+  Pump();
+  EXPECT_EQ(Paints(a), 1);
+  EXPECT_EQ(Paints(over), 2);
+  EXPECT_EQ(Row(0).substr(0, 6), "A....B");
+
+  recorder.Clear();
+  RECT corners[] = {{0, 0, 16, 16}, {304, 144, 320, 160}};
+  for (const RECT& r : corners) InvalidateRect(top, &r, TRUE);
+  RECT centre{120, 64, 200, 80};
+  InvalidateRect(top, &centre, TRUE);
+  Pump();
+  EXPECT_EQ(Paints(top), 1);
+  EXPECT_EQ(Paints(middle), 1);
+  EXPECT_EQ(Row(4).substr(15, 3), "M..");
+}
+
 TEST_F(PaintTest, ChildrenAreClippedToTheirParentsClientArea) {
   HWND top = Make("", WS_POPUP | WS_VISIBLE, {0, 0, 80, 32});
   Make("a long text past the edge", WS_CHILD | WS_VISIBLE, {16, 16, 400, 64}, top);

@@ -62,6 +62,8 @@ class ListBox {
   int PageRows(HWND hwnd) const;
   int MaxTop(int rows) const;
   bool ShowsBar(HWND hwnd, const CellBox& box) const;
+  bool BarFits(DWORD style, const CellBox& box) const;
+  ScrollLook BarLook(const CellBox& box) const;
   void Paint(HWND hwnd);
   LRESULT OutOfMemory(HWND hwnd);
 
@@ -71,6 +73,10 @@ class ListBox {
   int selected_ = -1;
   int top_ = 0;
   bool focused_ = false;
+  // The cells as last painted: what the screen shows. Whatever changes them (a new size, a move of
+  // the list or of its parents) invalidates the whole list, so until the next paint they are
+  // either what is on screen or about to be painted over.
+  CellBox shown_;
 };
 
 LRESULT ListBox::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -154,13 +160,24 @@ LRESULT ListBox::Insert(HWND hwnd, INT index, const char* text) {
   if (index == -1) index = Count();
   if (index < 0 || index > Count()) return LB_ERR;
   if (Count() == 0x7FFFFFFF) return OutOfMemory(hwnd);
+  bool below = index >= top_ + shown_.rows;
+  DWORD style = below ? controls::StyleOf(hwnd) : 0;
+  bool barBefore = below && BarFits(style, shown_);
+  ScrollLook lookBefore = BarLook(shown_);
   try {
     lines_.Insert(static_cast<size_t>(index), text ? text : "");
   } catch (const std::bad_alloc&) {
     return OutOfMemory(hwnd);
   }
   if (selected_ >= index) ++selected_;
-  controls::Repaint(hwnd);
+  // A line below the rows in view changes no row: at most the scroll bar, which the driver
+  // redraws when its look changes (a cell look often draws the same column again).
+  if (!below || BarFits(style, shown_) != barBefore) {
+    controls::Repaint(hwnd);
+  } else if (barBefore && BarLook(shown_) != lookBefore) {
+    RECT bar = shown_.Cells(shown_.cols - 1, 0, 1, shown_.rows);
+    InvalidateRect(hwnd, &bar, FALSE);
+  }
   return index;
 }
 
@@ -300,8 +317,15 @@ void ListBox::ScrollBarClick(HWND hwnd, int row, const CellBox& box) {
 }
 
 bool ListBox::ShowsBar(HWND hwnd, const CellBox& box) const {
-  return (controls::StyleOf(hwnd) & WS_VSCROLL) && box.cols >= 2 && Count() > box.rows;
+  return BarFits(controls::StyleOf(hwnd), box);
 }
+
+bool ListBox::BarFits(DWORD style, const CellBox& box) const {
+  return (style & WS_VSCROLL) && box.cols >= 2 && Count() > box.rows;
+}
+
+// What the scroll bar shows: where the view lies in the whole list.
+ScrollLook ListBox::BarLook(const CellBox& box) const { return {top_, MaxTop(box.rows), box.rows}; }
 
 void ListBox::Paint(HWND hwnd) {
   PAINTSTRUCT ps{};
@@ -309,6 +333,7 @@ void ListBox::Paint(HWND hwnd) {
   if (dc) {
     Canvas& canvas = CanvasOf(dc);
     CellBox box = controls::BoxOf(hwnd);
+    shown_ = box;
     top_ = std::min(top_, MaxTop(std::max(1, box.rows)));
     bool bar = ShowsBar(hwnd, box);
     CellBox text = box;
@@ -324,8 +349,7 @@ void ListBox::Paint(HWND hwnd) {
       canvas.ListRow(text.Cells(0, row, text.cols, 1), line, look);
     }
     if (bar) {
-      canvas.ScrollBar(box.Cells(box.cols - 1, 0, 1, box.rows),
-                       {top_, MaxTop(box.rows), box.rows});
+      canvas.ScrollBar(box.Cells(box.cols - 1, 0, 1, box.rows), BarLook(box));
     }
   }
   EndPaint(hwnd, &ps);

@@ -133,19 +133,6 @@ bool DirectResult(UINT msg) {
 
 }  // namespace
 
-void DialogFocus(HWND control) {
-  if (SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
-    SendMessageA(control, EM_SETSEL, 0, -1);
-  SetFocus(control);
-}
-
-void RecordDialogFocus(HWND control) {
-  Window* w = Peek(control);
-  for (Window* p = w ? Peek(w->parent) : nullptr; p; p = Peek(p->parent)) {
-    if (p->dialog) p->dialog->focus = control;
-  }
-}
-
 }  // namespace win32::core
 
 using namespace win32;

@@ -16,7 +16,6 @@ const char kDialogClassName[] = "#32770";
 namespace {
 
 constexpr ATOM kDialogAtom = 0x8002;  // WC_DIALOG
-constexpr ATOM kDesktopAtom = 0x8001;
 constexpr ATOM kFirstAtom = 0xC000;   // where Windows starts registered class atoms
 
 struct Classes {
@@ -53,7 +52,7 @@ void RegisterBuiltins() {
   if (cs.builtinsDone) return;
   cs.builtinsDone = true;
   AddBuiltin(kDialogClassName, kDialogAtom, DefDlgProcA, DLGWINDOWEXTRA);
-  AddBuiltin("#32769", kDesktopAtom, DefWindowProcA, 0);
+  cs.list.push_back(DesktopClass());
 }
 
 }  // namespace

@@ -68,6 +68,7 @@ struct ScrollLook {
   int pos = 0;
   int max = 0;  // the largest pos; 0 when everything fits
   int page = 1;
+  bool operator==(const ScrollLook&) const = default;
 };
 
 // The text of a single-line edit field as it is in view.
