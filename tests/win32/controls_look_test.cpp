@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/standard_controls.h"
 #include "drivers/cell_grid.h"
 #include "win32/driver.h"
 #include "win32/winuser.h"
@@ -101,6 +102,7 @@ class RecordingDriver : public win32::Driver {
 class LookTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    win32::RegisterStandardControls();
     win32::SetDriver(&driver);
     parent_ = CreateWindowExA(0, WC_STATICA, "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 384, nullptr,
                               nullptr, nullptr, nullptr);

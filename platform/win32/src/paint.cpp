@@ -180,6 +180,16 @@ BOOL InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase) {
   return TRUE;
 }
 
+// The bounding rectangle of the window's update region, in client coordinates; zero when the
+// window has nothing to repaint (an empty rectangle then).
+BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
+  Window* w = Lookup(hwnd);
+  if (!w) return FALSE;
+  RECT update = w->needsPaint ? w->update : RECT{};
+  if (rect) *rect = update;
+  return Empty(update) ? FALSE : TRUE;
+}
+
 BOOL UpdateWindow(HWND hwnd) {
   Window* w = Lookup(hwnd);
   if (!w) return FALSE;
