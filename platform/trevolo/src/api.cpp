@@ -9,7 +9,6 @@
 #include "library.h"
 #include "notice.h"
 #include "port_io.h"
-#include "port_set.h"
 
 #include <cstring>
 
@@ -23,7 +22,8 @@ constexpr uint32_t last_port = 0xFFFF;
 bool beyond(uint32_t port, Width w) { return port > last_port + 1 - bytes(w); }
 
 // Out of line, so that the fast path stays a few instructions long.
-[[gnu::noinline]] uint32_t in_backend(const char* name, uint32_t port, Width w) {
+// The port comes first: it is already where the fast path's caller put it.
+[[gnu::noinline]] uint32_t in_backend(uint32_t port, Width w, const char* name) {
   Library& lib = Library::get();
   Reading r = beyond(port, w) ? Reading{0, State::port_range}
                               : lib.backend().read(port, w, t_caller.fast);
@@ -41,19 +41,20 @@ bool beyond(uint32_t port, Width w) { return port > last_port + 1 - bytes(w); }
 inline uint32_t in(const char* name, uint32_t port, Width w) {
 #if defined(__x86_64__) || defined(__i386__)
   Caller& c = t_caller;
-  if (w == Width::byte && window_covers(c.window, port)) {
+  uint32_t word = port >> 6;
+  if (w == Width::byte && word < c.window_words && (c.window[word] >> (port & 63) & 1)) {
     c.state = State::ok;
     return io::inb(static_cast<uint16_t>(port));
   }
 #endif
-  return in_backend(name, port, w);
+  return in_backend(port, w, name);
 }
 
 // A traced process gets no window: its fast reads take the backend's own direct path, which
 // runs the same instruction and leaves the trace line to in_backend.
 void refresh_window(Library& lib) {
   Caller& c = t_caller;
-  c.window = c.fast && !lib.trace().on() ? lib.backend().direct() : nullptr;
+  c.open_window(c.fast && !lib.trace().on() ? lib.backend().direct() : nullptr);
 }
 
 State check_out(uint32_t port, Width w, uint32_t value) {
@@ -84,7 +85,7 @@ using RangeCall = State (Backend::*)(uint32_t, uint32_t);
 void range(const char* name, RangeCall call, uint32_t first, uint32_t last) {
   Library& lib = Library::get();
   State s = check_range(first, last);
-  t_caller.window = nullptr;
+  t_caller.open_window(nullptr);
   if (!failed(s)) s = (lib.backend().*call)(first, last);
   if (failed(s)) notice_failure(name, first, s);
   refresh_window(lib);
