@@ -40,6 +40,8 @@ const char* text(State s) { return texts[static_cast<unsigned>(s)]; }
 const char* next_step(State s) {
   switch (s) {
     case State::access_denied:
+      return "/dev/port's mode refused it and this kernel has no ioperm: run as root, or join "
+             "group kmem (reads, with the capability), or try TREVOLO_BACKEND=sim";
     case State::need_rawio:
       return "run as root, or give the program the capability (setcap cap_sys_rawio+ep "
              "PROGRAM), or try TREVOLO_BACKEND=sim";
