@@ -75,8 +75,6 @@ TEST(PortSet, WideAccessesAndRangesNeedEveryPort) {
   EXPECT_FALSE(set.covers(0xFFFFFFFF, 4)) << "wrap-around";
   EXPECT_FALSE(set.covers(0x10070)) << "beyond the port space";
   EXPECT_FALSE(window_covers(set.bits(), 0x10070));
-  EXPECT_TRUE(set.any(0x72, 0x74));
-  EXPECT_FALSE(set.any(0x72, 0x73));
   set.add(0xFFFF, 0xFFFF);
   EXPECT_TRUE(set.covers(0xFFFF));
   EXPECT_FALSE(set.covers(0xFFFF, 2));

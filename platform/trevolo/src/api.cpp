@@ -9,6 +9,7 @@
 #include "library.h"
 #include "notice.h"
 #include "port_io.h"
+#include "port_set.h"
 
 #include <cstring>
 
@@ -41,8 +42,9 @@ bool beyond(uint32_t port, Width w) { return port > last_port + 1 - bytes(w); }
 inline uint32_t in(const char* name, uint32_t port, Width w) {
 #if defined(__x86_64__) || defined(__i386__)
   Caller& c = t_caller;
-  uint32_t word = port >> 6;
-  if (w == Width::byte && word < c.window_words && (c.window[word] >> (port & 63) & 1)) {
+  // Under the emulators that run the port tests each memory access costs more than a few
+  // register operations: the window is one load, the bit one more.
+  if (w == Width::byte && window_covers(c.window, port)) {
     c.state = State::ok;
     return io::inb(static_cast<uint16_t>(port));
   }
@@ -54,7 +56,7 @@ inline uint32_t in(const char* name, uint32_t port, Width w) {
 // runs the same instruction and leaves the trace line to in_backend.
 void refresh_window(Library& lib) {
   Caller& c = t_caller;
-  c.open_window(c.fast && !lib.trace().on() ? lib.backend().direct() : nullptr);
+  c.window = c.fast && !lib.trace().on() ? lib.backend().direct() : nullptr;
 }
 
 State check_out(uint32_t port, Width w, uint32_t value) {
@@ -85,7 +87,7 @@ using RangeCall = State (Backend::*)(uint32_t, uint32_t);
 void range(const char* name, RangeCall call, uint32_t first, uint32_t last) {
   Library& lib = Library::get();
   State s = check_range(first, last);
-  t_caller.open_window(nullptr);
+  t_caller.window = nullptr;
   if (!failed(s)) s = (lib.backend().*call)(first, last);
   if (failed(s)) notice_failure(name, first, s);
   refresh_window(lib);

@@ -15,11 +15,6 @@ struct Caller {
   // null. Never more than the thread's grant, so no inb runs without one; cleared before the
   // set it points into goes away.
   const uint64_t* window = nullptr;
-  // The window's length in 64-bit words: port_count / 64 when open, 0 when closed, so that one
-  // comparison of port / 64 rejects both a closed window and a port beyond 0xFFFF.
-  uint32_t window_words = 0;
-
-  void open_window(const uint64_t* bits);
 };
 
 // Initial-exec __thread: a plain load and store, no look-up call and no init wrapper, on the

@@ -40,7 +40,7 @@ namespace {
 // outlive it: at the thread's end the window closes before the set goes.
 struct ThreadGrant {
   PortSet set;
-  ~ThreadGrant() { t_caller.open_window(nullptr); }
+  ~ThreadGrant() { t_caller.window = nullptr; }
 };
 thread_local ThreadGrant t_grant;
 

@@ -10,13 +10,6 @@ bool PortSet::covers(uint32_t port, uint32_t n) const {
   return n != 0;
 }
 
-bool PortSet::any(uint32_t lo, uint32_t hi) const {
-  if (empty()) return false;
-  for (uint32_t p = lo; p <= hi && p < port_count; ++p)
-    if (covers(p)) return true;
-  return false;
-}
-
 void PortSet::change(uint32_t lo, uint32_t hi, bool on) {
   if (hi >= port_count) hi = port_count - 1;
   if (lo > hi || (!on && empty())) return;

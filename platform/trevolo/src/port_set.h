@@ -23,8 +23,6 @@ class PortSet {
   bool covers(uint32_t port) const { return window_covers(bits(), port); }
   // All of port..port+n-1.
   bool covers(uint32_t port, uint32_t n) const;
-  // Any of lo..hi.
-  bool any(uint32_t lo, uint32_t hi) const;
 
   // After ioperm(lo, hi - lo + 1, 1) succeeded, and after ioperm(lo, hi - lo + 1, 0).
   void add(uint32_t lo, uint32_t hi) { change(lo, hi, true); }
