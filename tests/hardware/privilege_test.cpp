@@ -101,30 +101,32 @@ TEST(WithoutRawio, RefusedWriteChangesNothing) {
   OutportD(0xCF8, 0);
 }
 
-// A kernel built without ioperm: bytes still go through /dev/port where it opens, words cannot,
-// and closing ports never opened succeeds, as the header promises.
+// A kernel built without ioperm: bytes still go through /dev/port where its mode lets it open
+// (read-only for reads: group kmem reads, but cannot write), words cannot go at all, and closing
+// ports never opened succeeds, as the header promises.
 TEST(NoIoperm, BytesThroughDevPortAndDisableOfNothingSucceeds) {
+  const Who kWho[] = {Who::root, Who::user_with_rawio, Who::kmem_with_rawio};
   struct Case {
     const char* op;
-    const char* root, *user_with_rawio;
+    const char* text[3];  // for each of kWho
   } cases[] = {
-      {"DisablePorts:70:71", "OK", "OK"},
-      {"Outport:70:a", "OK", "Access denied"},
-      {"Inport:71", "OK", "Access denied"},
-      {"InportW:cfc", "No port I/O in kernel", "No port I/O in kernel"},
-      {"EnablePorts:70:71", "No port I/O in kernel", "No port I/O in kernel"},
-      {"DisablePorts:0:ffff", "OK", "OK"},
+      {"DisablePorts:70:71", {"OK", "OK", "OK"}},
+      {"Outport:70:a", {"OK", "Access denied", "Access denied"}},
+      {"Inport:71", {"OK", "Access denied", "OK"}},
+      {"InportW:cfc", {"No port I/O in kernel", "No port I/O in kernel", "No port I/O in kernel"}},
+      {"EnablePorts:70:71", {"No port I/O in kernel", "No port I/O in kernel", "No port I/O in kernel"}},
+      {"DisablePorts:0:ffff", {"OK", "OK", "OK"}},
   };
   std::vector<std::string> ops{"NoIoperm"};
   for (const Case& c : cases) ops.push_back(c.op);
-  for (Who who : {Who::root, Who::user_with_rawio}) {
-    SCOPED_TRACE(WhoName(who));
-    ProbeRun run = RunProbe(ops, who);
+  for (size_t w = 0; w < std::size(kWho); ++w) {
+    SCOPED_TRACE(WhoName(kWho[w]));
+    ProbeRun run = RunProbe(ops, kWho[w]);
     ASSERT_TRUE(run.exited && run.status == 0) << run.output;
     ASSERT_EQ(run.calls.size(), ops.size()) << run.output;
     for (size_t i = 0; i < std::size(cases); ++i) {
       SCOPED_TRACE(cases[i].op);
-      EXPECT_EQ(run.calls[i + 1].text, who == Who::root ? cases[i].root : cases[i].user_with_rawio);
+      EXPECT_EQ(run.calls[i + 1].text, cases[i].text[w]);
     }
   }
 }
