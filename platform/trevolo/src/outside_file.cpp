@@ -91,7 +91,7 @@ FileText read_regular_file(const std::string& path, size_t limit, const char* wh
 
 // A character device is opened (without blocking) only to ask whether it is a terminal.
 int open_trace_file(const std::string& path, std::string& error) {
-  struct stat st;
+  struct stat st{};
   if (stat(path.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode) && !S_ISCHR(st.st_mode)) {
       error = trace_refusal(st.st_mode);
@@ -104,7 +104,8 @@ int open_trace_file(const std::string& path, std::string& error) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY,
                 0644);
   if (fd < 0) {
-    error = errno == ENXIO ? "a FIFO that no program is reading" : std::strerror(errno);
+    bool unread = errno == ENXIO && S_ISFIFO(st.st_mode);
+    error = unread ? "a FIFO that no program is reading" : std::strerror(errno);
     return -1;
   }
   if (!keep_trace(fd, error)) {
