@@ -116,8 +116,8 @@ TEST(MachineFile, UnreadableFileIsReportedWithoutALine) {
   EXPECT_FALSE(p.ok());
   EXPECT_EQ(describe(p, "/nonexistent/machine"),
             "trevolo: /nonexistent/machine: No such file or directory");
-  p = load_machine("/");  // a directory opens but does not read
-  EXPECT_EQ(describe(p, "/"), "trevolo: /: Is a directory");
+  p = load_machine("/");
+  EXPECT_EQ(describe(p, "/"), "trevolo: /: a directory, not a regular file");
 }
 
 TEST(MachineFile, ReportNamesFileAndLine) {

@@ -15,13 +15,16 @@ namespace {
 struct DriverEntry {
   const char* name;
   std::unique_ptr<win32::Driver> (*make)();
+  // Said when the factory gives no driver; null when the factory says why itself.
+  const char* failure;
 };
 
 constexpr DriverEntry kDrivers[] = {
 #ifdef TREVOLO_HAS_TERMINAL
-    {"terminal", drivers::MakeTerminalDriver},
+    {"terminal", drivers::MakeTerminalDriver,
+     "cannot start the terminal (or set TREVOLO_DISPLAY=headless)"},
 #endif
-    {"headless", drivers::MakeHeadlessDriver},
+    {"headless", drivers::MakeHeadlessDriver, nullptr},
 };
 
 // "terminal or headless", for the message that lists them.
@@ -65,9 +68,7 @@ std::unique_ptr<win32::Driver> PickDriver(const char* program) {
     return nullptr;
   }
   auto driver = entry->make();
-  if (!driver)
-    std::fprintf(stderr, "%s: cannot start the %s (or set TREVOLO_DISPLAY=headless)\n", program,
-                 entry->name);
+  if (!driver && entry->failure) std::fprintf(stderr, "%s: %s\n", program, entry->failure);
   return driver;
 }
 

@@ -1,15 +1,14 @@
 #include "machine.h"
 
 #include "cmos_clock.h"
+#include "outside_file.h"
 #include "port_space.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
-#include <unistd.h>
 
 namespace trevolo {
 namespace {
@@ -218,26 +217,13 @@ ParsedMachine parse_machine(std::string_view text) {
 }
 
 ParsedMachine load_machine(const std::string& path) {
-  ParsedMachine out;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    out.error = std::strerror(errno);
+  FileText file = read_regular_file(path, kMaxMachineFileBytes, "a machine file");
+  if (!file.error.empty()) {
+    ParsedMachine out;
+    out.error = file.error;
     return out;
   }
-  std::string text;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fd, buf, sizeof buf)) != 0) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      out.error = std::strerror(errno);
-      close(fd);
-      return out;
-    }
-    text.append(buf, static_cast<size_t>(n));
-  }
-  close(fd);
-  return parse_machine(text);
+  return parse_machine(file.text);
 }
 
 std::string describe(const ParsedMachine& parsed, const std::string& path) {

@@ -42,7 +42,9 @@ class HeadlessDriver : public win32::Driver {
     script_ = std::move(lines);
     next_ = 0;
   }
-  bool LoadScript(const std::string& path);
+  // False, with the reason in *error, when the file cannot be read or is not a regular file of
+  // at most 1 MiB.
+  bool LoadScript(const std::string& path, std::string* error = nullptr);
   // Carries out one script line; false (with a message on standard error) for a bad line.
   bool RunLine(const std::string& line, size_t lineNumber = 0);
 
