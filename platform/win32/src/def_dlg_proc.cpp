@@ -1,5 +1,6 @@
 // The default dialog procedure: calls the DLGPROC, then does what a dialog does by default
-// (Wine's defdlg): DWLP_* storage, the default button, focus kept across deactivation.
+// (DefDlgProc as Windows documents it): DWLP_* storage, the default button, focus kept across
+// deactivation.
 #include "core.h"
 
 namespace win32::core {

@@ -8,7 +8,7 @@ bool InsideOf(HWND hwnd, HWND root) { return hwnd == root || IsChild(root, hwnd)
 
 }  // namespace
 
-// Focus changes as Wine's set_focus_window: the new focus is recorded first, then the old window
+// Focus changes as Windows orders them: the new focus is recorded first, then the old window
 // hears WM_KILLFOCUS and the new one WM_SETFOCUS, unless a handler moved the focus meanwhile.
 HWND ChangeFocus(HWND hwnd) {
   UiState& ui = Ui();

@@ -23,7 +23,7 @@ struct WindowClass {
   HBRUSH background = nullptr;
 };
 
-// What the dialog manager keeps for a dialog (Wine's DIALOGINFO).
+// What the dialog manager keeps for a dialog beside its window.
 struct DialogState {
   WORD defId = 0;
   HWND focus = nullptr;  // the control that had the focus last
