@@ -23,16 +23,16 @@ inline drivers::HeadlessDriver& HeadlessScreen() {
 
 inline HWND MakeTop() {
   SIZE cell = HeadlessScreen().CellSize();
-  return CreateWindowExA(0, "FuzzTop", "Fuzz", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                         60 * cell.cx, 20 * cell.cy, nullptr, nullptr, nullptr, nullptr);
+  return CreateWindowExA(0, "FuzzTop", "Fuzz", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 60 * cell.cx,
+                         20 * cell.cy, nullptr, nullptr, nullptr, nullptr);
 }
 
 // A visible child at a cell position.
-inline HWND MakeChild(HWND parent, LPCSTR cls, LPCSTR text, DWORD style, int col, int row,
-                      int cols, int rows, int id) {
+inline HWND MakeChild(HWND parent, LPCSTR cls, LPCSTR text, DWORD style, int col, int row, int cols,
+                      int rows, int id) {
   SIZE cell = HeadlessScreen().CellSize();
-  return CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, col * cell.cx,
-                         row * cell.cy, cols * cell.cx, rows * cell.cy, parent,
+  return CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, col * cell.cx, row * cell.cy,
+                         cols * cell.cx, rows * cell.cy, parent,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
 }
 

@@ -15,7 +15,8 @@ namespace {
 
 void MakeWindows() {
   HWND top = fuzz::MakeTop();
-  fuzz::MakeChild(top, WC_EDITA, "0x378", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 2, 2, 20, 1, 100);
+  fuzz::MakeChild(top, WC_EDITA, "0x378", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 2, 2, 20, 1,
+                  100);
   fuzz::MakeChild(top, WC_LISTBOXA, "", WS_BORDER | WS_TABSTOP | LBS_NOTIFY, 2, 4, 20, 6, 101);
   fuzz::MakeChild(top, WC_BUTTONA, "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 30, 2, 10, 1, IDOK);
   fuzz::MakeChild(top, WC_BUTTONA, "Cancel", WS_TABSTOP | BS_PUSHBUTTON, 30, 4, 10, 1, IDCANCEL);

@@ -8,8 +8,8 @@
 #include "sim_backend.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  trevolo::ParsedMachine parsed =
-      trevolo::parse_machine({reinterpret_cast<const char*>(data), size});
+  trevolo::ParsedMachine parsed = trevolo::parse_machine(
+      {reinterpret_cast<const char*>(data), size});
   if (!parsed.ok()) {
     if (trevolo::describe(parsed, "machine").empty()) abort();
     return 0;

@@ -41,11 +41,10 @@ class Host {
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "ListBenchHost";
     RegisterClassA(&wc);
-    top_ = CreateWindowExA(0, "ListBenchHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 384,
-                           nullptr, nullptr, nullptr, nullptr);
-    list_ = CreateWindowExA(0, WC_LISTBOXA, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY,
-                            8, 16, 384, 112, top_, reinterpret_cast<HMENU>(106), nullptr,
-                            nullptr);
+    top_ = CreateWindowExA(0, "ListBenchHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 384, nullptr,
+                           nullptr, nullptr, nullptr);
+    list_ = CreateWindowExA(0, WC_LISTBOXA, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 8,
+                            16, 384, 112, top_, reinterpret_cast<HMENU>(106), nullptr, nullptr);
     UpdateWindow(top_);
   }
   ~Host() {
@@ -185,9 +184,10 @@ void BM_ListBoxAtScale(benchmark::State& state) {
               large.repaintNs / small.repaintNs);
   std::printf("heap bytes per line beyond its text at 1M: %.1f (target under 100)\n",
               large.bytesPerLine);
-  std::printf("LB_ADDSTRING / std::vector<std::string> append, formatting included: %.2f "
-              "(target under 1.5)\n",
-              peer.addStringNs / peer.vectorNs);
+  std::printf(
+      "LB_ADDSTRING / std::vector<std::string> append, formatting included: %.2f "
+      "(target under 1.5)\n",
+      peer.addStringNs / peer.vectorNs);
 }
 BENCHMARK(BM_ListBoxAtScale)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -82,11 +82,13 @@ TEST(CellGrid, DrawingFarOutsideTheGridStaysOnItAndEnds) {
   grid.Fill({kMin, kMin, kMax, kMax}, Tone::Field);
   EXPECT_EQ(grid.At(0, 0).tone, Tone::Field);
   EXPECT_EQ(grid.At(3, 1).tone, Tone::Field);
-  grid.Frame({kMin, kMin, kMax, kMax}, FrameStyle::Single, Tone::Frame);  // its lines lie off the grid
+  grid.Frame({kMin, kMin, kMax, kMax}, FrameStyle::Single,
+             Tone::Frame);  // its lines lie off the grid
   grid.FocusMark({kMin, kMin, kMax, kMax});
   EXPECT_EQ(grid.Text(), "\n");
   EXPECT_TRUE(grid.At(3, 1).focus);
-  grid.Frame({-16, 0, kMax, 32}, FrameStyle::Single, Tone::Frame);  // only the top and bottom rows show
+  grid.Frame({-16, 0, kMax, 32}, FrameStyle::Single,
+             Tone::Frame);  // only the top and bottom rows show
   EXPECT_EQ(grid.Text(), "────\n────");
   grid.Text(kMax - 3, 0, "xyz", Tone::Window);
   grid.Text(kMin, 0, "xyz", Tone::Window);

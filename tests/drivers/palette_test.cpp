@@ -43,8 +43,8 @@ TEST(Palette, LineCharactersFallBackToTheAlternateSet) {
     char32_t ch;
     char letter;
   } const cases[] = {
-      {U'─', 'q'}, {U'│', 'x'}, {U'┌', 'l'}, {U'┘', 'j'}, {U'═', 'q'}, {U'╔', 'l'}, {U'┃', 'x'},
-      {U'▒', 'a'}, {U'▲', '-'}, {U'▼', '.'}, {U'a', 0}, {U'é', 0},
+      {U'─', 'q'}, {U'│', 'x'}, {U'┌', 'l'}, {U'┘', 'j'}, {U'═', 'q'}, {U'╔', 'l'},
+      {U'┃', 'x'}, {U'▒', 'a'}, {U'▲', '-'}, {U'▼', '.'}, {U'a', 0},   {U'é', 0},
   };
   for (auto c : cases) EXPECT_EQ(AcsLetter(c.ch), c.letter) << static_cast<unsigned>(c.ch);
 }

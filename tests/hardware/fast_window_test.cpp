@@ -31,9 +31,8 @@ const Sequence kSequences[] = {
     {"revoked_before_fast_mode",
      {"EnablePorts:70:71", "DisablePorts:70:71", "SetZorvane:1", "Outport:70:a", "Inp:71"}},
     {"mode_switched_around_the_grant",
-     {"SetZorvane:1", "EnablePorts:70:71", "SetZorvane:0", "Outport:70:a", "Inp:71",
-      "SetZorvane:1", "Inp:71", "DisablePorts:70:71", "SetZorvane:0", "SetZorvane:1",
-      "Inp:71"}},
+     {"SetZorvane:1", "EnablePorts:70:71", "SetZorvane:0", "Outport:70:a", "Inp:71", "SetZorvane:1",
+      "Inp:71", "DisablePorts:70:71", "SetZorvane:0", "SetZorvane:1", "Inp:71"}},
 };
 
 class FastWindowTest : public testing::TestWithParam<Sequence> {};
@@ -71,8 +70,8 @@ TEST(FastWindow, TracedFastReadsAreTraced) {
   const std::string path = "/tmp/fast_window.trace";
   std::remove(path.c_str());
   setenv("TREVOLO_TRACE", path.c_str(), 1);
-  ProbeRun run = RunProbe({"SetZorvane:1", "EnablePorts:70:71", "Outport:70:a", "Inp:71",
-                           "Inp:71", "DisablePorts:70:71"});
+  ProbeRun run = RunProbe({"SetZorvane:1", "EnablePorts:70:71", "Outport:70:a", "Inp:71", "Inp:71",
+                           "DisablePorts:70:71"});
   unsetenv("TREVOLO_TRACE");
   ASSERT_TRUE(run.exited && run.status == 0) << run.output;
   std::string trace = ReadFile(path);
@@ -109,10 +108,12 @@ const GrantSequence kGrantSequences[] = {
     {"second_range_keeps_the_first", {{true, 0x108, 0x10A}, {true, 0x80, 0x80}}},
     {"overlapping", {{true, 0x100, 0x107}, {true, 0x104, 0x10B}}},
     {"nested_inner_revoked", {{true, 0x100, 0x10F}, {true, 0x104, 0x107}, {false, 0x104, 0x107}}},
-    {"adjacent_then_one_revoked", {{true, 0x100, 0x107}, {true, 0x108, 0x10F}, {false, 0x100, 0x103}}},
+    {"adjacent_then_one_revoked",
+     {{true, 0x100, 0x107}, {true, 0x108, 0x10F}, {false, 0x100, 0x103}}},
     {"partial_revoke_in_the_middle", {{true, 0x100, 0x10F}, {false, 0x106, 0x109}}},
     {"partial_revoke_across_an_end", {{true, 0x104, 0x10B}, {false, 0x100, 0x105}}},
-    {"revoke_of_ports_never_granted", {{false, 0x100, 0x10F}, {true, 0x108, 0x108}, {false, 0x109, 0x110}}},
+    {"revoke_of_ports_never_granted",
+     {{false, 0x100, 0x10F}, {true, 0x108, 0x108}, {false, 0x109, 0x110}}},
 };
 
 constexpr uint32_t kFirstChecked = 0xFE, kLastChecked = 0x111;

@@ -80,8 +80,7 @@ std::string Hex(uint32_t value) {
 }
 
 std::string Describe(const LptCase& c, Who who) {
-  return std::string(c.boot) + (c.parport ? ", parport loaded, " : ", no parport, ") +
-         WhoName(who);
+  return std::string(c.boot) + (c.parport ? ", parport loaded, " : ", no parport, ") + WhoName(who);
 }
 
 class LptTest : public testing::TestWithParam<Who> {

@@ -17,10 +17,9 @@ namespace {
 // Each kind of access, normal and fast; the fast ones come after EnablePorts, as in a Zorvane
 // fast run that ignored a failure.
 const std::vector<std::string> kAccesses = {
-    "Outport:70:a",   "Inport:71",         "Inp:71",       "OutportD:cf8:80000000",
-    "InportD:cfc",    "InportW:cfc",       "OutportW:cfc:0", "SetZorvane:1",
-    "EnablePorts:70:71", "Inp:71",         "Inport:71",    "Outport:70:a",
-    "SetZorvane:0",
+    "Outport:70:a", "Inport:71",      "Inp:71",       "OutportD:cf8:80000000", "InportD:cfc",
+    "InportW:cfc",  "OutportW:cfc:0", "SetZorvane:1", "EnablePorts:70:71",     "Inp:71",
+    "Inport:71",    "Outport:70:a",   "SetZorvane:0",
 };
 
 bool IsControl(const std::string& op) { return op.rfind("SetZorvane", 0) == 0; }
@@ -71,7 +70,8 @@ TEST_P(PrivilegeTest, EveryAccessGetsTheSameAnswer) {
     EXPECT_TRUE(run.notices.empty()) << run.output;
   } else {
     ASSERT_EQ(run.notices.size(), 1u) << run.output;
-    EXPECT_EQ(run.notices[0].rfind("trevolo: Outport(0x70): Need CAP_SYS_RAWIO: run as root", 0), 0u)
+    EXPECT_EQ(run.notices[0].rfind("trevolo: Outport(0x70): Need CAP_SYS_RAWIO: run as root", 0),
+              0u)
         << run.notices[0];
     EXPECT_NE(run.notices[0].find("TREVOLO_BACKEND=sim"), std::string::npos) << run.notices[0];
   }
@@ -114,7 +114,8 @@ TEST(NoIoperm, BytesThroughDevPortAndDisableOfNothingSucceeds) {
       {"Outport:70:a", {"OK", "Access denied", "Access denied"}},
       {"Inport:71", {"OK", "Access denied", "OK"}},
       {"InportW:cfc", {"No port I/O in kernel", "No port I/O in kernel", "No port I/O in kernel"}},
-      {"EnablePorts:70:71", {"No port I/O in kernel", "No port I/O in kernel", "No port I/O in kernel"}},
+      {"EnablePorts:70:71",
+       {"No port I/O in kernel", "No port I/O in kernel", "No port I/O in kernel"}},
       {"DisablePorts:0:ffff", {"OK", "OK", "OK"}},
   };
   std::vector<std::string> ops{"NoIoperm"};
@@ -140,7 +141,9 @@ TEST(MachineFile, WithTheRealPortsIsPointedOutAndIgnored) {
   ASSERT_TRUE(run.exited && run.status == 0) << run.output;
   ASSERT_EQ(run.notices.size(), 1u) << run.output;
   EXPECT_EQ(run.notices[0].rfind("trevolo: TREVOLO_SIM_CONFIG is set, but the backend is the real "
-                                 "ports", 0), 0u);
+                                 "ports",
+                                 0),
+            0u);
   ASSERT_EQ(run.calls.size(), 3u);
   EXPECT_EQ(*run.calls[1].value & 0x7F, 0x26u) << run.calls[1].text;
 }

@@ -124,14 +124,16 @@ using SetCall = void (*)(uint32_t);
 using PairCall = void (*)(uint32_t, uint32_t);
 
 const std::map<std::string, ReadCall> kReads = {
-    {"Inport", Inport}, {"InportW", InportW}, {"InportD", InportD},
-    {"Inp", Inp},       {"GetDallixAddress", GetDallixAddress},
+    {"Inport", Inport},
+    {"InportW", InportW},
+    {"InportD", InportD},
+    {"Inp", Inp},
+    {"GetDallixAddress", GetDallixAddress},
 };
 const std::map<std::string, SetCall> kSets = {{"SetZorvane", SetZorvane}};
 const std::map<std::string, PairCall> kPairs = {
-    {"Outport", Outport},         {"OutportW", OutportW},
-    {"OutportD", OutportD},       {"EnablePorts", EnablePorts},
-    {"DisablePorts", DisablePorts},
+    {"Outport", Outport},         {"OutportW", OutportW},         {"OutportD", OutportD},
+    {"EnablePorts", EnablePorts}, {"DisablePorts", DisablePorts},
 };
 
 // Runs one operation; false when it is not one this probe knows.

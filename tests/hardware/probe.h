@@ -3,8 +3,8 @@
 // of earlier tests cannot leak into what an unprivileged caller sees.
 //
 // Operations are written "Name:arg[:arg]" with hexadecimal arguments, e.g. "Outport:70:b",
-// "GetDallixAddress:1"; every trevolo operation but GetLastState (read after each call) and IsWinNT.
-// Three more change or look at the probe itself:
+// "GetDallixAddress:1"; every trevolo operation but GetLastState (read after each call) and
+// IsWinNT. Three more change or look at the probe itself:
 //   "DropRawio"    gives up CAP_SYS_RAWIO in the probe (grants already held stay, as the kernel
 //                  keeps them; only what needs the capability from now on is refused)
 //   "Granted:P"    whether the kernel grants this thread port P: a forked child (which inherits
@@ -38,7 +38,7 @@ struct ProbeRun {
   bool rawio = false;   // whether the probe still held CAP_SYS_RAWIO
   std::vector<ProbeCall> calls;
   uid_t uid = 0;
-  std::string output;   // everything the probe printed, standard error too
+  std::string output;                // everything the probe printed, standard error too
   std::vector<std::string> notices;  // the lines the library wrote on standard error
 };
 

@@ -70,9 +70,19 @@ const DialogItemTemplate kItems[] = {
     {kChild | SS_LEFT, 0, 4, 8, 90, 12, 102, "Static", "waiting"},
 };
 const DialogTemplate kDialogTemplate = {
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 6, 15, 160, 80,
-    nullptr, nullptr, "Dialog Client", 8, "MS Sans Serif",
-    kItems, sizeof kItems / sizeof kItems[0]};
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+    0,
+    6,
+    15,
+    160,
+    80,
+    nullptr,
+    nullptr,
+    "Dialog Client",
+    8,
+    "MS Sans Serif",
+    kItems,
+    sizeof kItems / sizeof kItems[0]};
 }  // namespace
 
 HINSTANCE Resources() {

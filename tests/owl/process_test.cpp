@@ -17,16 +17,16 @@
 
 namespace {
 struct Outcome {
-  int status = -1;    // exit code, or 128 + signal
+  int status = -1;  // exit code, or 128 + signal
   std::string out;
   std::string err;
 };
 
 struct Start {
   std::vector<std::string> args;
-  std::vector<std::string> env;  // NAME=VALUE; TREVOLO_DISPLAY is left unset unless given
-  std::string script;            // the headless input, when not empty
-  int signalAfterDump = 0;       // sent once a dump has been printed
+  std::vector<std::string> env;   // NAME=VALUE; TREVOLO_DISPLAY is left unset unless given
+  std::string script;             // the headless input, when not empty
+  int signalAfterDump = 0;        // sent once a dump has been printed
   bool againWhenRefused = false;  // and again once the demo says it refused to close
 };
 
@@ -114,10 +114,12 @@ TEST(Process, TheDialogsCloseButtonEndsTheProgram) {
 }
 
 TEST(Process, ArgumentsComeBackAsTheSameTokens) {
-  Outcome o = RunDemo({{"-u", "two words", "say \"hi\"", "", "/x=1", "plain"}, {kHeadless}, "close\n"});
+  Outcome o = RunDemo(
+      {{"-u", "two words", "say \"hi\"", "", "/x=1", "plain"}, {kHeadless}, "close\n"});
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_TRUE(Has(o.out, "tokens option[u] name[two words] name[say \"hi\"] name[] option[x] "
-                         "value[1] name[plain] \n"))
+  EXPECT_TRUE(Has(o.out,
+                  "tokens option[u] name[two words] name[say \"hi\"] name[] option[x] "
+                  "value[1] name[plain] \n"))
       << o.out;
 }
 

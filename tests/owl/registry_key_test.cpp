@@ -18,9 +18,7 @@ class RegKey : public ::testing::Test {
     setenv("TREVOLO_REGISTRY", (dir_ / "registry.sqlite").c_str(), 1);
     win32::registry::CloseStore();
   }
-  void TearDown() override {
-    win32::registry::CloseStore();
-  }
+  void TearDown() override { win32::registry::CloseStore(); }
 
   static std::string Value(LPCSTR path) {
     char data[64] = "";

@@ -2,10 +2,10 @@
 // checks that refuse an access, the state and its texts, and the per-thread state.
 #include "trevolo.h"
 
+#include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <thread>

@@ -2,10 +2,10 @@
 
 #include "temp_dir.h"
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdlib>
 
 ChildRun run_probe(const std::vector<std::string>& env, const std::vector<std::string>& calls) {
   TempDir io;

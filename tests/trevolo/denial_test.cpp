@@ -3,9 +3,9 @@
 
 #include "temp_dir.h"
 
+#include <gtest/gtest.h>
 #include <cerrno>
 #include <set>
-#include <gtest/gtest.h>
 
 using namespace trevolo;
 
@@ -14,12 +14,9 @@ TEST(Denial, LockdownModeInBrackets) {
     const char* text;
     bool active;
   } cases[] = {
-      {"[none] integrity confidentiality\n", false},
-      {"none [integrity] confidentiality\n", true},
-      {"none integrity [confidentiality]\n", true},
-      {"", false},
-      {"none integrity confidentiality\n", false},
-      {"none [integrity\n", false},
+      {"[none] integrity confidentiality\n", false}, {"none [integrity] confidentiality\n", true},
+      {"none integrity [confidentiality]\n", true},  {"", false},
+      {"none integrity confidentiality\n", false},   {"none [integrity\n", false},
   };
   for (const Case& c : cases) EXPECT_EQ(lockdown_selected(c.text), c.active) << c.text;
 }
@@ -71,7 +68,6 @@ TEST(Denial, RefusalsSayWhatToDoNext) {
     EXPECT_NE(std::string(next_step(s)).find("TREVOLO_BACKEND=sim"), std::string::npos) << text(s);
   }
   EXPECT_NE(std::string(next_step(State::need_rawio)).find("root"), std::string::npos);
-  for (State s : {State::ok, State::port_range, State::value_wide, State::bad_range,
-                  State::no_lpt})
+  for (State s : {State::ok, State::port_range, State::value_wide, State::bad_range, State::no_lpt})
     EXPECT_EQ(next_step(s), nullptr) << text(s);
 }

@@ -4,9 +4,9 @@
 
 #include "temp_dir.h"
 
+#include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 
 using namespace trevolo;
 
@@ -76,14 +76,29 @@ TEST(LptTable, LookUpChoosesItsSource) {
   } cases[] = {
       // The kernel's list, where the driver is loaded, is what root and a capability holder
       // both read: it wins, so the two agree.
-      {"kernel wins over the BDA", {{0x378, 0x278, 0}}, {{"632\n", "888\n", "4656\n"}}, 0x378,
-       0x278, 0x1230, State::ok},
-      {"kernel, BDA unreadable", std::nullopt, {{"632\n", "888\n", "4656\n"}}, 0x378, 0x278,
-       0x1230, State::ok},
+      {"kernel wins over the BDA",
+       {{0x378, 0x278, 0}},
+       {{"632\n", "888\n", "4656\n"}},
+       0x378,
+       0x278,
+       0x1230,
+       State::ok},
+      {"kernel, BDA unreadable",
+       std::nullopt,
+       {{"632\n", "888\n", "4656\n"}},
+       0x378,
+       0x278,
+       0x1230,
+       State::ok},
       {"kernel in BIOS order", {{0, 0, 0}}, {{"632\n", "888\n"}}, 0x378, 0x278, 0, State::ok},
       {"empty kernel list: none", {{0x378, 0, 0}}, {{}}, 0, 0, 0, State::ok},
-      {"no module: BDA as the BIOS set it", {{0x3BC, 0x378, 0x278}}, std::nullopt, 0x3BC, 0x378,
-       0x278, State::ok},
+      {"no module: BDA as the BIOS set it",
+       {{0x3BC, 0x378, 0x278}},
+       std::nullopt,
+       0x3BC,
+       0x378,
+       0x278,
+       State::ok},
       {"no module, empty BDA: none", {{0, 0, 0}}, std::nullopt, 0, 0, 0, State::ok},
       {"broken list: BDA", {{0x378, 0, 0}}, {{"x\n"}}, 0x378, 0, 0, State::ok},
       {"nothing readable", std::nullopt, std::nullopt, 0, 0, 0, State::lpt_failed},

@@ -3,9 +3,9 @@
 // model here is a plain bit per port, changed as ioperm changes it.
 #include "port_set.h"
 
+#include <gtest/gtest.h>
 #include <bitset>
 #include <cctype>
-#include <gtest/gtest.h>
 #include <vector>
 
 using namespace trevolo;
@@ -28,8 +28,10 @@ const Sequence kSequences[] = {
     {"nested, inner revoked", {{true, 0x100, 0x11F}, {true, 0x108, 0x10F}, {false, 0x108, 0x10F}}},
     {"adjacent", {{true, 0x100, 0x107}, {true, 0x108, 0x10F}, {false, 0x100, 0x107}}},
     {"partial revoke in the middle", {{true, 0x100, 0x11F}, {false, 0x104, 0x107}}},
-    {"partial revoke at each end", {{true, 0x100, 0x11F}, {false, 0xF0, 0x101}, {false, 0x11E, 0x200}}},
-    {"revoke of ports never granted", {{false, 0x70, 0x71}, {true, 0x80, 0x80}, {false, 0x70, 0x71}}},
+    {"partial revoke at each end",
+     {{true, 0x100, 0x11F}, {false, 0xF0, 0x101}, {false, 0x11E, 0x200}}},
+    {"revoke of ports never granted",
+     {{false, 0x70, 0x71}, {true, 0x80, 0x80}, {false, 0x70, 0x71}}},
     {"across words", {{true, 0x3E, 0x141}, {false, 0x40, 0x7F}, {true, 0x7F, 0x80}}},
     {"everything, then one port", {{true, 0, 0xFFFF}, {false, 0x1234, 0x1234}}},
     {"the last port", {{true, 0xFFFF, 0xFFFF}, {true, 0, 0}}},

@@ -93,8 +93,9 @@ TEST_F(ListBoxTest, FindStringSearchesPrefixesOnwardAndRound) {
     const char* prefix;
     LRESULT found;
   };
-  const Case cases[] = {{-1, "lpt", 0}, {0, "LPT", 1}, {1, "lpt", 3}, {3, "LPT", 0},
-                        {-1, "ok", 2},  {2, "OK", 2},  {-1, "x", LB_ERR}, {-1, "LPT 1: 378H!", LB_ERR}};
+  const Case cases[] = {
+      {-1, "lpt", 0}, {0, "LPT", 1}, {1, "lpt", 3},     {3, "LPT", 0},
+      {-1, "ok", 2},  {2, "OK", 2},  {-1, "x", LB_ERR}, {-1, "LPT 1: 378H!", LB_ERR}};
   for (const Case& c : cases) {
     EXPECT_EQ(c.found, SendMessageA(list, LB_FINDSTRING, static_cast<WPARAM>(c.start),
                                     reinterpret_cast<LPARAM>(c.prefix)))
@@ -194,7 +195,7 @@ TEST_F(ListBoxTest, KeysAndMouseSelectAndNotify) {
     LRESULT selected;
     LRESULT top;
   };
-  const Step steps[] = {{VK_DOWN, 0, 0},  {VK_DOWN, 1, 0},  {VK_NEXT, 4, 1},  {VK_END, 19, 16},
+  const Step steps[] = {{VK_DOWN, 0, 0},   {VK_DOWN, 1, 0},    {VK_NEXT, 4, 1}, {VK_END, 19, 16},
                         {VK_DOWN, 19, 16}, {VK_PRIOR, 16, 16}, {VK_UP, 15, 15}, {VK_HOME, 0, 0}};
   for (const Step& s : steps) {
     Key(s.vk);

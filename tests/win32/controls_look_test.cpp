@@ -234,8 +234,8 @@ TEST_F(LookTest, FrameHandsItsStylesAndTheDriverPlacesItsParts) {
   wc.lpszClassName = "LookTestFrame";
   RegisterClassA(&wc);
   HWND top = CreateWindowExA(0, "LookTestFrame", "Kestrin",
-                             WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 80, 48, 320,
-                             160, nullptr, nullptr, nullptr, nullptr);
+                             WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 80, 48, 320, 160,
+                             nullptr, nullptr, nullptr, nullptr);
   SetActiveWindow(top);
   const Recorded& frame = Painted("WindowFrame", "Kestrin");
   EXPECT_EQ(frame.rect.left, 80);  // the window rectangle, on the screen

@@ -24,13 +24,32 @@ TEST(CellRule, FirstCellWhoseCentreIsAtOrAfterThePixel) {
     int px, size, cell;
   };
   const Case cases[] = {
-      {0, 8, 0},         {4, 8, 0},          {5, 8, 1},          {12, 8, 1},
-      {13, 8, 2},        {8, 8, 1},          {16, 8, 2},         {-4, 8, -1},
-      {-5, 8, -1},       {-8, 8, -1},        {-12, 8, -2},       {-13, 8, -2},
-      {-16, 8, -2},      {8, 16, 0},         {9, 16, 1},         {0, 1, 0},
-      {-1, 1, -1},       {7, 7, 1},          {3, 7, 0},          {4, 7, 1},
-      {INT_MAX, 8, 268435456}, {INT_MIN, 8, -268435456}, {INT_MAX, 1, INT_MAX},
-      {INT_MIN, 1, INT_MIN},   {INT_MIN, 16, -134217728}, {INT_MAX, 16, 134217728},
+      {0, 8, 0},
+      {4, 8, 0},
+      {5, 8, 1},
+      {12, 8, 1},
+      {13, 8, 2},
+      {8, 8, 1},
+      {16, 8, 2},
+      {-4, 8, -1},
+      {-5, 8, -1},
+      {-8, 8, -1},
+      {-12, 8, -2},
+      {-13, 8, -2},
+      {-16, 8, -2},
+      {8, 16, 0},
+      {9, 16, 1},
+      {0, 1, 0},
+      {-1, 1, -1},
+      {7, 7, 1},
+      {3, 7, 0},
+      {4, 7, 1},
+      {INT_MAX, 8, 268435456},
+      {INT_MIN, 8, -268435456},
+      {INT_MAX, 1, INT_MAX},
+      {INT_MIN, 1, INT_MIN},
+      {INT_MIN, 16, -134217728},
+      {INT_MAX, 16, 134217728},
   };
   for (const Case& c : cases) EXPECT_EQ(CellAt(c.px, c.size), c.cell) << c.px << "/" << c.size;
 }
@@ -38,9 +57,9 @@ TEST(CellRule, FirstCellWhoseCentreIsAtOrAfterThePixel) {
 TEST(CellRule, MatchesTheWideReferenceAtTheEndsAndAroundEveryMultiple) {
   for (int size : {1, 2, 3, 7, 8, 16, 1000, INT_MAX}) {
     long long s = size;
-    for (long long wide : {0LL + INT_MIN, INT_MIN + 1LL, INT_MIN + s / 2, -s - 1, -s, -1LL, 0LL,
-                           1LL, s / 2, s / 2 + 1, s, s + 1, INT_MAX - s, INT_MAX - 1LL,
-                           0LL + INT_MAX}) {
+    for (long long wide :
+         {0LL + INT_MIN, INT_MIN + 1LL, INT_MIN + s / 2, -s - 1, -s, -1LL, 0LL, 1LL, s / 2,
+          s / 2 + 1, s, s + 1, INT_MAX - s, INT_MAX - 1LL, 0LL + INT_MAX}) {
       if (wide < INT_MIN || wide > INT_MAX) continue;
       int px = static_cast<int>(wide);
       EXPECT_EQ(CellAt(px, size), Reference(px, size)) << px << "/" << size;
@@ -59,8 +78,14 @@ TEST(CellRule, CellHoldingIsTheFloor) {
   struct Case {
     int px, size, cell;
   };
-  const Case cases[] = {{0, 8, 0},   {7, 8, 0},   {8, 8, 1},    {-1, 8, -1}, {-8, 8, -1},
-                        {-9, 8, -2}, {INT_MAX, 8, INT_MAX / 8}, {INT_MIN, 8, INT_MIN / 8},
+  const Case cases[] = {{0, 8, 0},
+                        {7, 8, 0},
+                        {8, 8, 1},
+                        {-1, 8, -1},
+                        {-8, 8, -1},
+                        {-9, 8, -2},
+                        {INT_MAX, 8, INT_MAX / 8},
+                        {INT_MIN, 8, INT_MIN / 8},
                         {INT_MIN + 1, 8, INT_MIN / 8}};
   for (const Case& c : cases) EXPECT_EQ(CellHolding(c.px, c.size), c.cell) << c.px;
 }

@@ -64,12 +64,9 @@ TEST_F(ScriptTest, EachLineBecomesItsEvent) {
     UINT message;
     WPARAM wParam;
   } cases[] = {
-      {"key Tab", child, WM_KEYDOWN, VK_TAB},
-      {"key shift+tab", child, WM_KEYDOWN, VK_TAB},
-      {"key PageDown", child, WM_KEYDOWN, VK_NEXT},
-      {"key Alt+F4", child, WM_SYSKEYDOWN, VK_F4},
-      {"type 1F", child, WM_KEYDOWN, '1'},
-      {"click 42", child, WM_LBUTTONDOWN, MK_LBUTTON},
+      {"key Tab", child, WM_KEYDOWN, VK_TAB},       {"key shift+tab", child, WM_KEYDOWN, VK_TAB},
+      {"key PageDown", child, WM_KEYDOWN, VK_NEXT}, {"key Alt+F4", child, WM_SYSKEYDOWN, VK_F4},
+      {"type 1F", child, WM_KEYDOWN, '1'},          {"click 42", child, WM_LBUTTONDOWN, MK_LBUTTON},
       {"close", top, WM_SYSCOMMAND, SC_CLOSE},
   };
   for (const Case& c : cases) {
@@ -152,7 +149,8 @@ TEST_F(ScriptTest, AWholeProgramRunsFromTheScriptFileAndEchoesItsBoxes) {
   EXPECT_NE(out.find("\n----\n"), std::string::npos) << out;
   EXPECT_NE(err.find("MessageBox: Error: Hello"), std::string::npos) << err;
   bool sawChar = false;
-  for (const auto& r : recorder.Sequence()) sawChar = sawChar || (r.message == WM_CHAR && r.wParam == '7');
+  for (const auto& r : recorder.Sequence())
+    sawChar = sawChar || (r.message == WM_CHAR && r.wParam == '7');
   EXPECT_TRUE(sawChar);
 }
 

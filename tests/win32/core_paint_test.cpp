@@ -20,7 +20,8 @@ LRESULT CALLBACK Painter(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   win32::Canvas& canvas = win32::CanvasOf(dc);
   RECT client;
   GetClientRect(hwnd, &client);
-  for (int y = 0; y < client.bottom; y += 16) canvas.Text(0, y, std::string(client.right / 8, '.'), win32::Tone::Field);
+  for (int y = 0; y < client.bottom; y += 16)
+    canvas.Text(0, y, std::string(client.right / 8, '.'), win32::Tone::Field);
   char text[64];
   GetWindowTextA(hwnd, text, sizeof text);
   canvas.Text(0, 0, text, win32::Tone::Field);
@@ -171,14 +172,17 @@ TEST_F(PaintTest, WindowsOfExtremeSizeAndPlacePaintWhatShows) {
   struct Case {
     HWND hwnd;
     int x, y, cx, cy;
-  } cases[] = {{top, 0, 0, kMax, kMax}, {child, 0, 0, kMax, kMax}, {child, -kMax, -kMax, kMax, kMax},
-               {top, -100000, -100000, 320, 160}, {top, 8, 16, 320, 160}};
+  } cases[] = {{top, 0, 0, kMax, kMax},
+               {child, 0, 0, kMax, kMax},
+               {child, -kMax, -kMax, kMax, kMax},
+               {top, -100000, -100000, 320, 160},
+               {top, 8, 16, 320, 160}};
   for (const Case& c : cases) {
     SetWindowPos(c.hwnd, nullptr, c.x, c.y, c.cx, c.cy, SWP_NOZORDER);
     Pump();
   }
   RECT r;
-  GetWindowRect(child, &r);  // kept within 16-bit coordinates, as Windows keeps them
+  GetWindowRect(child, &r);       // kept within 16-bit coordinates, as Windows keeps them
   EXPECT_EQ(r.left, 16 - 32768);  // the parent's client area starts at 16
   EXPECT_EQ(r.right - r.left, 32767);
   EXPECT_EQ(Row(1).substr(0, 7), " ╔[-]");

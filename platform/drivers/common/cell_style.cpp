@@ -81,8 +81,7 @@ void CellGrid::LabelRow(const CellBox& box, std::string_view label, UINT align, 
   }
 }
 
-void CellGrid::PushButton(const RECT& rect, std::string_view label,
-                          const win32::ButtonLook& look) {
+void CellGrid::PushButton(const RECT& rect, std::string_view label, const win32::ButtonLook& look) {
   Tone tone = look.pressed     ? Tone::ButtonPressed
               : look.isDefault ? Tone::ButtonDefault
                                : Tone::Button;

@@ -31,14 +31,14 @@ struct KeyName {
 };
 
 const KeyName kKeys[] = {
-    {"Tab", VK_TAB, false, false},       {"Shift+Tab", VK_TAB, true, false},
-    {"Enter", VK_RETURN, false, false},  {"Esc", VK_ESCAPE, false, false},
-    {"Space", VK_SPACE, false, false},   {"Up", VK_UP, false, false},
-    {"Down", VK_DOWN, false, false},     {"Left", VK_LEFT, false, false},
-    {"Right", VK_RIGHT, false, false},   {"Home", VK_HOME, false, false},
-    {"End", VK_END, false, false},       {"Delete", VK_DELETE, false, false},
+    {"Tab", VK_TAB, false, false},        {"Shift+Tab", VK_TAB, true, false},
+    {"Enter", VK_RETURN, false, false},   {"Esc", VK_ESCAPE, false, false},
+    {"Space", VK_SPACE, false, false},    {"Up", VK_UP, false, false},
+    {"Down", VK_DOWN, false, false},      {"Left", VK_LEFT, false, false},
+    {"Right", VK_RIGHT, false, false},    {"Home", VK_HOME, false, false},
+    {"End", VK_END, false, false},        {"Delete", VK_DELETE, false, false},
     {"Backspace", VK_BACK, false, false}, {"PageUp", VK_PRIOR, false, false},
-    {"PageDown", VK_NEXT, false, false}, {"Alt+F4", VK_F4, false, true},
+    {"PageDown", VK_NEXT, false, false},  {"Alt+F4", VK_F4, false, true},
 };
 
 const KeyName* FindKey(const std::string& name) {
@@ -136,7 +136,8 @@ bool HeadlessDriver::RunLine(const std::string& line, size_t lineNumber) {
   } else {
     ok = false;
   }
-  if (!ok) std::fprintf(stderr, "headless input line %zu: cannot do \"%s\"\n", lineNumber, line.c_str());
+  if (!ok)
+    std::fprintf(stderr, "headless input line %zu: cannot do \"%s\"\n", lineNumber, line.c_str());
   return ok;
 }
 

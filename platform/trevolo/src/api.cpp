@@ -153,10 +153,8 @@ uint32_t GetLastState(char* text) {
   const char* t = trevolo::text(s);
   if (text) std::memcpy(text, t, std::strlen(t) + 1);
   if (lib.trace().on()) {
-    if (text)
-      lib.trace().line("GetLastState(buf) = 0x%x \"%s\"", result, t);
-    else
-      lib.trace().line("GetLastState(null) = 0x%x", result);
+    if (text) lib.trace().line("GetLastState(buf) = 0x%x \"%s\"", result, t);
+    else lib.trace().line("GetLastState(null) = 0x%x", result);
   }
   return result;
 }

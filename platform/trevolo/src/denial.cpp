@@ -1,10 +1,10 @@
 #include "denial.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace trevolo {
 

@@ -6,9 +6,9 @@
 #include "port_io.h"
 #include "port_set.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <sys/io.h>

@@ -15,8 +15,9 @@ std::unique_ptr<Backend> make_backend(const Config& c) {
   if (c.backend.empty() || c.backend == "hardware") {
     // A machine file names a simulated machine: with the real one it is a mistake to point out.
     if (!c.sim_config.empty())
-      notice("trevolo: TREVOLO_SIM_CONFIG is set, but the backend is the real ports (set "
-             "TREVOLO_BACKEND=sim to use the machine file); going on with the real ports");
+      notice(
+          "trevolo: TREVOLO_SIM_CONFIG is set, but the backend is the real ports (set "
+          "TREVOLO_BACKEND=sim to use the machine file); going on with the real ports");
     return std::make_unique<HardwareBackend>();
   }
   if (c.backend != "sim") {

@@ -1,12 +1,12 @@
 #include "lpt_table.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <string_view>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
 
 namespace trevolo {
 namespace {

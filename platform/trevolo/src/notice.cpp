@@ -1,9 +1,9 @@
 #include "notice.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <unistd.h>
 
 namespace trevolo {
 

@@ -1,10 +1,10 @@
 #include "outside_file.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace trevolo {
 namespace {
@@ -91,7 +91,7 @@ FileText read_regular_file(const std::string& path, size_t limit, const char* wh
 
 // A character device is opened (without blocking) only to ask whether it is a terminal.
 int open_trace_file(const std::string& path, std::string& error) {
-  struct stat st{};
+  struct stat st {};
   if (stat(path.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode) && !S_ISCHR(st.st_mode)) {
       error = trace_refusal(st.st_mode);

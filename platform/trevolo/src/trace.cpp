@@ -2,10 +2,10 @@
 
 #include "outside_file.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <unistd.h>
 
 namespace trevolo {
 

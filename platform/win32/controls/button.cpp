@@ -100,7 +100,10 @@ LRESULT Button::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       controls::Repaint(hwnd);
       return result;
     }
-    case WM_SETFOCUS: focused_ = true; controls::Repaint(hwnd); return 0;
+    case WM_SETFOCUS:
+      focused_ = true;
+      controls::Repaint(hwnd);
+      return 0;
     case WM_KILLFOCUS:
       focused_ = false;
       spaceDown_ = false;
@@ -224,8 +227,8 @@ void Button::Paint(HWND hwnd) {
       canvas.GroupBox(client, label, disabled);
     } else if (!Checkable(kind) || (style & BS_PUSHLIKE)) {
       bool checked = Checkable(kind) && check_ == BST_CHECKED;
-      ButtonLook look{pushed_ || checked, kind == Kind::DefPush, checked, focused_, disabled,
-                      AlignOf(style, DT_CENTER)};
+      ButtonLook look{pushed_ || checked, kind == Kind::DefPush,    checked, focused_,
+                      disabled,           AlignOf(style, DT_CENTER)};
       canvas.PushButton(client, label, look);
     } else {
       MarkLook look{IsRadio(kind) ? MarkKind::Radio : MarkKind::Check, check_, focused_, disabled,

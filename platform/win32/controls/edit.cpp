@@ -129,9 +129,7 @@ void Edit::KeyDown(HWND hwnd, WPARAM vk) {
     case VK_LEFT:
       buffer_.MoveTo(buffer_.HasSelection() ? buffer_.SelStart() : caret ? caret - 1 : 0);
       break;
-    case VK_RIGHT:
-      buffer_.MoveTo(buffer_.HasSelection() ? buffer_.SelEnd() : caret + 1);
-      break;
+    case VK_RIGHT: buffer_.MoveTo(buffer_.HasSelection() ? buffer_.SelEnd() : caret + 1); break;
     case VK_HOME: buffer_.MoveTo(0); break;
     case VK_END: buffer_.MoveTo(buffer_.Text().size()); break;
     case VK_DELETE:

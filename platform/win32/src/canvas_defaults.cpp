@@ -29,14 +29,14 @@ RECT MarkSquare(int x, int y, int side) { return {x, y, x + side, y + side}; }
 
 SIZE Canvas::MeasureText(std::string_view text) {
   SIZE cell = CurrentDriver().CellSize();
-  LONG chars = static_cast<LONG>(std::count_if(text.begin(), text.end(),
-                                               [](char c) { return !Continuation(c); }));
+  LONG chars = static_cast<LONG>(
+      std::count_if(text.begin(), text.end(), [](char c) { return !Continuation(c); }));
   return {chars * cell.cx, cell.cy};
 }
 
 void Canvas::PushButton(const RECT& rect, std::string_view label, const ButtonLook& look) {
-  Tone tone = look.disabled  ? Tone::Disabled
-              : look.pressed ? Tone::ButtonPressed
+  Tone tone = look.disabled    ? Tone::Disabled
+              : look.pressed   ? Tone::ButtonPressed
               : look.isDefault ? Tone::ButtonDefault
                                : Tone::Button;
   Fill(rect, tone);
@@ -105,8 +105,8 @@ void Canvas::ScrollBar(const RECT& rect, const ScrollLook& look) {
   int height = rect.bottom - rect.top;
   int total = std::max(1, look.max + look.page);
   int thumbTop = static_cast<int>(static_cast<long long>(look.pos) * height / total);
-  int thumbHeight =
-      std::max(1, static_cast<int>(static_cast<long long>(look.page) * height / total));
+  int thumbHeight = std::max(1,
+                             static_cast<int>(static_cast<long long>(look.page) * height / total));
   Fill({rect.left, rect.top + thumbTop, rect.right, rect.top + thumbTop + thumbHeight},
        Tone::Frame);
 }

@@ -61,8 +61,8 @@ class ClipCanvas : public Canvas {
 
   Canvas* base_;
   POINT origin_;
-  RECT clip_;       // screen pixels
-  RECT narrowed_{}; // a further clip the painter asked for, screen pixels
+  RECT clip_;        // screen pixels
+  RECT narrowed_{};  // a further clip the painter asked for, screen pixels
   bool hasNarrowed_ = false;
   HWND owner_;
   COLORREF textColor_ = 0;

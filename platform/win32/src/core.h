@@ -70,7 +70,7 @@ void ReleaseWindowCanvas();
 
 // ---- Focus and activation ----
 HWND Activate(HWND hwnd, bool moveFocus);  // a top-level window, or null; returns the one before
-HWND ChangeFocus(HWND hwnd);  // returns the window that had the focus
+HWND ChangeFocus(HWND hwnd);               // returns the window that had the focus
 void ActivateOther(HWND leaving);
 void FocusLeaving(HWND hwnd);  // hwnd (or a descendant) is being hidden, disabled or destroyed
 

@@ -85,18 +85,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   }
   LinkWindow(*Peek(hwnd));
 
-  CREATESTRUCTA cs{param,
-                   instance,
-                   menuOrId,
-                   parent,
-                   height,
-                   width,
-                   y,
-                   x,
-                   static_cast<LONG>(style),
-                   windowName,
-                   className,
-                   exStyle};
+  CREATESTRUCTA cs{
+      param,      instance,  menuOrId, parent, height, width, y, x, static_cast<LONG>(style),
+      windowName, className, exStyle};
   if (!SendMessageA(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
     if (Peek(hwnd)) SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
     return CreateFailed(hwnd);

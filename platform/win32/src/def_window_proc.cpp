@@ -86,8 +86,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case WM_NCCALCSIZE: return CalcSize(*w, lParam);
-    case WM_NCHITTEST:
-      return FrameHitTest(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCHITTEST: return FrameHitTest(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCPAINT: PaintFrame(hwnd); return 0;
     case WM_NCACTIVATE:
       if (HasFrame(w->style, w->exStyle) && IsShown(*w)) w->ncDirty = true;

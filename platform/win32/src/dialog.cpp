@@ -74,8 +74,8 @@ bool CreateItems(HWND dialog, const DialogTemplate& t, HINSTANCE instance, HFONT
 
 void InitialFocus(HWND dialog, const DialogTemplate& t, LPARAM param) {
   HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
-  LRESULT wantsDefault =
-      SendMessageA(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
+  LRESULT wantsDefault = SendMessageA(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first),
+                                      param);
   if (!wantsDefault || !IsWindow(dialog)) return;
   if ((t.style & DS_CONTROL) && !(t.style & WS_VISIBLE)) return;
   // WM_INITDIALOG may have changed the controls, so look again.
@@ -86,8 +86,8 @@ void InitialFocus(HWND dialog, const DialogTemplate& t, LPARAM param) {
 
 }  // namespace
 
-HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate* t, HWND owner,
-                              DLGPROC proc, LPARAM param, bool modal) {
+HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate* t, HWND owner, DLGPROC proc,
+                              LPARAM param, bool modal) {
   if (!t || (t->itemCount && !t->items)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -107,8 +107,8 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate* t, HWND 
   POINT pos = Place(placed, owner, size, adjusted);
 
   HWND dialog = CreateWindowExA(exStyle, t->className ? t->className : WC_DIALOG, t->caption,
-                                style & ~WS_VISIBLE, pos.x, pos.y, size.cx, size.cy, owner,
-                                nullptr, instance, nullptr);
+                                style & ~WS_VISIBLE, pos.x, pos.y, size.cx, size.cy, owner, nullptr,
+                                instance, nullptr);
   if (!dialog) return nullptr;
   Peek(dialog)->dialog = std::make_unique<DialogState>();
   DialogOf(dialog)->modal = modal;

@@ -95,12 +95,8 @@ bool KeyDown(HWND dialog, MSG* msg) {
       if (code & DLGC_WANTARROWS) return false;
       MoveInGroup(dialog, msg->hwnd, msg->wParam == VK_LEFT || msg->wParam == VK_UP, msg);
       return true;
-    case VK_ESCAPE:
-      Command(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL));
-      return true;
-    case VK_RETURN:
-      Enter(dialog);
-      return true;
+    case VK_ESCAPE: Command(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL)); return true;
+    case VK_RETURN: Enter(dialog); return true;
     default: return false;
   }
 }
@@ -145,7 +141,8 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
   Window* parent = Peek(Peek(control)->parent);
   const std::vector<HWND>& siblings = parent->children;
   int n = static_cast<int>(siblings.size());
-  int at = static_cast<int>(std::find(siblings.begin(), siblings.end(), control) - siblings.begin());
+  int at = static_cast<int>(std::find(siblings.begin(), siblings.end(), control) -
+                            siblings.begin());
   auto groupStart = [&](int i) { return (GetWindowLongA(siblings[i], GWL_STYLE) & WS_GROUP) != 0; };
   int first = at;
   while (first > 0 && !groupStart(first)) --first;

@@ -18,7 +18,8 @@ HWND ChangeFocus(HWND hwnd) {
   if (hwnd) RecordDialogFocus(hwnd);
   if (Peek(old)) SendMessageA(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
   if (ui.focus != hwnd) return old;
-  if (Peek(hwnd)) SendMessageA(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(Peek(old) ? old : nullptr), 0);
+  if (Peek(hwnd))
+    SendMessageA(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(Peek(old) ? old : nullptr), 0);
   return old;
 }
 

@@ -39,7 +39,8 @@ std::vector<std::string> Wrap(const std::string& text, size_t width) {
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find('\n', start);
-    std::string para = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string para = text.substr(start,
+                                   end == std::string::npos ? std::string::npos : end - start);
     while (para.size() > width) {
       size_t cut = para.rfind(' ', width);
       if (cut == std::string::npos || cut == 0) cut = width;
@@ -194,8 +195,19 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   box.stopMark = (type & MB_ICONMASK) == MB_ICONSTOP;
   box.owner = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
   DialogTemplate tmpl{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE,
-                      0, 0, 0, 0, 0, nullptr, nullptr, caption, 0, nullptr, nullptr, 0};
-  INT_PTR result =
-      DialogBoxIndirectParamA(nullptr, &tmpl, owner, BoxProc, reinterpret_cast<LPARAM>(&box));
+                      0,
+                      0,
+                      0,
+                      0,
+                      0,
+                      nullptr,
+                      nullptr,
+                      caption,
+                      0,
+                      nullptr,
+                      nullptr,
+                      0};
+  INT_PTR result = DialogBoxIndirectParamA(nullptr, &tmpl, owner, BoxProc,
+                                           reinterpret_cast<LPARAM>(&box));
   return result < 0 ? 0 : static_cast<int>(result);
 }

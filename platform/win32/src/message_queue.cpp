@@ -22,7 +22,9 @@ std::deque<Posted>& Queue() {
   return queue;
 }
 
-bool Belongs(HWND target, HWND filter) { return !filter || target == filter || IsChild(filter, target); }
+bool Belongs(HWND target, HWND filter) {
+  return !filter || target == filter || IsChild(filter, target);
+}
 
 bool Wanted(const MSG& m, HWND filter, UINT min, UINT max) {
   if (filter && !Belongs(m.hwnd, filter)) return false;

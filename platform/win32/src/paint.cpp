@@ -21,9 +21,7 @@ uint32_t& PaintEpoch() {
 }
 
 // When a spread damage still holds: no validation, exposure or change of the tree since.
-uint64_t SpreadStamp() {
-  return (static_cast<uint64_t>(TreeGeneration()) << 32) | PaintEpoch();
-}
+uint64_t SpreadStamp() { return (static_cast<uint64_t>(TreeGeneration()) << 32) | PaintEpoch(); }
 
 void Validated() { ++PaintEpoch(); }
 

@@ -20,7 +20,8 @@ HWND SetParent(HWND child, HWND newParent) {
   bool shown = IsShown(*w);
   if (shown) Expose(VisibleArea(*w, false));
   std::vector<HWND>* siblings = SiblingsOf(*w);
-  if (siblings) siblings->erase(std::remove(siblings->begin(), siblings->end(), child), siblings->end());
+  if (siblings)
+    siblings->erase(std::remove(siblings->begin(), siblings->end(), child), siblings->end());
   w->parent = newParent;
   TreeChanged();
   if (Window* p = Peek(newParent)) {

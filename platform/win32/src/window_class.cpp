@@ -69,8 +69,7 @@ using namespace win32;
 using namespace win32::core;
 
 ATOM RegisterClassA(const WNDCLASSA* wc) {
-  if (!wc || !wc->lpszClassName || !wc->lpfnWndProc || wc->cbWndExtra < 0 ||
-      wc->cbClsExtra < 0) {
+  if (!wc || !wc->lpszClassName || !wc->lpfnWndProc || wc->cbWndExtra < 0 || wc->cbClsExtra < 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
@@ -120,8 +119,8 @@ BOOL GetClassInfoA(HINSTANCE, LPCSTR className, WNDCLASSA* wc) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
   }
-  *wc = WNDCLASSA{c->style,  c->proc,   c->classExtra,        c->windowExtra, c->instance,
-                  c->icon,   c->cursor, c->background, nullptr,     c->name.c_str()};
+  *wc = WNDCLASSA{c->style, c->proc,   c->classExtra, c->windowExtra, c->instance,
+                  c->icon,  c->cursor, c->background, nullptr,        c->name.c_str()};
   return TRUE;
 }
 

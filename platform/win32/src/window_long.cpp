@@ -77,8 +77,7 @@ LONG_PTR SetLong(HWND hwnd, int index, LONG_PTR value, size_t size) {
   LONG_PTR old = 0;
   switch (index) {
     case GWL_STYLE:
-    case GWL_EXSTYLE:
-      return ChangeStyle(hwnd, index, static_cast<DWORD>(value));
+    case GWL_EXSTYLE: return ChangeStyle(hwnd, index, static_cast<DWORD>(value));
     case GWLP_WNDPROC:
       old = reinterpret_cast<LONG_PTR>(w->proc);
       if (value) w->proc = reinterpret_cast<WNDPROC>(value);
@@ -88,7 +87,8 @@ LONG_PTR SetLong(HWND hwnd, int index, LONG_PTR value, size_t size) {
       w->instance = reinterpret_cast<HINSTANCE>(value);
       return old;
     case GWLP_HWNDPARENT:
-      if (w->parent) return reinterpret_cast<LONG_PTR>(SetParent(hwnd, reinterpret_cast<HWND>(value)));
+      if (w->parent)
+        return reinterpret_cast<LONG_PTR>(SetParent(hwnd, reinterpret_cast<HWND>(value)));
       old = reinterpret_cast<LONG_PTR>(w->owner);
       w->owner = reinterpret_cast<HWND>(value);
       return old;

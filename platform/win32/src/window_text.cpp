@@ -11,8 +11,8 @@ BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {
 
 int GetWindowTextA(HWND hwnd, LPSTR buffer, int maxCount) {
   if (!Lookup(hwnd) || !buffer || maxCount <= 0) return 0;
-  return static_cast<int>(
-      SendMessageA(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<int>(SendMessageA(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount),
+                                       reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLengthA(HWND hwnd) {

@@ -59,9 +59,8 @@ HWND GetWindow(HWND hwnd, UINT cmd) {
     case GW_HWNDLAST: return siblings->back();
     case GW_HWNDNEXT:
       return (it == siblings->end() || it + 1 == siblings->end()) ? nullptr : *(it + 1);
-    case GW_HWNDPREV: return (it == siblings->end() || it == siblings->begin()) ? nullptr : *(it - 1);
-    default:
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return nullptr;
+    case GW_HWNDPREV:
+      return (it == siblings->end() || it == siblings->begin()) ? nullptr : *(it - 1);
+    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
   }
 }

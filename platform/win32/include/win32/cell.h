@@ -33,10 +33,10 @@ struct CellBox {
   SIZE cell{8, 16};  // pixels per cell
   int left = 0;      // pixel (in the rectangle's coordinates) of the first owned cell
   int top = 0;
-  int cols = 0;      // owned cells across and down
+  int cols = 0;  // owned cells across and down
   int rows = 0;
-  int height = 0;    // the rectangle's height in pixels
-  int rectTop = 0;   // the rectangle's top, in the coordinates that are drawn in
+  int height = 0;   // the rectangle's height in pixels
+  int rectTop = 0;  // the rectangle's top, in the coordinates that are drawn in
 
   // `rect` in the coordinates that are drawn in; `screen` is where its top left lies on the
   // grid. Cells of size 0 count as 1 pixel.

@@ -1,6 +1,7 @@
 // What a display driver gives the window core: a canvas to paint on, metrics, input, and the
 // presentation of message boxes. Every hook has a safe default, so the null driver is this class
-// with one answer changed (CanShowMessageBox); the headless driver adds a character grid and test hooks, the terminal driver ncurses.
+// with one answer changed (CanShowMessageBox); the headless driver adds a character grid and test
+// hooks, the terminal driver ncurses.
 //
 // Device units are pixels on every driver. A character-cell driver shows a virtual pixel grid in
 // which each cell is CellSize() pixels, and maps rectangles to cells by the rule in win32/cell.h.
@@ -17,17 +18,17 @@ namespace win32 {
 // What a piece of drawing is, so a driver can choose its colours.
 enum class Tone : unsigned char {
   Desktop,
-  Window,         // dialog and window background, static text
+  Window,  // dialog and window background, static text
   Disabled,
-  Field,          // the inside of an edit field or a list
-  Selection,      // a selected list row, selected edit text
+  Field,      // the inside of an edit field or a list
+  Selection,  // a selected list row, selected edit text
   Button,
   ButtonPressed,  // a push button held down, or a push-like button that is checked
   ButtonDefault,  // the default push button
   Caption,        // the title bar of the active window
   CaptionInactive,
-  Frame,          // window borders, group boxes
-  Stop,           // the stop mark of a message box
+  Frame,  // window borders, group boxes
+  Stop,   // the stop mark of a message box
 };
 
 enum class FrameStyle : unsigned char { Single, Double };

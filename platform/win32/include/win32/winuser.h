@@ -507,8 +507,8 @@ BOOL SetWindowTextA(HWND hwnd, LPCSTR text);
 int GetWindowTextA(HWND hwnd, LPSTR buffer, int maxCount);
 int GetWindowTextLengthA(HWND hwnd);
 
-BOOL GetWindowRect(HWND hwnd, LPRECT rect);   // screen coordinates
-BOOL GetClientRect(HWND hwnd, LPRECT rect);   // client coordinates: left and top are 0
+BOOL GetWindowRect(HWND hwnd, LPRECT rect);  // screen coordinates
+BOOL GetClientRect(HWND hwnd, LPRECT rect);  // client coordinates: left and top are 0
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
