@@ -3,6 +3,7 @@
 #pragma once
 
 #include "drivers/headless.h"
+#include "drivers/headless_test_hooks.h"
 #include "win32/driver.h"
 #include "win32/winuser.h"
 

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
-  auto args = parseArguments(static_cast<int>(words.size()), argv.data());
+  auto args = ParseArguments(static_cast<int>(words.size()), argv.data());
   if (args && !args->help && args->command != "query" && args->command != "add" &&
       args->command != "delete" && args->command != "export")
     abort();
