@@ -5,7 +5,7 @@
 #include "notice.h"
 #include "sim_backend.h"
 
-#include <pthread.h>
+#include <sched.h>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -36,24 +36,29 @@ Backend* make_backend(const Config& c) {
   return new SimBackend(parsed.machine);
 }
 
-// The process's instance, made by the first call of any thread.
+// The process's instance, made by the first call of any thread; a thread that comes while
+// another makes it waits. (pthread_once would do, but wakes its waiters with a system call even
+// when there are none, and a one-shot program pays for each.)
+enum : int { not_made, being_made, made };
 alignas(Library) unsigned char storage[sizeof(Library)];
 Library* instance = nullptr;
-pthread_once_t made = PTHREAD_ONCE_INIT;
-
-void make() {
-  __atomic_store_n(&instance, ::new (storage) Library(Config::from_environment()),
-                   __ATOMIC_RELEASE);
-}
+int progress = not_made;
 
 }  // namespace
 
 Library::Library(const Config& c) : backend_(make_backend(c)), trace_(c.trace) {}
 
 Library& Library::get() {
-  if (Library* lib = __atomic_load_n(&instance, __ATOMIC_ACQUIRE)) [[likely]]
-    return *lib;
-  pthread_once(&made, make);
+  if (__atomic_load_n(&progress, __ATOMIC_ACQUIRE) == made) [[likely]]
+    return *instance;
+  int expected = not_made;
+  if (__atomic_compare_exchange_n(&progress, &expected, being_made, false, __ATOMIC_ACQ_REL,
+                                  __ATOMIC_ACQUIRE)) {
+    instance = ::new (storage) Library(Config::from_environment());
+    __atomic_store_n(&progress, made, __ATOMIC_RELEASE);
+  } else {
+    while (__atomic_load_n(&progress, __ATOMIC_ACQUIRE) != made) sched_yield();
+  }
   return *instance;
 }
 
