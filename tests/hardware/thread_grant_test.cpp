@@ -29,10 +29,16 @@ Read StatusA() {
   return r;
 }
 
-void* GrantAndLeave(void* first) {
+void* Grant(void* read) {
   SetZorvane(1);
   EnablePorts(kCmosIndex, kCmosData);
-  *static_cast<Read*>(first) = StatusA();
+  *static_cast<Read*>(read) = StatusA();
+  return nullptr;
+}
+
+// And leaves a clean-up of its own that reads again at the thread's end.
+void* GrantAndLeave(void* read) {
+  Grant(read);
   pthread_setspecific(g_key, &g_late);
   return nullptr;
 }
@@ -55,7 +61,8 @@ TEST(ThreadGrant, EndsWithTheThreadAndALaterCleanUpStillReads) {
   // The library's own clean-up is set up by a thread's first grant; a key made after it runs
   // after it at a thread's end.
   Read warm;
-  RunThread(GrantAndLeave, &warm);
+  RunThread(Grant, &warm);
+  ASSERT_EQ(warm.failed, 0u);
   ASSERT_EQ(pthread_key_create(&g_key, [](void* late) { *static_cast<Read*>(late) = StatusA(); }),
             0);
   Read first;
