@@ -6,7 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 
-static int harness_marked(void) {
+static int HarnessMarked(void) {
   char line[4096];
   FILE* f = fopen("/proc/cmdline", "r");
   if (!f) return 0;

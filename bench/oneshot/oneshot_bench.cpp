@@ -103,7 +103,7 @@ void Target(const char* what, double ratio, double limit) {
 }  // namespace
 
 int main() {
-  const bool guest = harness_marked();
+  const bool guest = HarnessMarked();
   const std::string dir = Directory();
   std::vector<Program> programs{{"one-shot C program on libtrevolo",
                                  dir + "/oneshot_trevolo",
@@ -130,11 +130,11 @@ int main() {
   }
 
   int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  const int runs = guest ? 200 : 1000, warm_up = runs / 10;
-  for (int i = -warm_up; i < runs; ++i) {
+  const int runs = guest ? 200 : 1000, warmUp = runs / 10;
+  for (int i = -warmUp; i < runs; ++i) {
     // Each round in another order, so that no program always follows the same one.
     for (size_t k = 0; k < programs.size(); ++k) {
-      Program& p = programs[(k + static_cast<size_t>(i + warm_up)) % programs.size()];
+      Program& p = programs[(k + static_cast<size_t>(i + warmUp)) % programs.size()];
       double us = RunOnce(p, null);
       if (us < 0) {
         std::printf("bench: %s failed\n", p.path.c_str());
@@ -150,10 +150,18 @@ int main() {
   std::printf("bench: per process, median of %d fresh starts%s:\n", runs,
               guest ? " (one read of port 0x80 each)" : " (simulated machine)");
   for (const Program& p : programs) std::printf("bench:   %-46s %8.1f us\n", p.label, Median(p.us));
-  Target(guest ? "one-shot Inport(0x80) on libtrevolo / ioperm and inb"
-               : "one-shot C program on libtrevolo / plain C program",
-         library / plain, 1.10);
-  std::printf("bench: the C++ runtime alone would cost %.3fx the plain program's start\n",
-              cxx / plain);
+  // The goal is the guest's: a one-shot read of a real port within 1.10x of Debian's inb.
+  if (guest) {
+    Target("one-shot Inport(0x80) on libtrevolo / ioperm and inb", library / plain, 1.10);
+  } else {
+    std::printf(
+        "bench: one-shot C program on libtrevolo / plain C program = %.3f (the goal, at most "
+        "1.10, is the guest's real read)\n",
+        library / plain);
+  }
+  std::printf(
+      "bench: plain C program with the C++ runtime loaded / plain C program = %.3f (the runtime "
+      "the library no longer loads)\n",
+      cxx / plain);
   return 0;
 }

@@ -6,7 +6,7 @@
 #include <sys/io.h>
 
 int main(void) {
-  if (!harness_marked()) {
+  if (!HarnessMarked()) {
     fputs("oneshot_inb: touches a real port: it belongs inside the QEMU guest\n", stderr);
     return 77;
   }

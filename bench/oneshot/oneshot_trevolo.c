@@ -10,7 +10,7 @@
 
 int main(void) {
   const char* backend = getenv("TREVOLO_BACKEND");
-  if ((!backend || strcmp(backend, "sim") != 0) && !harness_marked()) {
+  if ((!backend || strcmp(backend, "sim") != 0) && !HarnessMarked()) {
     fputs("oneshot_trevolo: the real ports only inside the QEMU guest; set TREVOLO_BACKEND=sim\n",
           stderr);
     return 77;

@@ -19,7 +19,7 @@ class TimeSource {
   template <class F>
   requires(!std::is_same_v<std::remove_cvref_t<F>, TimeSource> &&
            std::is_invocable_r_v<std::tm, const F&>)
-      TimeSource(F f) {  // NOLINT(google-explicit-constructor): passed as a plain function
+      TimeSource(F f) {  // implicit, so that a function or a lambda passes as one
     static_assert(sizeof(F) <= sizeof store_ && alignof(F) <= alignof(std::max_align_t));
     static_assert(std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>);
     ::new (static_cast<void*>(store_)) F(f);
