@@ -191,7 +191,7 @@ void refuse_overlaps(const std::array<int, 4>& lines, ParsedMachine& out) {
     const Lpt& l = out.machine.lpts[i];
     if (l.kind != Lpt::present) continue;
     Device& d = devices[count++];
-    std::snprintf(d.name, sizeof d.name, "LPT%zu", i + 1);
+    std::snprintf(d.name, sizeof d.name, "LPT%u", static_cast<unsigned>(i + 1));
     d.first = l.base;
     d.last = l.base + 2;
     d.line = lines[i];
