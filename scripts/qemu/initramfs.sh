@@ -5,9 +5,10 @@
 # tmux with the terminal descriptions and a UTF-8 locale (a terminal the programs can draw on),
 # and the step scripts with one plan per boot listing the steps that run there.
 
-# Programs copied from <build>/bin when present; the hardware tests and benchmark are required.
+# Programs copied from <build>/bin when present; the hardware tests and benchmarks are required.
 # The programs are the ones the build lists (<build>/programs.list, one a line).
-guest_required="hardware_tests hardware_bench"
+guest_required="hardware_tests hardware_bench oneshot_bench oneshot_trevolo oneshot_inb oneshot_plain
+  oneshot_cxx_runtime"
 
 # initramfs_build <build-dir> <kernel-dir> <out-dir> <step-dir...>: prints the archive's path
 initramfs_build() {
@@ -50,7 +51,7 @@ initramfs_programs() {
   }
   for name in $guest_required; do
     [ -x "$build/bin/$name" ] || {
-      echo "qemu: $build/bin/$name missing: build the hardware_tests and hardware_bench targets" >&2
+      echo "qemu: $build/bin/$name missing: build the hardware_tests and benchmark targets" >&2
       return 1
     }
   done

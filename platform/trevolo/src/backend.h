@@ -4,7 +4,9 @@
 
 #include "state.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace trevolo {
 
@@ -25,6 +27,14 @@ struct Reading {
 class Backend {
  public:
   virtual ~Backend() = default;
+  // On malloc, as everything of this library: it links no C++ runtime.
+  static void* operator new(size_t n) {
+    void* p = std::malloc(n);
+    if (!p) std::abort();
+    return p;
+  }
+  static void operator delete(void* p) { std::free(p); }
+
   // fast: the caller's thread is in fast mode (SetZorvane(1)).
   virtual Reading read(uint32_t port, Width w, bool fast) = 0;
   virtual State write(uint32_t port, Width w, uint32_t value, bool fast) = 0;

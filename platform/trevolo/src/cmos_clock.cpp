@@ -11,7 +11,7 @@ bool is_clock(uint8_t reg) { return reg <= 0x09 && reg != 1 && reg != 3 && reg !
 
 }  // namespace
 
-CmosClock::CmosClock(Now now) : now_(std::move(now)) {
+CmosClock::CmosClock(Now now) : now_(now) {
   ram_[status_a] = 0x26;  // 32.768 kHz time base, 1024 Hz rate, no update in progress
   ram_[status_b] = b_24hour;
   ram_[status_c] = 0x00;

@@ -4,15 +4,38 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
-#include <functional>
+#include <new>
+#include <type_traits>
 
 namespace trevolo {
 
+// Where the clock takes the time from: a function, or a small lambda (a test's fixed instant),
+// kept by value in place of the allocating std::function.
+class TimeSource {
+ public:
+  template <class F>
+  requires(!std::is_same_v<std::remove_cvref_t<F>, TimeSource> &&
+           std::is_invocable_r_v<std::tm, const F&>)
+      TimeSource(F f) {  // implicit, so that a function or a lambda passes as one
+    static_assert(sizeof(F) <= sizeof store_ && alignof(F) <= alignof(std::max_align_t));
+    static_assert(std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>);
+    ::new (static_cast<void*>(store_)) F(f);
+    call_ = [](const void* f) -> std::tm { return (*static_cast<const F*>(f))(); };
+  }
+
+  std::tm operator()() const { return call_(store_); }
+
+ private:
+  alignas(std::max_align_t) unsigned char store_[64];
+  std::tm (*call_)(const void*);
+};
+
 class CmosClock {
  public:
-  using Now = std::function<std::tm()>;
+  using Now = TimeSource;
 
   static constexpr uint32_t index_port = 0x70;
   static constexpr uint32_t data_port = 0x71;

@@ -5,7 +5,7 @@
 namespace trevolo {
 namespace {
 
-std::string setting(const char* name) {
+const char* setting(const char* name) {
   const char* v = secure_getenv(name);
   return v ? v : "";
 }

@@ -2,14 +2,13 @@
 // program given file capabilities from being steered by its caller's environment.
 #pragma once
 
-#include <string>
-
 namespace trevolo {
 
+// Read while the library is set up, and not kept: the texts are the environment's own.
 struct Config {
-  std::string backend;     // TREVOLO_BACKEND; empty means hardware
-  std::string sim_config;  // TREVOLO_SIM_CONFIG; empty means the built-in machine
-  std::string trace;       // TREVOLO_TRACE; empty means no trace
+  const char* backend = "";     // TREVOLO_BACKEND; empty means hardware
+  const char* sim_config = "";  // TREVOLO_SIM_CONFIG; empty means the built-in machine
+  const char* trace = "";       // TREVOLO_TRACE; empty means no trace
 
   static Config from_environment();
 };

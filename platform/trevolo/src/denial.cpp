@@ -12,12 +12,12 @@ bool lockdown_selected(std::string_view text) {
   size_t open = text.find('[');
   size_t close = text.find(']', open);
   if (open == std::string_view::npos || close == std::string_view::npos) return false;
-  std::string_view mode = text.substr(open + 1, close - open - 1);
+  std::string_view mode = cut(text, open + 1, close - open - 1);
   return mode == "integrity" || mode == "confidentiality";
 }
 
-bool lockdown_active(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool lockdown_active(const char* path) {
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   char buf[128];
   ssize_t n = read(fd, buf, sizeof buf);
@@ -32,7 +32,7 @@ bool holds_rawio() {
   return data[CAP_SYS_RAWIO / 32].effective >> (CAP_SYS_RAWIO % 32) & 1;
 }
 
-State denial(int err, const std::string& lockdown_path, bool rawio) {
+State denial(int err, const Text& lockdown_path, bool rawio) {
   switch (err) {
     case EPERM:
       if (lockdown_active(lockdown_path)) return State::lockdown;

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "state.h"
+#include "text.h"
 
-#include <string>
 #include <string_view>
 
 namespace trevolo {
@@ -11,7 +11,7 @@ namespace trevolo {
 // The lockdown file reads like "none [integrity] confidentiality"; the bracketed mode is the
 // one in force.
 bool lockdown_selected(std::string_view text);
-bool lockdown_active(const std::string& path);
+bool lockdown_active(const char* path);
 
 // Whether this thread holds CAP_SYS_RAWIO in its effective set.
 bool holds_rawio();
@@ -19,8 +19,8 @@ bool holds_rawio();
 // EPERM is ambiguous: missing CAP_SYS_RAWIO, or a kernel that refuses even a holder of it
 // (lockdown, which the lockdown file shows only where securityfs is mounted, or a seccomp
 // filter or security module).
-State denial(int err, const std::string& lockdown_path, bool rawio);
-inline State denial(int err, const std::string& lockdown_path) {
+State denial(int err, const Text& lockdown_path, bool rawio);
+inline State denial(int err, const Text& lockdown_path) {
   return denial(err, lockdown_path, holds_rawio());
 }
 

@@ -7,8 +7,10 @@
 #include "port_set.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 #include <cerrno>
+#include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <sys/io.h>
@@ -36,13 +38,29 @@ State HardwareBackend::refusal(int err) const { return denial(err, paths_.lockdo
 
 namespace {
 
-// This thread's grants. The fast path reads the set through t_caller.window, which must not
-// outlive it: at the thread's end the window closes before the set goes.
-struct ThreadGrant {
-  PortSet set;
-  ~ThreadGrant() { t_caller.window = nullptr; }
-};
-thread_local ThreadGrant t_grant;
+// This thread's grants. The kernel drops a thread's I/O bitmap with the thread; what is left to
+// do at its exit is to free the set's bits, and first to close the window the fast path reads
+// them through, since a later clean-up of the program's own may still call the library.
+__thread PortBits t_grant __attribute__((tls_model("initial-exec")));
+
+pthread_key_t grant_key;
+pthread_once_t grant_key_once = PTHREAD_ONCE_INIT;
+bool grant_key_made = false;
+
+void end_grant(void*) {
+  t_caller.window = nullptr;
+  t_grant.release();
+}
+
+void make_grant_key() { grant_key_made = pthread_key_create(&grant_key, end_grant) == 0; }
+
+// Room in the set for a new grant, and its clean-up at this thread's exit arranged (again, if
+// a clean-up of the program's own grants ports after the first one ran).
+bool prepare_grant() {
+  if (!t_grant.prepare()) return false;
+  pthread_once(&grant_key_once, make_grant_key);
+  return grant_key_made && pthread_setspecific(grant_key, &t_grant) == 0;
+}
 
 uint32_t direct_in(uint32_t port, Width w) {
   auto p = static_cast<uint16_t>(port);
@@ -64,7 +82,7 @@ void direct_out(uint32_t port, Width w, uint32_t v) {
 
 // Revokes a one-access grant without touching the ports EnablePorts granted this thread.
 void release(uint32_t port, uint32_t n) {
-  const PortSet& held = t_grant.set;
+  const PortBits& held = t_grant;
   uint32_t end = port + n;
   for (uint32_t p = port; p < end;) {
     if (held.covers(p)) {
@@ -133,7 +151,7 @@ State HardwareBackend::write_byte(uint32_t port, uint8_t v) {
 
 Reading HardwareBackend::read_granted(uint32_t port, Width w) {
   uint32_t n = bytes(w);
-  if (t_grant.set.covers(port, n)) return {direct_in(port, w), State::ok};
+  if (t_grant.covers(port, n)) return {direct_in(port, w), State::ok};
   if (ioperm(port, n, 1) != 0) return {ones(w), refusal(errno)};
   uint32_t v = direct_in(port, w);
   release(port, n);
@@ -142,7 +160,7 @@ Reading HardwareBackend::read_granted(uint32_t port, Width w) {
 
 State HardwareBackend::write_granted(uint32_t port, Width w, uint32_t v) {
   uint32_t n = bytes(w);
-  if (t_grant.set.covers(port, n)) {
+  if (t_grant.covers(port, n)) {
     direct_out(port, w, v);
     return State::ok;
   }
@@ -153,13 +171,13 @@ State HardwareBackend::write_granted(uint32_t port, Width w, uint32_t v) {
 }
 
 Reading HardwareBackend::read(uint32_t port, Width w, bool fast) {
-  if (fast && t_grant.set.covers(port, bytes(w))) [[likely]]
+  if (fast && t_grant.covers(port, bytes(w))) [[likely]]
     return {direct_in(port, w), State::ok};
   return w == Width::byte ? read_byte(port) : read_granted(port, w);
 }
 
 State HardwareBackend::write(uint32_t port, Width w, uint32_t value, bool fast) {
-  if (fast && t_grant.set.covers(port, bytes(w))) {
+  if (fast && t_grant.covers(port, bytes(w))) {
     direct_out(port, w, value);
     return State::ok;
   }
@@ -168,15 +186,16 @@ State HardwareBackend::write(uint32_t port, Width w, uint32_t value, bool fast) 
 }
 
 State HardwareBackend::enable(uint32_t first, uint32_t last) {
+  if (!prepare_grant()) return State::port_failed;
   if (ioperm(first, last - first + 1, 1) != 0) return refusal(errno);
-  t_grant.set.add(first, last);
+  t_grant.add(first, last);
   return State::ok;
 }
 
 // A kernel without ioperm has granted nothing, so there is nothing to close.
 State HardwareBackend::disable(uint32_t first, uint32_t last) {
   // Forget first: even if the revoke failed, the set must never exceed the kernel's grant.
-  t_grant.set.remove(first, last);
+  t_grant.remove(first, last);
   if (ioperm(first, last - first + 1, 0) != 0 && errno != ENOSYS) return refusal(errno);
   return State::ok;
 }
@@ -186,7 +205,7 @@ Reading HardwareBackend::lpt(uint32_t n) {
   return {a.base, a.state};
 }
 
-const uint64_t* HardwareBackend::direct() const { return t_grant.set.bits(); }
+const uint64_t* HardwareBackend::direct() const { return t_grant.bits(); }
 
 #else  // not x86: there are no I/O ports to reach
 

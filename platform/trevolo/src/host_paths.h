@@ -2,15 +2,15 @@
 // files; the library itself only ever uses the system's.
 #pragma once
 
-#include <string>
+#include "text.h"
 
 namespace trevolo {
 
 struct HostPaths {
-  std::string port = "/dev/port";
-  std::string mem = "/dev/mem";
-  std::string parport = "/proc/sys/dev/parport";
-  std::string lockdown = "/sys/kernel/security/lockdown";
+  Text port = "/dev/port";
+  Text mem = "/dev/mem";
+  Text parport = "/proc/sys/dev/parport";
+  Text lockdown = "/sys/kernel/security/lockdown";
 };
 
 }  // namespace trevolo

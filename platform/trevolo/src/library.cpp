@@ -5,42 +5,61 @@
 #include "notice.h"
 #include "sim_backend.h"
 
+#include <sched.h>
 #include <cstdio>
+#include <cstring>
+#include <new>
 
 namespace trevolo {
 namespace {
 
 // Configuration problems are reported once, here, and then by every call's state.
-std::unique_ptr<Backend> make_backend(const Config& c) {
-  if (c.backend.empty() || c.backend == "hardware") {
+Backend* make_backend(const Config& c) {
+  if (!*c.backend || !std::strcmp(c.backend, "hardware")) {
     // A machine file names a simulated machine: with the real one it is a mistake to point out.
-    if (!c.sim_config.empty())
+    if (*c.sim_config)
       notice(
           "trevolo: TREVOLO_SIM_CONFIG is set, but the backend is the real ports (set "
           "TREVOLO_BACKEND=sim to use the machine file); going on with the real ports");
-    return std::make_unique<HardwareBackend>();
+    return new HardwareBackend();
   }
-  if (c.backend != "sim") {
-    std::fprintf(stderr, "trevolo: TREVOLO_BACKEND=%s: expected hardware or sim\n",
-                 c.backend.c_str());
-    return std::make_unique<FailingBackend>(State::bad_backend);
+  if (std::strcmp(c.backend, "sim") != 0) {
+    std::fprintf(stderr, "trevolo: TREVOLO_BACKEND=%s: expected hardware or sim\n", c.backend);
+    return new FailingBackend(State::bad_backend);
   }
-  if (c.sim_config.empty()) return std::make_unique<SimBackend>(Machine{});
+  if (!*c.sim_config) return new SimBackend(Machine{});
   ParsedMachine parsed = load_machine(c.sim_config);
   if (!parsed.ok()) {
     std::fprintf(stderr, "%s\n", describe(parsed, c.sim_config).c_str());
-    return std::make_unique<FailingBackend>(State::bad_machine);
+    return new FailingBackend(State::bad_machine);
   }
-  return std::make_unique<SimBackend>(parsed.machine);
+  return new SimBackend(parsed.machine);
 }
+
+// The process's instance, made by the first call of any thread; a thread that comes while
+// another makes it waits. (pthread_once would do, but wakes its waiters with a system call even
+// when there are none, and a one-shot program pays for each.)
+enum : int { not_made, being_made, made };
+alignas(Library) unsigned char storage[sizeof(Library)];
+Library* instance = nullptr;
+int progress = not_made;
 
 }  // namespace
 
 Library::Library(const Config& c) : backend_(make_backend(c)), trace_(c.trace) {}
 
 Library& Library::get() {
-  static Library* lib = new Library(Config::from_environment());
-  return *lib;
+  if (__atomic_load_n(&progress, __ATOMIC_ACQUIRE) == made) [[likely]]
+    return *instance;
+  int expected = not_made;
+  if (__atomic_compare_exchange_n(&progress, &expected, being_made, false, __ATOMIC_ACQ_REL,
+                                  __ATOMIC_ACQUIRE)) {
+    instance = ::new (storage) Library(Config::from_environment());
+    __atomic_store_n(&progress, made, __ATOMIC_RELEASE);
+  } else {
+    while (__atomic_load_n(&progress, __ATOMIC_ACQUIRE) != made) sched_yield();
+  }
+  return *instance;
 }
 
 }  // namespace trevolo

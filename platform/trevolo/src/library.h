@@ -7,13 +7,14 @@
 #include "config.h"
 #include "trace.h"
 
-#include <memory>
-
 namespace trevolo {
 
 class Library {
  public:
   explicit Library(const Config& c);
+  ~Library() { delete backend_; }
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
 
   Backend& backend() { return *backend_; }
   const Trace& trace() const { return trace_; }
@@ -21,7 +22,7 @@ class Library {
   static Library& get();
 
  private:
-  std::unique_ptr<Backend> backend_;
+  Backend* backend_;
   Trace trace_;
 };
 

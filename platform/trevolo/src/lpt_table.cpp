@@ -7,34 +7,41 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace trevolo {
 namespace {
 
 constexpr off_t bda_lpt_table = 0x408;
 
-std::optional<std::string> slurp(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  char buf[64];
-  ssize_t n = read(fd, buf, sizeof buf);
+// The start of a small kernel file, terminated; false when it cannot be read.
+bool slurp(const char* path, char (&buf)[64]) {
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ssize_t n = read(fd, buf, sizeof buf - 1);
   close(fd);
-  if (n < 0) return std::nullopt;
-  return std::string(buf, static_cast<size_t>(n));
+  if (n < 0) return false;
+  buf[n] = '\0';
+  return true;
 }
 
 bool is_parport_entry(const char* name) {
   std::string_view s(name);
-  if (s.size() <= 7 || s.substr(0, 7) != "parport") return false;
+  if (s.size() <= 7 || !s.starts_with("parport")) return false;
   return std::all_of(s.begin() + 7, s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::optional<uint32_t> first_decimal(const std::string& text) {
-  const char* p = text.c_str();
+std::optional<uint32_t> first_decimal(const char* text) {
   char* end = nullptr;
-  unsigned long v = std::strtoul(p, &end, 10);
-  if (end == p || v > 0xFFFF) return std::nullopt;
+  unsigned long v = std::strtoul(text, &end, 10);
+  if (end == text || v > 0xFFFF) return std::nullopt;
   return static_cast<uint32_t>(v);
+}
+
+std::optional<uint32_t> base_of(const Text& dir, const char* entry) {
+  char text[64];
+  if (!slurp(Text::format("%s/%s/base-addr", dir.c_str(), entry), text)) return std::nullopt;
+  return first_decimal(text);
 }
 
 int bios_rank(uint32_t base) {
@@ -48,26 +55,25 @@ int bios_rank(uint32_t base) {
 
 }  // namespace
 
-std::optional<std::vector<uint32_t>> read_bios_lpts(const std::string& mem_path) {
-  int fd = open(mem_path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<List<uint32_t>> read_bios_lpts(const Text& mem_path) {
+  int fd = open(mem_path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   unsigned char b[6];
   ssize_t n = pread(fd, b, sizeof b, bda_lpt_table);
   close(fd);
   if (n != static_cast<ssize_t>(sizeof b)) return std::nullopt;
-  std::vector<uint32_t> out;
+  List<uint32_t> out;
   for (int i = 0; i < 3; ++i) out.push_back(uint32_t{b[2 * i]} | uint32_t{b[2 * i + 1]} << 8);
   return out;
 }
 
-ParportList read_parports(const std::string& dir) {
-  DIR* d = opendir(dir.c_str());
+ParportList read_parports(const Text& dir) {
+  DIR* d = opendir(dir);
   if (!d) return {errno == ENOENT ? ParportList::missing : ParportList::unreadable, {}};
   ParportList out{ParportList::listed, {}};
   while (dirent* e = readdir(d)) {
     if (!is_parport_entry(e->d_name)) continue;
-    auto text = slurp(dir + "/" + e->d_name + "/base-addr");
-    auto base = text ? first_decimal(*text) : std::nullopt;
+    std::optional<uint32_t> base = base_of(dir, e->d_name);
     if (!base) {
       out = {ParportList::unreadable, {}};
       break;
@@ -79,7 +85,7 @@ ParportList read_parports(const std::string& dir) {
   return out;
 }
 
-std::vector<uint32_t> bios_order(std::vector<uint32_t> bases) {
+List<uint32_t> bios_order(List<uint32_t> bases) {
   std::sort(bases.begin(), bases.end(), [](uint32_t a, uint32_t b) {
     int ra = bios_rank(a), rb = bios_rank(b);
     return ra != rb ? ra < rb : a < b;

@@ -4,28 +4,27 @@
 #pragma once
 
 #include "host_paths.h"
+#include "list.h"
 #include "state.h"
 
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <vector>
 
 namespace trevolo {
 
 struct ParportList {
   enum Status : uint8_t { listed, missing, unreadable } status = missing;
-  std::vector<uint32_t> bases;  // in LPT order when listed
+  List<uint32_t> bases;  // in LPT order when listed
 };
 
 // The three BIOS data area words at 0x408, 0x40A and 0x40C, or nothing when unreadable.
-std::optional<std::vector<uint32_t>> read_bios_lpts(const std::string& mem_path);
+std::optional<List<uint32_t>> read_bios_lpts(const Text& mem_path);
 
 // Each parportN/base-addr holds the base first, in decimal: "888\t0" is 0x378.
-ParportList read_parports(const std::string& dir);
+ParportList read_parports(const Text& dir);
 
 // 0x3BC, 0x378, 0x278 first, then the rest by address.
-std::vector<uint32_t> bios_order(std::vector<uint32_t> bases);
+List<uint32_t> bios_order(List<uint32_t> bases);
 
 struct LptAnswer {
   uint32_t base = 0;  // 0: absent

@@ -4,28 +4,41 @@
 #include "outside_file.h"
 #include "port_space.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 
 namespace trevolo {
 namespace {
 
-std::vector<std::string_view> words(std::string_view line) {
-  line = line.substr(0, line.find('#'));
-  std::vector<std::string_view> out;
+// A line's words: no keyword takes more than four, so a fifth is only ever named as extra.
+struct Words {
+  static constexpr size_t kept = 5;
+  std::string_view word[kept];
+  size_t count = 0;
+
+  size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  std::string_view operator[](size_t i) const { return word[i]; }
+  void push_back(std::string_view w) {
+    if (count < kept) word[count] = w;
+    ++count;
+  }
+};
+
+Words words(std::string_view line) {
+  line = cut(line, 0, line.find('#'));
+  Words out;
   size_t i = 0;
   while (i < line.size()) {
     if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
       ++i;
     } else if (line[i] == '=') {
-      out.push_back(line.substr(i++, 1));
+      out.push_back(cut(line, i++, 1));
     } else {
       size_t j = line.find_first_of(" \t\r=", i);
       if (j == std::string_view::npos) j = line.size();
-      out.push_back(line.substr(i, j - i));
+      out.push_back(cut(line, i, j - i));
       i = j;
     }
   }
@@ -36,7 +49,7 @@ std::vector<std::string_view> words(std::string_view line) {
 std::optional<uint32_t> number(std::string_view w) {
   int base = 10;
   if (w.size() > 2 && w[0] == '0' && (w[1] == 'x' || w[1] == 'X')) {
-    w.remove_prefix(2);
+    w = cut(w, 2);
     base = 16;
   }
   uint32_t v = 0;
@@ -47,40 +60,45 @@ std::optional<uint32_t> number(std::string_view w) {
 
 class LineParser {
  public:
-  LineParser(std::vector<std::string_view> w, Machine& m, std::array<int, 4>& seen, int line)
-      : w_(std::move(w)), m_(m), seen_(seen), line_(line) {}
+  LineParser(const Words& w, Machine& m, std::array<int, 4>& seen, int line)
+      : w_(w), m_(m), seen_(seen), line_(line) {}
 
   // Returns the reason the line is wrong, or an empty text.
-  std::string parse() {
+  Text parse() {
     std::string_view key = w_[0];
     if (key == "lpt") return lpt();
     if (key == "fail") return fail();
     if (key == "enable") return enable();
     if (key == "port") return port();
     if (key == "family") return family();
-    return "unknown keyword \"" + std::string(key) + "\"";
+    return quoted("unknown keyword", key);
   }
 
  private:
-  std::string arity(size_t lo, size_t hi, const char* usage) {
-    if (w_.size() < lo) return std::string("missing words: ") + usage;
-    if (w_.size() > hi) return "extra text \"" + std::string(w_[hi]) + "\"";
+  static Text quoted(const char* what, std::string_view w) {
+    return Text::format("%s \"%.*s\"", what, static_cast<int>(w.size()), w.data());
+  }
+
+  Text arity(size_t lo, size_t hi, const char* usage) {
+    if (w_.size() < lo) return Text::format("missing words: %s", usage);
+    if (w_.size() > hi) return quoted("extra text", w_[hi]);
     return "";
   }
 
-  std::string port_number(std::string_view w, uint32_t& out) {
+  Text port_number(std::string_view w, uint32_t& out) {
     auto v = number(w);
-    if (!v) return "bad number \"" + std::string(w) + "\"";
-    if (*v > 0xFFFF) return "port " + std::string(w) + " beyond 0xFFFF";
+    if (!v) return quoted("bad number", w);
+    if (*v > 0xFFFF)
+      return Text::format("port %.*s beyond 0xFFFF", static_cast<int>(w.size()), w.data());
     out = *v;
     return "";
   }
 
-  std::string lpt() {
+  Text lpt() {
     if (auto e = arity(3, 3, "lpt <1-3> <port>|none|fail"); !e.empty()) return e;
     auto n = number(w_[1]);
     if (!n || *n < 1 || *n > 3) return "LPT number must be 1, 2 or 3";
-    if (seen_[*n - 1]) return "LPT" + std::to_string(*n) + " given twice";
+    if (seen_[*n - 1]) return Text::format("LPT%u given twice", *n);
     seen_[*n - 1] = line_;
     Lpt& l = m_.lpts[*n - 1];
     if (w_[2] == "none") {
@@ -97,15 +115,15 @@ class LineParser {
     return "";
   }
 
-  std::string fail() {
+  Text fail() {
     if (auto e = arity(2, 3, "fail <port>[-<port>] [read|write]"); !e.empty()) return e;
     Fault f;
     std::string_view range = w_[1];
     size_t dash = range.find('-');
-    if (auto e = port_number(range.substr(0, dash), f.first); !e.empty()) return e;
+    if (auto e = port_number(cut(range, 0, dash), f.first); !e.empty()) return e;
     f.last = f.first;
     if (dash != std::string_view::npos) {
-      if (auto e = port_number(range.substr(dash + 1), f.last); !e.empty()) return e;
+      if (auto e = port_number(cut(range, dash + 1), f.last); !e.empty()) return e;
       if (f.last < f.first) return "range runs backwards";
     }
     if (w_.size() == 3) {
@@ -117,27 +135,27 @@ class LineParser {
     return "";
   }
 
-  std::string enable() {
+  Text enable() {
     if (auto e = arity(2, 2, "enable fail"); !e.empty()) return e;
     if (w_[1] != "fail") return "expected \"enable fail\"";
     m_.enable_fails = true;
     return "";
   }
 
-  std::string port() {
+  Text port() {
     if (auto e = arity(4, 4, "port <port> = <byte>"); !e.empty()) return e;
     FixedPort p;
     if (auto e = port_number(w_[1], p.port); !e.empty()) return e;
     if (w_[2] != "=") return "expected \"=\"";
     auto v = number(w_[3]);
-    if (!v) return "bad number \"" + std::string(w_[3]) + "\"";
+    if (!v) return quoted("bad number", w_[3]);
     if (*v > 0xFF) return "value wider than a byte";
     p.value = static_cast<uint8_t>(*v);
     m_.fixed.push_back(p);
     return "";
   }
 
-  std::string family() {
+  Text family() {
     if (auto e = arity(2, 2, "family nt|9x"); !e.empty()) return e;
     if (w_[1] != "nt" && w_[1] != "9x") return "expected nt or 9x";
     if (seen_[3]) return "family given twice";
@@ -146,47 +164,47 @@ class LineParser {
     return "";
   }
 
-  std::vector<std::string_view> w_;
+  const Words& w_;
   Machine& m_;
   std::array<int, 4>& seen_;  // the line that gave LPT1..3 and the family, 0 for none
   int line_;
 };
 
 struct Device {
-  std::string name;
+  char name[16];
   uint32_t first, last;
   int line;  // where the file placed it; 0 for the built-in devices
 };
 
-std::string hex(uint32_t v) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%x", v);
-  return text;
-}
-
-std::string span(const Device& d) {
-  return d.first == d.last ? hex(d.first) : hex(d.first) + "-" + hex(d.last);
+Text span(const Device& d) {
+  return d.first == d.last ? Text::format("0x%x", d.first)
+                           : Text::format("0x%x-0x%x", d.first, d.last);
 }
 
 // Two devices on one port would each answer for the other; the file is refused at the line
 // that placed the later of the two.
 void refuse_overlaps(const std::array<int, 4>& lines, ParsedMachine& out) {
-  std::vector<Device> devices{{"the CMOS", CmosClock::index_port, CmosClock::data_port, 0},
-                              {"the POST latch", PortSpace::post_port, PortSpace::post_port, 0}};
+  Device devices[5] = {{"the CMOS", CmosClock::index_port, CmosClock::data_port, 0},
+                       {"the POST latch", PortSpace::post_port, PortSpace::post_port, 0}};
+  size_t count = 2;
   for (size_t i = 0; i < out.machine.lpts.size(); ++i) {
     const Lpt& l = out.machine.lpts[i];
-    if (l.kind == Lpt::present)
-      devices.push_back({"LPT" + std::to_string(i + 1), l.base, l.base + 2, lines[i]});
+    if (l.kind != Lpt::present) continue;
+    Device& d = devices[count++];
+    std::snprintf(d.name, sizeof d.name, "LPT%u", static_cast<unsigned>(i + 1));
+    d.first = l.base;
+    d.last = l.base + 2;
+    d.line = lines[i];
   }
-  for (size_t i = 0; i < devices.size(); ++i) {
-    for (size_t j = i + 1; j < devices.size(); ++j) {
+  for (size_t i = 0; i < count; ++i) {
+    for (size_t j = i + 1; j < count; ++j) {
       const Device &a = devices[i], &b = devices[j];
       if (a.last < b.first || b.last < a.first) continue;
       const Device& later = a.line > b.line ? a : b;
       const Device& earlier = &later == &a ? b : a;
       out.error_line = later.line;
-      out.error = later.name + " at " + span(later) + " overlaps " + earlier.name + " at " +
-                  span(earlier);
+      out.error = Text::format("%s at %s overlaps %s at %s", later.name, span(later).c_str(),
+                               earlier.name, span(earlier).c_str());
       return;
     }
   }
@@ -200,12 +218,12 @@ ParsedMachine parse_machine(std::string_view text) {
   int line_no = 0;
   while (!text.empty()) {
     size_t nl = text.find('\n');
-    std::string_view line = text.substr(0, nl);
-    text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+    std::string_view line = cut(text, 0, nl);
+    text = nl == std::string_view::npos ? std::string_view() : cut(text, nl + 1);
     ++line_no;
-    auto w = words(line);
+    Words w = words(line);
     if (w.empty()) continue;
-    std::string why = LineParser(std::move(w), out.machine, seen, line_no).parse();
+    Text why = LineParser(w, out.machine, seen, line_no).parse();
     if (!why.empty()) {
       out.error_line = line_no;
       out.error = why;
@@ -216,7 +234,7 @@ ParsedMachine parse_machine(std::string_view text) {
   return out;
 }
 
-ParsedMachine load_machine(const std::string& path) {
+ParsedMachine load_machine(const char* path) {
   FileText file = read_regular_file(path, kMaxMachineFileBytes, "a machine file");
   if (!file.error.empty()) {
     ParsedMachine out;
@@ -226,10 +244,10 @@ ParsedMachine load_machine(const std::string& path) {
   return parse_machine(file.text);
 }
 
-std::string describe(const ParsedMachine& parsed, const std::string& path) {
-  std::string where = "trevolo: " + path;
-  if (parsed.error_line > 0) where += ":" + std::to_string(parsed.error_line);
-  return where + ": " + parsed.error;
+Text describe(const ParsedMachine& parsed, const char* path) {
+  if (parsed.error_line > 0)
+    return Text::format("trevolo: %s:%d: %s", path, parsed.error_line, parsed.error.c_str());
+  return Text::format("trevolo: %s: %s", path, parsed.error.c_str());
 }
 
 }  // namespace trevolo

@@ -1,11 +1,12 @@
 // The simulated machine as a machine file describes it (see MACHINE-FILE.md), and its parser.
 #pragma once
 
+#include "list.h"
+#include "text.h"
+
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace trevolo {
 
@@ -27,8 +28,8 @@ struct FixedPort {
 // Defaults are the built-in machine: LPT1 at 0x378, LPT2 at 0x278, no LPT3, NT family.
 struct Machine {
   std::array<Lpt, 3> lpts{{{Lpt::present, 0x378}, {Lpt::present, 0x278}, {Lpt::absent, 0}}};
-  std::vector<Fault> faults;
-  std::vector<FixedPort> fixed;
+  List<Fault> faults;
+  List<FixedPort> fixed;
   bool enable_fails = false;
   bool nt = true;
 };
@@ -36,7 +37,7 @@ struct Machine {
 struct ParsedMachine {
   Machine machine;
   int error_line = 0;  // 1-based; 0 when the file could not be read at all
-  std::string error;   // empty when the file is good
+  Text error;          // empty when the file is good
 
   bool ok() const { return error.empty(); }
 };
@@ -45,9 +46,9 @@ struct ParsedMachine {
 ParsedMachine parse_machine(std::string_view text);
 
 // Reads and parses the file; on failure the result carries the reason.
-ParsedMachine load_machine(const std::string& path);
+ParsedMachine load_machine(const char* path);
 
 // The one-line report of a failed load, naming the file and line.
-std::string describe(const ParsedMachine& parsed, const std::string& path);
+Text describe(const ParsedMachine& parsed, const char* path);
 
 }  // namespace trevolo

@@ -5,12 +5,11 @@
 #include "state.h"
 
 #include <cstdint>
-#include <string>
 
 namespace trevolo {
 
-// One line, unless standard error is a terminal.
-void notice(const std::string& line);
+// One line, unless standard error is a terminal; the newline is added here.
+void notice(const char* line);
 
 // The first failure of the process that the machine or the kernel caused, with what to do
 // about it; later failures, and failures of the caller's own arguments, say nothing.

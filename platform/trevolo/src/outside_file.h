@@ -4,8 +4,9 @@
 // reading, so no device sees an open() on our behalf.
 #pragma once
 
+#include "text.h"
+
 #include <cstddef>
-#include <string>
 
 namespace trevolo {
 
@@ -13,17 +14,17 @@ namespace trevolo {
 constexpr size_t kMaxMachineFileBytes = 1 << 20;
 
 struct FileText {
-  std::string text;
-  std::string error;  // empty when the text was read
+  Text text;
+  Text error;  // empty when the text was read
 };
 
 // The whole of a regular file of at most `limit` bytes. `what` names the file in the message of
 // one that is too large ("a machine file").
-FileText read_regular_file(const std::string& path, size_t limit, const char* what);
+FileText read_regular_file(const char* path, size_t limit, const char* what);
 
 // Opens the trace for appending: a regular file (created when absent), a terminal, or a FIFO a
 // reader already holds open. Anything else, and a FIFO without a reader, is refused with the
 // reason in `error`; -1 then.
-int open_trace_file(const std::string& path, std::string& error);
+int open_trace_file(const char* path, Text& error);
 
 }  // namespace trevolo

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 namespace trevolo {
 
@@ -17,26 +16,44 @@ inline bool window_covers(const uint64_t* bits, uint32_t port) {
   return bits && port < port_count && (bits[port >> 6] >> (port & 63) & 1);
 }
 
-class PortSet {
+// Plain data, so that a thread's own set can be a __thread variable: whoever keeps one frees
+// its bits with release() (a thread's at its exit).
+class PortBits {
  public:
   bool empty() const { return held_ == 0; }
   bool covers(uint32_t port) const { return window_covers(bits(), port); }
   // All of port..port+n-1.
   bool covers(uint32_t port, uint32_t n) const;
 
-  // After ioperm(lo, hi - lo + 1, 1) succeeded, and after ioperm(lo, hi - lo + 1, 0).
+  // Makes room for the bits before a grant, so that one the kernel gave is never left out of
+  // the set; false when there is no memory for them.
+  bool prepare();
+  // After ioperm(lo, hi - lo + 1, 1) succeeded (and prepare), and after ioperm(lo, hi - lo + 1,
+  // 0).
   void add(uint32_t lo, uint32_t hi) { change(lo, hi, true); }
   void remove(uint32_t lo, uint32_t hi) { change(lo, hi, false); }
 
-  // The bits, or null while the set is empty. They stay where they are until the set is
-  // destroyed, so a copy of the pointer stays good while the set lives.
-  const uint64_t* bits() const { return held_ ? words_.get() : nullptr; }
+  // The bits, or null while the set is empty. They stay where they are until release, so a
+  // copy of the pointer stays good until then.
+  const uint64_t* bits() const { return held_ ? words_ : nullptr; }
+
+  // Empties the set and frees its bits.
+  void release();
 
  private:
   void change(uint32_t lo, uint32_t hi, bool on);
 
-  std::unique_ptr<uint64_t[]> words_;  // port_count bits, allocated at the first add
-  uint32_t held_ = 0;                  // ports in the set
+  uint64_t* words_ = nullptr;  // port_count bits, allocated by the first prepare
+  uint32_t held_ = 0;          // ports in the set
+};
+
+// A set that frees its bits when it goes, for a set of a scope's own.
+class PortSet : public PortBits {
+ public:
+  PortSet() = default;
+  PortSet(const PortSet&) = delete;
+  PortSet& operator=(const PortSet&) = delete;
+  ~PortSet() { release(); }
 };
 
 }  // namespace trevolo

@@ -3,9 +3,9 @@
 namespace trevolo {
 
 PortSpace::PortSpace(const Machine& m, CmosClock::Now now)
-    : cmos_(std::move(now)), fixed_(m.fixed), faults_(m.faults) {
+    : cmos_(now), fixed_(m.fixed), faults_(m.faults) {
   for (const Lpt& l : m.lpts)
-    if (l.kind == Lpt::present) parallels_.push_back({l.base});
+    if (l.kind == Lpt::present) parallels_[parallel_count_++].base = l.base;
 }
 
 bool PortSpace::fails(uint32_t port, bool write) const {
@@ -15,15 +15,15 @@ bool PortSpace::fails(uint32_t port, bool write) const {
 }
 
 PortSpace::Parallel* PortSpace::parallel_at(uint32_t port) {
-  for (Parallel& p : parallels_)
-    if (port - p.base < 3) return &p;
+  for (uint32_t i = 0; i < parallel_count_; ++i)
+    if (port - parallels_[i].base < 3) return &parallels_[i];
   return nullptr;
 }
 
 const FixedPort* PortSpace::fixed_at(uint32_t port) const {
   // The last line for a port wins, as a later line in a file usually does.
-  for (auto it = fixed_.rbegin(); it != fixed_.rend(); ++it)
-    if (it->port == port) return &*it;
+  for (size_t i = fixed_.size(); i-- > 0;)
+    if (fixed_[i].port == port) return &fixed_[i];
   return nullptr;
 }
 

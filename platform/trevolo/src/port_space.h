@@ -6,7 +6,6 @@
 #include "machine.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace trevolo {
 
@@ -24,7 +23,7 @@ class PortSpace {
 
  private:
   struct Parallel {
-    uint32_t base;
+    uint32_t base = 0;
     uint8_t data = 0x00;
     uint8_t control = 0x0C;  // not initialising, selected: the state a BIOS leaves
   };
@@ -33,9 +32,10 @@ class PortSpace {
 
   CmosClock cmos_;
   uint8_t post_ = 0;
-  std::vector<Parallel> parallels_;
-  std::vector<FixedPort> fixed_;
-  std::vector<Fault> faults_;
+  Parallel parallels_[3];
+  uint32_t parallel_count_ = 0;
+  List<FixedPort> fixed_;
+  List<Fault> faults_;
 };
 
 }  // namespace trevolo

@@ -2,8 +2,7 @@
 
 namespace trevolo {
 
-SimBackend::SimBackend(const Machine& m, CmosClock::Now now)
-    : machine_(m), ports_(m, std::move(now)) {}
+SimBackend::SimBackend(const Machine& m, CmosClock::Now now) : machine_(m), ports_(m, now) {}
 
 // A wide access fails as a whole if any byte of it would.
 bool SimBackend::fails(uint32_t port, Width w, bool write) const {
@@ -14,7 +13,7 @@ bool SimBackend::fails(uint32_t port, Width w, bool write) const {
 
 // Wider accesses reach the byte-wide devices as consecutive bytes, low byte first.
 Reading SimBackend::read(uint32_t port, Width w, bool) {
-  std::lock_guard hold(lock_);
+  Hold hold(lock_);
   if (fails(port, w, false)) return {ones(w), State::port_failed};
   uint32_t v = 0;
   for (uint32_t i = 0; i < bytes(w); ++i) v |= uint32_t{ports_.in(port + i)} << (8 * i);
@@ -22,7 +21,7 @@ Reading SimBackend::read(uint32_t port, Width w, bool) {
 }
 
 State SimBackend::write(uint32_t port, Width w, uint32_t value, bool) {
-  std::lock_guard hold(lock_);
+  Hold hold(lock_);
   if (fails(port, w, true)) return State::port_failed;
   for (uint32_t i = 0; i < bytes(w); ++i)
     ports_.out(port + i, static_cast<uint8_t>(value >> (8 * i)));

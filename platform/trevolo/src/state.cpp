@@ -1,7 +1,5 @@
 #include "state.h"
 
-#include <string_view>
-
 namespace trevolo {
 namespace {
 
@@ -27,7 +25,7 @@ constexpr const char* texts[] = {
 
 constexpr bool all_fit() {
   for (const char* t : texts)
-    if (std::string_view(t).size() > max_text) return false;
+    if (__builtin_strlen(t) > max_text) return false;
   return true;
 }
 static_assert(all_fit(), "a state text outgrows a 32-byte buffer");

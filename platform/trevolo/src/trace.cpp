@@ -9,13 +9,12 @@
 
 namespace trevolo {
 
-Trace::Trace(const std::string& path) {
-  if (path.empty()) return;
-  std::string why;
+Trace::Trace(const char* path) {
+  if (!*path) return;
+  Text why;
   fd_ = open_trace_file(path, why);
   if (fd_ < 0)
-    std::fprintf(stderr, "trevolo: %s: cannot open the trace file: %s\n", path.c_str(),
-                 why.c_str());
+    std::fprintf(stderr, "trevolo: %s: cannot open the trace file: %s\n", path, why.c_str());
 }
 
 Trace::~Trace() {

@@ -2,14 +2,12 @@
 // that several processes sharing the file never interleave within a line.
 #pragma once
 
-#include <string>
-
 namespace trevolo {
 
 class Trace {
  public:
   Trace() = default;
-  explicit Trace(const std::string& path);  // empty path: no trace
+  explicit Trace(const char* path);  // empty path: no trace
   Trace(const Trace&) = delete;
   Trace& operator=(const Trace&) = delete;
   ~Trace();

@@ -1,3 +1,5 @@
 # boots: default
-# Port read costs; the ratios are reported, not judged: they vary under TCG.
-hardware_bench
+# Port read costs, and a one-shot read's start against a plain program's; the ratios are
+# reported, not judged: they vary under TCG.
+hardware_bench || exit 1
+oneshot_bench

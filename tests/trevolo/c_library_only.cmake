@@ -1,0 +1,53 @@
+# A C program that links the library must load nothing else for it: the library needs the C
+# library (and perhaps the loader) and no other shared object, every symbol it takes from
+# outside comes with a version of the C library, and nothing of it runs at load time but the
+# start files' one entry (no static constructors: the library sets itself up at its first call).
+#   -DLIBRARY=<libtrevolo.so.1>
+execute_process(COMMAND readelf -d --wide ${LIBRARY} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "readelf failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]*\\]" needed "${dynamic}")
+set(others "")
+foreach(entry IN LISTS needed)
+  string(REGEX REPLACE ".*\\[(.*)\\]" "\\1" name "${entry}")
+  if(NOT name MATCHES "^(libc\\.so\\.6|ld-linux[-a-z0-9_]*\\.so\\.[0-9]+)$")
+    list(APPEND others ${name})
+  endif()
+endforeach()
+if(others)
+  message(FATAL_ERROR "${LIBRARY} needs more than the C library: ${others}")
+endif()
+if(NOT dynamic MATCHES "\\[libc\\.so\\.6\\]")
+  message(FATAL_ERROR "${LIBRARY} does not name the C library:\n${dynamic}")
+endif()
+
+execute_process(COMMAND nm -D --undefined-only ${LIBRARY} OUTPUT_VARIABLE undefined
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REPLACE "\n" ";" lines "${undefined}")
+set(foreign "")
+foreach(line IN LISTS lines)
+  # Weak references (w) are the start files' optional hooks; they may stay unresolved.
+  if(line MATCHES "^ +U ([^ ]+)$" AND NOT CMAKE_MATCH_1 MATCHES "@GLIBC_[0-9.]+$")
+    list(APPEND foreign ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+if(foreign)
+  message(FATAL_ERROR "${LIBRARY} takes symbols from outside the C library: ${foreign}")
+endif()
+execute_process(COMMAND readelf -SW ${LIBRARY} OUTPUT_VARIABLE sections RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "readelf -S failed on ${LIBRARY}")
+endif()
+if(sections MATCHES "\\.init_array +INIT_ARRAY +[0-9a-f]+ +[0-9a-f]+ +([0-9a-f]+)")
+  math(EXPR entries "0x${CMAKE_MATCH_1} / 8")
+  if(entries GREATER 1)
+    message(FATAL_ERROR "${LIBRARY} runs ${entries} functions at load time (static constructors)")
+  endif()
+endif()
+
+list(LENGTH needed count)
+message(STATUS "${LIBRARY}: needs only the C library (${count} NEEDED)")
