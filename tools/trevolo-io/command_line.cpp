@@ -32,7 +32,7 @@ std::string SetWidth(CommandLine& line, Width w) {
 std::string Refused(char** argv, int c) {
   std::string typed = argv[optind - 1];
   if (c == ':') return "option " + typed + " needs a value";
-  if (optopt >= '0' && optopt <= '9') return "bad number " + typed + ": ports and values are never negative";
+  if (optopt >= '0' && optopt <= '9') return "a negative number is neither a port nor a value";
   if (typed.rfind("--", 0) != 0) return std::string("unknown option -") + static_cast<char>(optopt);
   if (optopt != 0) return "option " + typed.substr(0, typed.find('=')) + " takes no value";
   return "unknown option " + typed;

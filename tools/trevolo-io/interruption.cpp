@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <initializer_list>
 
 namespace {
 
@@ -11,13 +12,16 @@ void OnSignal(int) { g_interrupted = 1; }
 
 }  // namespace
 
-// No SA_RESTART: the signal has to cut the sleep short.
+// No SA_RESTART: the signal has to cut the sleep short. A signal the shell set to be ignored (a
+// background job's SIGINT) stays ignored, as in any well-behaved program.
 void CatchInterruption() {
-  struct sigaction action = {};
+  struct sigaction action = {}, before = {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (int signal : {SIGINT, SIGTERM}) {
+    sigaction(signal, nullptr, &before);
+    if (before.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+  }
 }
 
 bool Interrupted() { return g_interrupted != 0; }
