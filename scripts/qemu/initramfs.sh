@@ -5,7 +5,7 @@
 
 # Programs copied from <build>/bin when present; the hardware tests and benchmark are required.
 guest_required="hardware_tests hardware_bench"
-guest_optional="kestrin zorvane dallix"
+guest_optional="kestrin zorvane dallix trevolo-io tty_answer"
 
 # initramfs_build <build-dir> <kernel-dir> <out-dir> <step-dir...>: prints the archive's path
 initramfs_build() {
