@@ -45,8 +45,9 @@ class DumpOutput {
     tally_.Count(a);
     if (json_) PrintLine(AccessJson(a).Text());
   }
-  void Cell(uint32_t address, const Access& read, bool index_failed = false) {
-    if (!json_) grid_.Cell(address, read.failed || index_failed ? std::nullopt : std::optional(read.value));
+  // A failed read, or a failed index write before it, shows as XX.
+  void Cell(uint32_t address, const Access& a) {
+    if (!json_) grid_.Cell(address, a.failed ? std::nullopt : std::optional(a.value));
   }
   int Finish() {
     if (!json_) grid_.Finish();
@@ -78,30 +79,42 @@ int DumpPorts(const CommandLine& line) {
   return out.Finish();
 }
 
-// Each register: its index written to the index port, then the data port read.
-int DumpIndexed(const CommandLine& line) {
+struct IndexedRange {
+  uint32_t index_port, data_port, first, last;
+};
+
+IndexedRange IndexedOperands(const CommandLine& line) {
   if (line.width) throw UsageError{"dump --index reads bytes: -w and -l are for a range of ports"};
   if (line.operands.size() != 2) ExpectOperands(line, 4, 4, "--index INDEX DATA [FIRST LAST]");
-  uint32_t index_port = PortOperand(line.operands[0], Width::Byte);
-  uint32_t data_port = PortOperand(line.operands[1], Width::Byte);
   bool ranged = line.operands.size() == 4;
-  uint32_t first = ranged ? IndexOperand(line.operands[2]) : 0;
-  uint32_t last = ranged ? IndexOperand(line.operands[3]) : kLastIndex;
-  CheckRange(first, last);
-  if (!Confirmed("Write " + Hex(first) + "-" + Hex(last) + " to port " + Hex(index_port) +
-                     ", reading port " + Hex(data_port) + " after each?",
+  IndexedRange r{PortOperand(line.operands[0], Width::Byte),
+                 PortOperand(line.operands[1], Width::Byte),
+                 ranged ? IndexOperand(line.operands[2]) : 0,
+                 ranged ? IndexOperand(line.operands[3]) : kLastIndex};
+  CheckRange(r.first, r.last);
+  return r;
+}
+
+// A register: its index written to the index port, then the data port read.
+void DumpRegister(const IndexedRange& r, uint32_t index, DumpOutput& out) {
+  Access select = Write(r.index_port, Width::Byte, index);
+  out.Add(select);
+  if (select.failed) return out.Cell(index, select);
+  Access read = Read(r.data_port, Width::Byte);
+  out.Add(read);
+  out.Cell(index, read);
+}
+
+int DumpIndexed(const CommandLine& line) {
+  IndexedRange r = IndexedOperands(line);
+  if (!Confirmed("Write " + Hex(r.first) + "-" + Hex(r.last) + " to port " + Hex(r.index_port) +
+                     ", reading port " + Hex(r.data_port) + " after each?",
                  line.yes)) {
     PrintError("nothing written");
     return kExitFailed;
   }
   DumpOutput out(line, Width::Byte, 2);
-  for (uint32_t index = first; index <= last; ++index) {
-    Access select = Write(index_port, Width::Byte, index);
-    out.Add(select);
-    Access read = select.failed ? select : Read(data_port, Width::Byte);
-    if (!select.failed) out.Add(read);
-    out.Cell(index, read, select.failed);
-  }
+  for (uint32_t index = r.first; index <= r.last; ++index) DumpRegister(r, index, out);
   return out.Finish();
 }
 
