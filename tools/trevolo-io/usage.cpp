@@ -39,9 +39,11 @@ const char kHelp[] =
     "Exit status: 0 when every access succeeded, 1 when one failed or a write was declined,\n"
     "2 when the command line was wrong (nothing was accessed then).\n"
     "\n"
+    "Each command is a process of its own: on the simulated machine, a machine of its own too.\n"
+    "\n"
     "Examples:\n"
-    "  trevolo-io --sim out 0x70 0 && trevolo-io --sim in 0x71\n"
-    "  trevolo-io dump --index 0x70 0x71 0x00 0x0d\n"
+    "  trevolo-io out 0x70 0 && trevolo-io in 0x71    the CMOS clock's seconds\n"
+    "  trevolo-io --sim dump --index 0x70 0x71 0x00 0x0d\n"
     "  trevolo-io --json in 0x379\n";
 
 const char kVersion[] = "trevolo-io " TREVOLO_IO_VERSION "\n";
