@@ -19,12 +19,18 @@ import zlib
 
 ARGS = None
 SIZES = [16, 24, 32, 48, 256]
-DESKTOP_PROGRAMS = ["kestrin", "zorvane", "dallix"]
-PROGRAMS = DESKTOP_PROGRAMS + ["trevolo-io"]
+DESKTOP_PROGRAMS = []  # the build's list of programs, read in main()
+PROGRAMS = []          # and the command-line tool beside them
 
 
 def art(name):
     return os.path.join(ARGS.source, "art", name)
+
+
+def program_dir(program):
+    if program == "trevolo-io":
+        return os.path.join(ARGS.source, "tools", "trevolo-io")
+    return os.path.join(ARGS.source, program)
 
 
 def unfilter(raw, width, height, bpp=4):
@@ -115,12 +121,13 @@ class Icons(unittest.TestCase):
 
 
 def metainfo_path(program):
-    return art("org.trevolo.%s.metainfo.xml" % program.replace("-", "_"))
+    return os.path.join(program_dir(program),
+                        "org.trevolo.%s.metainfo.xml" % program.replace("-", "_"))
 
 
 def desktop_keys(program):
     keys = {}
-    with open(art(program + ".desktop")) as f:
+    with open(os.path.join(program_dir(program), program + ".desktop")) as f:
         for line in f:
             key, eq, value = line.rstrip("\n").partition("=")
             if eq:
@@ -207,6 +214,9 @@ def main():
     for option in ("--source", "--build", "--cmake"):
         parser.add_argument(option, required=True)
     ARGS, rest = parser.parse_known_args()
+    with open(os.path.join(ARGS.build, "programs.list")) as f:
+        DESKTOP_PROGRAMS.extend(f.read().split())
+    PROGRAMS.extend(DESKTOP_PROGRAMS + ["trevolo-io"])
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

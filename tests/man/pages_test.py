@@ -22,7 +22,7 @@ PROGRAMS = ["kestrin.1", "zorvane.1", "dallix.1"]
 # the platform the programs run on, the library's page and trevolo-io's for the library's.
 READERS = [
     ("platform/trevolo/", PROGRAMS + ["trevolo.3", "trevolo-io.1"]),
-    ("platform/win32/registry/", PROGRAMS + ["trevolo-reg.1"]),
+    ("platform/registry/", PROGRAMS + ["trevolo-reg.1"]),
     ("platform/", PROGRAMS),
     ("shell/", PROGRAMS),
     ("tools/trevolo-io/", ["trevolo-io.1"]),

@@ -12,7 +12,7 @@ struct Access {
   Width width = Width::Byte;
   uint32_t value = 0;  // read, or written
   bool failed = false;
-  std::string text;    // the library's state text
+  std::string text;  // the library's state text
 };
 
 // The caller has checked the port (and the value) against limits.h.

@@ -48,7 +48,10 @@ std::string TakeOption(CommandLine& line, int c) {
     case 'i': line.interval = optarg; break;
     case 'c': line.count = optarg; break;
     case kSim: line.sim = true; break;
-    case kMachine: line.machine = optarg; line.sim = true; break;
+    case kMachine:
+      line.machine = optarg;
+      line.sim = true;
+      break;
     case kIndex: line.index = true; break;
     case kDec: line.style.decimal = true; break;
     case kJson: line.style.json = true; break;

@@ -12,11 +12,11 @@ struct CommandLine {
   std::string command;
   std::vector<std::string> operands;
   OutputStyle style;
-  bool yes = false;                    // -y: write without asking
-  bool sim = false;                    // --sim, or implied by --machine
-  std::optional<std::string> machine;  // --machine FILE
-  std::optional<Width> width;          // -w, -l (dump and watch)
-  bool index = false;                  // dump --index
+  bool yes = false;                            // -y: write without asking
+  bool sim = false;                            // --sim, or implied by --machine
+  std::optional<std::string> machine;          // --machine FILE
+  std::optional<Width> width;                  // -w, -l (dump and watch)
+  bool index = false;                          // dump --index
   std::optional<std::string> interval, count;  // watch -i MS, -c N
   bool help = false, version = false;
 };

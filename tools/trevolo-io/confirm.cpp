@@ -10,7 +10,8 @@
 namespace {
 
 bool Agrees(std::string_view answer) {
-  while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r' || answer.back() == ' '))
+  while (!answer.empty() &&
+         (answer.back() == '\n' || answer.back() == '\r' || answer.back() == ' '))
     answer.remove_suffix(1);
   return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" || answer == "YES";
 }

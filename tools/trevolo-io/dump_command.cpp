@@ -24,22 +24,22 @@ uint32_t IndexOperand(const std::string& text) {
 
 void CheckRange(uint32_t first, uint32_t last) {
   if (last < first)
-    throw UsageError{"dump " + Hex(first) + " " + Hex(last) + ": " + kBadPortRange +
-                         " (LAST is below FIRST)",
-                     false};
+    throw UsageError{
+        "dump " + Hex(first) + " " + Hex(last) + ": " + kBadPortRange + " (LAST is below FIRST)",
+        false};
 }
 
 void CheckAligned(uint32_t first, Width w) {
   if (first % Bytes(w) != 0)
-    throw UsageError{"dump of " + std::to_string(Bits(w)) + "-bit values: FIRST must be a multiple of " +
-                     std::to_string(Bytes(w))};
+    throw UsageError{"dump of " + std::to_string(Bits(w)) +
+                     "-bit values: FIRST must be a multiple of " + std::to_string(Bytes(w))};
 }
 
 // Each access shows as a cell of the grid, or with --json as its own line.
 class DumpOutput {
  public:
-  DumpOutput(const CommandLine& line, Width w, int address_digits)
-      : json_(line.style.json), grid_(w, address_digits, line.style.decimal) {}
+  DumpOutput(const CommandLine& line, Width w, int addressDigits)
+      : json_(line.style.json), grid_(w, addressDigits, line.style.decimal) {}
 
   void Add(const Access& a) {
     tally_.Count(a);
@@ -80,7 +80,7 @@ int DumpPorts(const CommandLine& line) {
 }
 
 struct IndexedRange {
-  uint32_t index_port, data_port, first, last;
+  uint32_t indexPort, dataPort, first, last;
 };
 
 IndexedRange IndexedOperands(const CommandLine& line) {
@@ -97,18 +97,18 @@ IndexedRange IndexedOperands(const CommandLine& line) {
 
 // A register: its index written to the index port, then the data port read.
 void DumpRegister(const IndexedRange& r, uint32_t index, DumpOutput& out) {
-  Access select = Write(r.index_port, Width::Byte, index);
+  Access select = Write(r.indexPort, Width::Byte, index);
   out.Add(select);
   if (select.failed) return out.Cell(index, select);
-  Access read = Read(r.data_port, Width::Byte);
+  Access read = Read(r.dataPort, Width::Byte);
   out.Add(read);
   out.Cell(index, read);
 }
 
 int DumpIndexed(const CommandLine& line) {
   IndexedRange r = IndexedOperands(line);
-  if (!Confirmed("Write " + Hex(r.first) + "-" + Hex(r.last) + " to port " + Hex(r.index_port) +
-                     ", reading port " + Hex(r.data_port) + " after each?",
+  if (!Confirmed("Write " + Hex(r.first) + "-" + Hex(r.last) + " to port " + Hex(r.indexPort) +
+                     ", reading port " + Hex(r.dataPort) + " after each?",
                  line.yes)) {
     PrintError("nothing written");
     return kExitFailed;
@@ -120,4 +120,6 @@ int DumpIndexed(const CommandLine& line) {
 
 }  // namespace
 
-int DumpCommand(const CommandLine& line) { return line.index ? DumpIndexed(line) : DumpPorts(line); }
+int DumpCommand(const CommandLine& line) {
+  return line.index ? DumpIndexed(line) : DumpPorts(line);
+}

@@ -7,8 +7,8 @@ namespace {
 constexpr uint32_t kRowLength = 16;
 }
 
-DumpGrid::DumpGrid(Width w, int address_digits, bool decimal)
-    : width_(w), address_digits_(address_digits), decimal_(decimal) {}
+DumpGrid::DumpGrid(Width w, int addressDigits, bool decimal)
+    : width_(w), address_digits_(addressDigits), decimal_(decimal) {}
 
 // Decimal cells are as wide as the widest value: 255, 65535, 4294967295.
 int DumpGrid::CellWidth() const {
@@ -31,12 +31,9 @@ void DumpGrid::Cell(uint32_t address, std::optional<uint32_t> value) {
   uint32_t row = address - address % kRowLength;
   if (!row_ || *row_ != row) StartRow(row);
   for (; next_ < address; next_ += Bytes(width_)) std::printf(" %*s", CellWidth(), "");
-  if (!value)
-    std::printf(" %s", std::string(static_cast<size_t>(CellWidth()), 'X').c_str());
-  else if (decimal_)
-    std::printf(" %*" PRIu32, CellWidth(), *value);
-  else
-    std::printf(" %0*" PRIx32, CellWidth(), *value);
+  if (!value) std::printf(" %s", std::string(static_cast<size_t>(CellWidth()), 'X').c_str());
+  else if (decimal_) std::printf(" %*" PRIu32, CellWidth(), *value);
+  else std::printf(" %0*" PRIx32, CellWidth(), *value);
   next_ = address + Bytes(width_);
 }
 

@@ -13,8 +13,8 @@
 
 class DumpGrid {
  public:
-  // address_digits: 4 for ports, 2 for the indexes of an index/data pair.
-  DumpGrid(Width w, int address_digits, bool decimal);
+  // addressDigits: 4 for ports, 2 for the indexes of an index/data pair.
+  DumpGrid(Width w, int addressDigits, bool decimal);
 
   // Cells come in rising address order, each a multiple of the width.
   void Cell(uint32_t address, std::optional<uint32_t> value);

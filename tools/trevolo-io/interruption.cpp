@@ -28,7 +28,8 @@ bool Interrupted() { return g_interrupted != 0; }
 
 // A signal between the test and the sleep costs at most one interval.
 bool SleepUntil(const timespec& deadline) {
-  while (!Interrupted() && clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+  while (!Interrupted() &&
+         clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
   }
   return !Interrupted();
 }

@@ -17,7 +17,8 @@ struct LptLookup {
 };
 
 LptLookup LookUp(int number) {
-  LptLookup l{number, static_cast<uint16_t>(GetDallixAddress(static_cast<uint32_t>(number))), false, ""};
+  LptLookup l{number, static_cast<uint16_t>(GetDallixAddress(static_cast<uint32_t>(number))), false,
+              ""};
   char text[32];
   l.failed = GetLastState(text) != 0;
   l.text = text;
@@ -27,12 +28,9 @@ LptLookup LookUp(int number) {
 // A port with an address is listed whatever the state says, as in Dallix.
 std::string DallixLine(const LptLookup& l) {
   char line[64];
-  if (l.address)
-    std::snprintf(line, sizeof line, "LPT %d: %3xH", l.number, l.address);
-  else if (l.failed)
-    std::snprintf(line, sizeof line, "LPT %d: Error", l.number);
-  else
-    std::snprintf(line, sizeof line, "LPT %d: absent", l.number);
+  if (l.address) std::snprintf(line, sizeof line, "LPT %d: %3xH", l.number, l.address);
+  else if (l.failed) std::snprintf(line, sizeof line, "LPT %d: Error", l.number);
+  else std::snprintf(line, sizeof line, "LPT %d: absent", l.number);
   return line;
 }
 

@@ -34,8 +34,9 @@ uint64_t NumberOperand(const std::string& text, const char* what) {
 uint32_t PortOperand(const std::string& text, Width w) {
   uint64_t port = NumberOperand(text, "port");
   if (!PortFits(port, w)) {
-    std::string reason = port <= kLastPort ? std::string(WidthNoun(w)) + " there would end beyond 0xffff"
-                                           : "ports end at 0xffff";
+    std::string reason = port <= kLastPort
+                             ? std::string(WidthNoun(w)) + " there would end beyond 0xffff"
+                             : "ports end at 0xffff";
     throw UsageError{"port " + text + ": " + kPortOutOfRange + " (" + reason + ")", false};
   }
   return static_cast<uint32_t>(port);

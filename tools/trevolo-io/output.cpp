@@ -5,10 +5,8 @@
 
 std::string ValueText(uint32_t value, Width w, bool decimal) {
   char text[16];
-  if (decimal)
-    std::snprintf(text, sizeof text, "%" PRIu32, value);
-  else
-    std::snprintf(text, sizeof text, "0x%0*" PRIx32, HexDigits(w), value);
+  if (decimal) std::snprintf(text, sizeof text, "%" PRIu32, value);
+  else std::snprintf(text, sizeof text, "0x%0*" PRIx32, HexDigits(w), value);
   return text;
 }
 

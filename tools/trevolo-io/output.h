@@ -23,5 +23,5 @@ std::string Hex(uint64_t value);
 JsonObject AccessJson(const Access& a, JsonObject o = {});
 
 void PrintLine(const std::string& line);
-void PrintFailure(const Access& a);   // "trevolo-io: in 0x378: Need CAP_SYS_RAWIO"
+void PrintFailure(const Access& a);           // "trevolo-io: in 0x378: Need CAP_SYS_RAWIO"
 void PrintError(const std::string& message);  // "trevolo-io: " + message

@@ -29,9 +29,11 @@ const Command kCommands[] = {
 
 void CheckUses(const CommandLine& line, unsigned uses) {
   const char* unused = nullptr;
-  if (line.width && !(uses & kWidth)) unused = "-w and -l are for dump and watch (use inw, outl, ...)";
+  if (line.width && !(uses & kWidth))
+    unused = "-w and -l are for dump and watch (use inw, outl, ...)";
   if (line.index && !(uses & kIndex)) unused = "--index is for dump";
-  if ((line.interval || line.count) && !(uses & kWatch)) unused = "--interval and --count are for watch";
+  if ((line.interval || line.count) && !(uses & kWatch))
+    unused = "--interval and --count are for watch";
   if (unused) throw UsageError{unused};
 }
 

@@ -7,8 +7,7 @@
 namespace {
 
 int Report(const CommandLine& line, const Access& a) {
-  if (line.style.json)
-    PrintLine(AccessJson(a).Text());
+  if (line.style.json) PrintLine(AccessJson(a).Text());
   else if (!a.failed && a.kind == Access::Kind::In)
     PrintLine(ValueText(a.value, a.width, line.style.decimal));
   if (a.failed) PrintFailure(a);

@@ -12,9 +12,7 @@ std::string Timestamp(bool full) {
   std::strftime(date, sizeof date, full ? "%Y-%m-%dT%H:%M:%S" : "%H:%M:%S", &local);
   std::strftime(zone, sizeof zone, "%z", &local);
   int millis = static_cast<int>(now.tv_nsec / 1000000);
-  if (full)
-    std::snprintf(text, sizeof text, "%s.%03d%.3s:%s", date, millis, zone, zone + 3);
-  else
-    std::snprintf(text, sizeof text, "%s.%03d", date, millis);
+  if (full) std::snprintf(text, sizeof text, "%s.%03d%.3s:%s", date, millis, zone, zone + 3);
+  else std::snprintf(text, sizeof text, "%s.%03d", date, millis);
   return text;
 }

@@ -33,7 +33,8 @@ void Show(const CommandLine& line, const Access& a) {
     PrintLine(Timestamp(false) + " " + ValueText(a.value, a.width, line.style.decimal));
   }
   if (a.failed)
-    PrintError(Timestamp(false) + " " + AccessName(a.kind, a.width) + " " + Hex(a.port) + ": " + a.text);
+    PrintError(Timestamp(false) + " " + AccessName(a.kind, a.width) + " " + Hex(a.port) + ": " +
+               a.text);
   std::fflush(stdout);
 }
 
@@ -43,14 +44,15 @@ int WatchCommand(const CommandLine& line) {
   Width w = line.width.value_or(Width::Byte);
   ExpectOperands(line, 1, 1, "[-w | -l] [-i MS] [-c N] ADDR");
   uint32_t port = PortOperand(line.operands[0], w);
-  uint64_t interval = line.interval ? CountOperand(*line.interval, "interval", 1, kLongestIntervalMs)
-                                    : kDefaultIntervalMs;
+  uint64_t interval = line.interval
+                          ? CountOperand(*line.interval, "interval", 1, kLongestIntervalMs)
+                          : kDefaultIntervalMs;
   uint64_t count = line.count ? CountOperand(*line.count, "count", 1, UINT64_MAX) : 0;
   CatchInterruption();
   timespec next;
   clock_gettime(CLOCK_MONOTONIC, &next);
   std::optional<Access> last;
-  bool any_failed = false;
+  bool anyFailed = false;
   for (uint64_t n = 0; count == 0 || n < count; ++n) {
     if (n > 0) {
       Advance(next, interval);
@@ -58,8 +60,8 @@ int WatchCommand(const CommandLine& line) {
     }
     Access a = Read(port, w);
     if (!last || Differs(a, *last)) Show(line, a);
-    any_failed = any_failed || a.failed;
+    anyFailed = anyFailed || a.failed;
     last = a;
   }
-  return any_failed ? kExitFailed : kExitOk;
+  return anyFailed ? kExitFailed : kExitOk;
 }

@@ -10,8 +10,9 @@
 #include "cell_box.h"
 #include "control_table.h"
 #include "controls.h"
-#include "line_store.h"
+#include "controls/line_store.h"
 #include "notify.h"
+#include "win32/driver.h"
 
 namespace win32 {
 namespace {
@@ -61,8 +62,9 @@ class ListBox {
   int PageRows(HWND hwnd) const;
   int MaxTop(int rows) const;
   bool ShowsBar(HWND hwnd, const CellBox& box) const;
+  bool BarFits(DWORD style, const CellBox& box) const;
+  ScrollLook BarLook(const CellBox& box) const;
   void Paint(HWND hwnd);
-  void PaintBar(Canvas& canvas, const CellBox& box);
   LRESULT OutOfMemory(HWND hwnd);
 
   int Count() const { return static_cast<int>(lines_.Count()); }
@@ -71,6 +73,10 @@ class ListBox {
   int selected_ = -1;
   int top_ = 0;
   bool focused_ = false;
+  // The cells as last painted: what the screen shows. Whatever changes them (a new size, a move of
+  // the list or of its parents) invalidates the whole list, so until the next paint they are
+  // either what is on screen or about to be painted over.
+  CellBox shown_;
 };
 
 LRESULT ListBox::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -154,13 +160,24 @@ LRESULT ListBox::Insert(HWND hwnd, INT index, const char* text) {
   if (index == -1) index = Count();
   if (index < 0 || index > Count()) return LB_ERR;
   if (Count() == 0x7FFFFFFF) return OutOfMemory(hwnd);
+  bool below = index >= top_ + shown_.rows;
+  DWORD style = below ? controls::StyleOf(hwnd) : 0;
+  bool barBefore = below && BarFits(style, shown_);
+  ScrollLook lookBefore = BarLook(shown_);
   try {
     lines_.Insert(static_cast<size_t>(index), text ? text : "");
   } catch (const std::bad_alloc&) {
     return OutOfMemory(hwnd);
   }
   if (selected_ >= index) ++selected_;
-  controls::Repaint(hwnd);
+  // A line below the rows in view changes no row: at most the scroll bar, which the driver
+  // redraws when its look changes (a cell look often draws the same column again).
+  if (!below || BarFits(style, shown_) != barBefore) {
+    controls::Repaint(hwnd);
+  } else if (barBefore && BarLook(shown_) != lookBefore) {
+    RECT bar = shown_.Cells(shown_.cols - 1, 0, 1, shown_.rows);
+    InvalidateRect(hwnd, &bar, FALSE);
+  }
   return index;
 }
 
@@ -201,7 +218,7 @@ LRESULT ListBox::Find(INT start, const char* prefix) const {
   return LB_ERR;
 }
 
-int ListBox::PageRows(HWND hwnd) const { return std::max(1, CellBox::Of(hwnd).rows); }
+int ListBox::PageRows(HWND hwnd) const { return std::max(1, controls::BoxOf(hwnd).rows); }
 int ListBox::MaxTop(int rows) const { return std::max(0, Count() - rows); }
 
 LRESULT ListBox::SetTop(HWND hwnd, INT index) {
@@ -273,7 +290,7 @@ void ListBox::Char(HWND hwnd, char ch) {
 
 void ListBox::Click(HWND hwnd, int x, int y) {
   if (GetFocus() != hwnd) SetFocus(hwnd);
-  CellBox box = CellBox::Of(hwnd);
+  CellBox box = controls::BoxOf(hwnd);
   int col = box.ColAt(x), row = box.RowAt(y);
   if (row < 0 || row >= box.rows) return;
   if (ShowsBar(hwnd, box) && col >= box.cols - 1) {
@@ -300,50 +317,42 @@ void ListBox::ScrollBarClick(HWND hwnd, int row, const CellBox& box) {
 }
 
 bool ListBox::ShowsBar(HWND hwnd, const CellBox& box) const {
-  return (controls::StyleOf(hwnd) & WS_VSCROLL) && box.cols >= 2 && Count() > box.rows;
+  return BarFits(controls::StyleOf(hwnd), box);
 }
+
+bool ListBox::BarFits(DWORD style, const CellBox& box) const {
+  return (style & WS_VSCROLL) && box.cols >= 2 && Count() > box.rows;
+}
+
+// What the scroll bar shows: where the view lies in the whole list.
+ScrollLook ListBox::BarLook(const CellBox& box) const { return {top_, MaxTop(box.rows), box.rows}; }
 
 void ListBox::Paint(HWND hwnd) {
   PAINTSTRUCT ps{};
   HDC dc = BeginPaint(hwnd, &ps);
   if (dc) {
     Canvas& canvas = CanvasOf(dc);
-    CellBox box = CellBox::Of(hwnd);
+    CellBox box = controls::BoxOf(hwnd);
+    shown_ = box;
     top_ = std::min(top_, MaxTop(std::max(1, box.rows)));
     bool bar = ShowsBar(hwnd, box);
     CellBox text = box;
     if (bar) text.cols = box.cols - 1;
-    canvas.Fill(box.All(), Tone::Field);
-    Tone normal = IsWindowEnabled(hwnd) ? Tone::Field : Tone::Disabled;
-    for (int row = 0; row < box.rows && top_ + row < Count(); ++row) {
+    bool disabled = !IsWindowEnabled(hwnd);
+    canvas.FieldBackground(box.All(), disabled);
+    int focusRow = focused_ ? (selected_ >= 0 ? selected_ : 0) - top_ : -1;
+    for (int row = 0; row < box.rows; ++row) {
       int index = top_ + row;
-      Tone tone = index == selected_ ? Tone::Selection : normal;
-      if (index == selected_) canvas.Fill(text.Cells(0, row, text.cols, 1), tone);
-      controls::DrawCut(canvas, text, 0, row, lines_.At(static_cast<size_t>(index)), tone);
+      if (index >= Count() && row != focusRow) break;
+      std::string_view line = index < Count() ? lines_.At(static_cast<size_t>(index)) : "";
+      RowLook look{index == selected_, row == focusRow, disabled};
+      canvas.ListRow(text.Cells(0, row, text.cols, 1), line, look);
     }
-    if (focused_) {
-      int row = (selected_ >= 0 ? selected_ : 0) - top_;
-      if (row >= 0 && row < box.rows) canvas.FocusMark(text.Cells(0, row, text.cols, 1));
+    if (bar) {
+      canvas.ScrollBar(box.Cells(box.cols - 1, 0, 1, box.rows), BarLook(box));
     }
-    if (bar) PaintBar(canvas, box);
   }
   EndPaint(hwnd, &ps);
-}
-
-// Arrows at the ends of the column, a thumb where the view lies in the whole list.
-void ListBox::PaintBar(Canvas& canvas, const CellBox& box) {
-  int col = box.cols - 1;
-  int rows = box.rows;
-  int track = rows >= 3 ? rows - 2 : rows;
-  int first = rows >= 3 ? 1 : 0;
-  for (int r = 0; r < track; ++r) controls::DrawCut(canvas, box, col, first + r, "\u2591", Tone::Frame);
-  long long range = std::max(1, MaxTop(rows));
-  int thumb = static_cast<int>(static_cast<long long>(top_) * (track - 1) / range);
-  controls::DrawCut(canvas, box, col, first + thumb, "\u2588", Tone::Frame);
-  if (rows >= 3) {
-    controls::DrawCut(canvas, box, col, 0, "\u25b2", Tone::Frame);
-    controls::DrawCut(canvas, box, col, rows - 1, "\u25bc", Tone::Frame);
-  }
 }
 
 }  // namespace
