@@ -141,6 +141,24 @@ class Contents(unittest.TestCase):
                                 "trevolo-io.1 does not describe it")
 
 
+    def test_every_option_a_programs_help_names_is_in_its_page(self):
+        for page in PROGRAMS + ["trevolo-reg.1", "trevolo-io.1"]:
+            program = os.path.splitext(page)[0]
+            with self.subTest(program=program):
+                p = subprocess.run([os.path.join(ARGS.bin, program), "--help"],
+                                   capture_output=True, text=True, env={"PATH": "/usr/bin:/bin"})
+                self.assertEqual(p.returncode, 0, p.stderr)
+                # The option column: "  -h, --help   show ..." gives h and -help.
+                columns = [re.split(r"\s{2,}", line.strip())[0] + " "
+                           for line in p.stdout.splitlines() if re.match(r"^ +-", line)]
+                options = [o for c in columns for o in re.findall(r"-(-?[a-z]+)[ ,=]", c)]
+                if program != "trevolo-reg":
+                    self.assertIn("-help", options)
+                for option in options:
+                    self.assertTrue(re.search(r"Fl %s\b" % re.escape(option), page_text(page)),
+                                    "%s does not describe -%s" % (page, option))
+
+
 class Examples(unittest.TestCase):
     def test_the_librarys_example_builds_and_runs_on_the_simulated_machine(self):
         [program] = [b for b in literal_blocks(page_text("trevolo.3")) if "int main" in b]
