@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The install as a packager takes it: the runtime and development components split the files
-between them with nothing left over, DESTDIR puts everything under it, and a CMake project finds
-the installed library with find_package(trevolo CONFIG) and runs on the simulated machine.
+between them with nothing left over, DESTDIR puts everything under it, the library carries no
+RUNPATH and the programs none under /usr, and a CMake project finds the installed library with
+find_package(trevolo CONFIG) and runs on the simulated machine.
 
-    install_test.py --build BUILD_DIR --cmake CMAKE --generator GENERATOR --cc CC [--cflags F]
+    install_test.py --source DIR --build DIR --cmake CMAKE --generator GEN --cc CC --cxx CXX
+                    [--cflags FLAGS]
 """
 import argparse
 import os
@@ -155,10 +157,47 @@ int main(void) {
             self.assertIn(prefix, libraries)
 
 
+def dynamic_path(binary):
+    """The RUNPATH (or RPATH) a binary carries, "" for none."""
+    for line in run(["readelf", "-d", binary]).splitlines():
+        if "(RUNPATH)" in line or "(RPATH)" in line:
+            return line[line.index("[") + 1:line.rindex("]")]
+    return ""
+
+
+class Runpath(unittest.TestCase):
+    """What the loader is told, by the prefix the build is configured for: nothing under /usr, where
+    it finds the library itself; elsewhere the library directory outright, which it still honours
+    for a program given file capabilities. The library itself needs no search path."""
+
+    CASES = [("/usr", ""), ("/opt/porttools", "/opt/porttools/lib:$ORIGIN/../lib")]
+
+    def test_each_prefix_gives_its_runpath(self):
+        for prefix, expected in self.CASES:
+            with self.subTest(prefix=prefix), tempfile.TemporaryDirectory() as tmp:
+                build, stage = os.path.join(tmp, "build"), os.path.join(tmp, "stage")
+                run([ARGS.cmake, "-S", ARGS.source, "-B", build, "-G", ARGS.generator,
+                     "-DCMAKE_C_COMPILER=" + ARGS.cc, "-DCMAKE_CXX_COMPILER=" + ARGS.cxx,
+                     "-DCMAKE_INSTALL_PREFIX=" + prefix, "-DTREVOLO_TESTS=OFF",
+                     "-DTREVOLO_BENCH=OFF"])
+                run([ARGS.cmake, "--build", build, "--target", "trevolo-io", "-j4"])
+                # Only what was built: the library's folder and the tool's, as DESTDIR stages them.
+                for folder in ("platform/trevolo", "tools/trevolo-io"):
+                    run([ARGS.cmake, "-DCMAKE_INSTALL_COMPONENT=runtime", "-P",
+                         os.path.join(build, folder, "cmake_install.cmake")],
+                        env=dict(os.environ, DESTDIR=stage))
+                tool = os.path.join(stage, prefix.lstrip("/"), "bin", "trevolo-io")
+                self.assertEqual(dynamic_path(tool), expected)
+                libraries = [os.path.join(top, f) for top, _, files in os.walk(stage)
+                             for f in files if f.startswith("libtrevolo.so.1.")]
+                self.assertEqual(len(libraries), 1, libraries)
+                self.assertEqual(dynamic_path(libraries[0]), "")
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
-    for option in ("--build", "--cmake", "--generator", "--cc"):
+    for option in ("--source", "--build", "--cmake", "--generator", "--cc", "--cxx"):
         parser.add_argument(option, required=True)
     parser.add_argument("--cflags", default="")
     ARGS, rest = parser.parse_known_args()
