@@ -103,12 +103,21 @@ grep -q '^trevolo-io: in 0x378: ' user.err && pass "in 0x378 as uid 1000 says wh
   { fail "in 0x378 as uid 1000 gave no reason:"; cat user.err; }
 same "--sim in 0x379 as uid 1000" "$(su -s /bin/sh "$user" -c 'trevolo-io --sim in 0x379')" "0xdf"
 
-# With file capabilities the library ignores the environment: --sim is refused, not ignored.
-if command -v setcap >/dev/null; then
-  cp "$(command -v trevolo-io)" /tmp/trevolo-io-cap && setcap cap_sys_rawio+ep /tmp/trevolo-io-cap
+# The README's recipe for a user: the installed tool given the capability reads the real ports as
+# root does, and, since the library then ignores the environment, refuses --sim rather than
+# ignore it.
+installed=$(cat /trevolo/prefix 2>/dev/null)/bin/trevolo-io
+if command -v setcap >/dev/null && [ -x "$installed" ]; then
+  cp "$installed" /tmp/trevolo-io-cap && setcap cap_sys_rawio+ep /tmp/trevolo-io-cap
+  for access in "in 0x379" "inw 0x378" "dump 0x378 0x37f"; do
+    same "$access as uid 1000 with the capability" \
+      "$(su -s /bin/sh "$user" -c "/tmp/trevolo-io-cap $access" 2>&1)" "$(trevolo-io $access)"
+  done
   su -s /bin/sh "$user" -c '/tmp/trevolo-io-cap --sim in 0x379' >user.out 2>user.err
   same "--sim with file capabilities: status, output" "$? $(cat user.out)" "2 "
   grep -q 'file capabilities' user.err || { fail "--sim with file capabilities:"; cat user.err; }
+else
+  fail "no setcap or no installed trevolo-io ($installed) in the guest"
 fi
 
 port_write 0x378 "$data_at_start"
