@@ -7,7 +7,7 @@
 
 #include "app.h"
 
-const char* const ProgramUsage =
+const char* const kProgramUsage =
     "  -unregister    remove the program's registry keys, then run; any prefix of it will do,\n"
     "                 in any case and with / as well as -: -u, /U, -unreg\n"
     "Other switches are ignored.\n";

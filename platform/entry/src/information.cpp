@@ -36,7 +36,7 @@ void PrintUsage(const char* program) {
       "  --help         show this help and exit\n"
       "  --version      show the version and exit\n"
       "  --             end of the options: what follows is not one\n");
-  if (&ProgramUsage && ProgramUsage) std::fputs(ProgramUsage, stdout);
+  if (&kProgramUsage && kProgramUsage) std::fputs(kProgramUsage, stdout);
   std::printf(
       "\n"
       "Environment: TREVOLO_BACKEND (hardware or sim), TREVOLO_SIM_CONFIG, TREVOLO_TRACE,\n"
