@@ -360,6 +360,25 @@ class Interruption(unittest.TestCase):
                 out, err = p.communicate(timeout=5)
                 self.assertEqual((p.returncode, out, err), (0, "", ""))
 
+    def test_a_stopped_watch_does_not_make_up_for_lost_reads(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            trace = os.path.join(tmp, "trace")
+            p = subprocess.Popen([os.path.join(BIN, "trevolo-io"), "watch", "-i", "20", "0x80"],
+                                 env=environment({"TREVOLO_TRACE": trace}),
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(0.1)
+            p.send_signal(signal.SIGSTOP)
+            time.sleep(0.6)  # 30 intervals lost
+            p.send_signal(signal.SIGCONT)
+            time.sleep(0.1)
+            p.terminate()
+            self.assertEqual(p.wait(timeout=5), 0)
+            with open(trace) as f:
+                reads = sum(1 for line in f if line.startswith("Inport"))
+        # About 0.2 s of running at 20 ms, not the 35 reads of the whole time.
+        self.assertLess(reads, 22)
+        self.assertGreater(reads, 2)
+
     def test_an_ignored_ctrl_c_stays_ignored(self):
         p = self.start_watch(ignore_sigint=True)
         p.send_signal(signal.SIGINT)

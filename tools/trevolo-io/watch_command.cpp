@@ -16,6 +16,8 @@ bool Differs(const Access& a, const Access& b) {
   return a.value != b.value || a.failed != b.failed || a.text != b.text;
 }
 
+// The next read one interval after the last deadline, so that reads keep their pace; but never
+// in the past, so that a stopped watch (Ctrl-Z) does not make up for lost reads in a burst.
 void Advance(timespec& t, uint64_t ms) {
   t.tv_sec += static_cast<time_t>(ms / 1000);
   t.tv_nsec += static_cast<long>(ms % 1000) * 1'000'000;
@@ -23,6 +25,9 @@ void Advance(timespec& t, uint64_t ms) {
     t.tv_nsec -= 1'000'000'000;
     ++t.tv_sec;
   }
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  if (t.tv_sec < now.tv_sec || (t.tv_sec == now.tv_sec && t.tv_nsec < now.tv_nsec)) t = now;
 }
 
 // Piped output is block-buffered: each change is flushed, so a reader sees it when it happens.
