@@ -9,6 +9,8 @@
 # The programs are the ones the build lists (<build>/programs.list, one a line).
 guest_required="hardware_tests hardware_bench oneshot_bench oneshot_trevolo oneshot_inb oneshot_plain
   oneshot_cxx_runtime"
+# Besides them, when built: the command-line port tool and the helper that gives it a terminal.
+guest_tools="trevolo-io tty_answer"
 
 # initramfs_build <build-dir> <kernel-dir> <out-dir> <step-dir...>: prints the archive's path
 initramfs_build() {
@@ -55,7 +57,7 @@ initramfs_programs() {
       return 1
     }
   done
-  for name in $guest_required $guest_optional; do
+  for name in $guest_required $guest_optional $guest_tools; do
     [ -x "$build/bin/$name" ] || continue
     initramfs_copy "$build/bin/$name" "$root/trevolo/bin/$name"
     initramfs_libraries "$build/bin/$name" "$root" || return 1

@@ -21,7 +21,8 @@ TEST(MakeIcon, ReproducesTheCommittedFilesByteForByte) {
   int status = std::system(command.c_str());
   EXPECT_EQ(status, 0) << command;
   if (status == 0) {
-    for (const char* name : {"icon.ico", "icon-48.png"}) {
+    for (const char* name : {"icon.ico", "icon-16.png", "icon-24.png", "icon-32.png", "icon-48.png",
+                             "icon-256.png", "icon.svg"}) {
       SCOPED_TRACE(name);
       Bytes made = ReadFileBytes((dir / name).string());
       Bytes committed = ReadFileBytes(std::string(ART_DIR) + "/" + name);

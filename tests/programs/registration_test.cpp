@@ -66,6 +66,12 @@ TEST_P(Registration, CommandLines) {
       {{"unregister"}, false},
       {{}, false},
       {{"-unregister=no"}, true},
+      // A lone "--" ends the options: it is no empty option, and what follows it is no option.
+      {{"--"}, false},
+      {{"--", "-u"}, false},
+      {{"--", "--"}, false},
+      {{"-u", "--"}, true},
+      {{"--x"}, false},
   };
   for (const auto& c : cases) {
     std::string shown;

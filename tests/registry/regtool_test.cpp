@@ -1,6 +1,8 @@
 // trevolo-reg run as the user runs it: output, exit status, and what it leaves in the store.
 #include "registry_fixture.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 class Tool : public RegistryTest {
@@ -63,7 +65,7 @@ TEST_F(Tool, FailuresSayErrorAndExitOne) {
       {{"query", "HKCR\\Present", "/v", "a", "/ve"}, "ERROR: Invalid syntax."},
       {{"query"}, "ERROR: Invalid syntax."},
       {{"frob", "HKCR\\Present"}, "ERROR: Invalid syntax."},
-      {{}, "ERROR: Invalid syntax."},
+      {{"--bogus"}, "ERROR: Invalid syntax."},
       {{"add", "HKCR\\X", "/t", "REG_DWORD", "/d", "12z", "/f"}, "ERROR: Invalid syntax."},
   };
   for (const Case& c : cases) {
@@ -77,6 +79,24 @@ TEST_F(Tool, FailuresSayErrorAndExitOne) {
   EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Present"), "p");
   HKEY key = nullptr;
   EXPECT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "X", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(Tool, UsageAndVersionGoToStandardOutputWithoutTheStore) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{}, {"/?"}, {"-?"}, {"--help"}, {"query", "/?"}}) {
+    std::string shown;
+    for (const std::string& arg : args) shown += arg + " ";
+    ProgramResult result = Reg(args);
+    EXPECT_EQ(result.status, 0) << shown;
+    EXPECT_EQ(result.out.rfind("Usage:\n  trevolo-reg query", 0), 0u) << shown << result.out;
+    EXPECT_EQ(result.err, "") << shown;
+  }
+  ProgramResult version = Reg({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "trevolo-reg 1.0\n");
+  EXPECT_EQ(version.err, "");
+  struct stat info;
+  EXPECT_NE(stat(file_.c_str(), &info), 0) << "the store was made";
 }
 
 TEST_F(Tool, AddWritesValuesOfEachType) {

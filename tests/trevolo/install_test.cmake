@@ -16,7 +16,8 @@ function(run)
   set(out "${out}" PARENT_SCOPE)
 endfunction()
 
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --component trevolo)
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --component runtime)
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --component development)
 
 file(GLOB_RECURSE pc_files ${prefix}/*/trevolo.pc)
 list(LENGTH pc_files n)
@@ -79,7 +80,7 @@ function(runpath file out_var)
 endfunction()
 
 set(programs ${WORK_DIR}/programs)
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${programs} --component Unspecified)
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${programs} --component runtime)
 file(GLOB installed_libs ${lib_dir}/libtrevolo.so.1.*)
 runpath(${installed_libs} lib_runpath)
 if(NOT lib_runpath STREQUAL "")

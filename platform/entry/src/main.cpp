@@ -9,6 +9,7 @@
 
 #include "controls/standard_controls.h"
 #include "display.h"
+#include "information.h"
 #include "owl/winmain.h"
 #include "win32/driver.h"
 
@@ -25,13 +26,20 @@ bool NeedsQuotes(const std::string& arg) {
   return arg.empty() || arg.find_first_of(" \t\"") != std::string::npos;
 }
 
-// Quoted so that the class library's TCmdLine gives each such argument back as one name.
+// Quoted so that the class library's TCmdLine gives each such argument back as one name. A lone
+// "--" ends the options, as everywhere on Linux: it is left out, and what follows is quoted, so
+// that "-u" after it is a name, not the unregister switch.
 std::string CommandLine(int argc, char** argv) {
   std::string line;
+  bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (i > 1) line += ' ';
-    if (!NeedsQuotes(arg)) {
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (!line.empty()) line += ' ';
+    if (!optionsEnded && !NeedsQuotes(arg)) {
       line += arg;
       continue;
     }
@@ -74,6 +82,7 @@ int main(int argc, char** argv) {
   _argc = argc;
   _argv = argv;
   const char* program = ProgramName(argc > 0 ? argv[0] : nullptr);
+  if (int status = entry::AnswerInformationRequest(argc, argv, program); status >= 0) return status;
   std::string cmdLine = CommandLine(argc, argv);
   int show = ShowCommand(program);
   std::unique_ptr<win32::Driver> driver = entry::PickDriver(program);

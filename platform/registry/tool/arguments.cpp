@@ -39,8 +39,12 @@ bool Operand(int argc, char** argv, int& i, std::optional<std::string>& into) {
 
 std::optional<Arguments> ParseArguments(int argc, char** argv) {
   Arguments a;
-  if (argc < 2) return std::nullopt;
-  a.command = Lower(argv[1]);
+  // Alone, /? or the usual long options first: the usage, or the version.
+  std::string first = argc < 2 ? "/?" : argv[1];
+  a.help = (!first.empty() && IsSwitch(first, "?")) || first == "--help";
+  a.version = first == "--version";
+  if (a.help || a.version) return a;
+  a.command = Lower(first);
   for (int i = 2; i < argc; ++i) {
     std::string word = argv[i];
     bool ok = true;

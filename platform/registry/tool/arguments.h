@@ -13,7 +13,8 @@ struct Arguments {
   std::optional<std::string> data;       // /d DATA
   bool force = false;                    // /f
   bool recursive = false;                // /s
-  bool help = false;                     // /?
+  bool help = false;                     // /?, --help, or no words at all
+  bool version = false;                  // --version
 };
 
 // Nothing when the words do not make a command the tool knows.

@@ -17,7 +17,8 @@ const char kUsage[] =
     "(HKEY_CLASSES_ROOT, ...). TYPE is REG_SZ (the default), REG_EXPAND_SZ, REG_MULTI_SZ\n"
     "(strings separated by \\0), REG_DWORD, REG_BINARY (hex digits) or REG_NONE.\n"
     "delete removes the key with all its subkeys; /f does not ask first.\n"
-    "export writes REGEDIT4 text of KEY, or of the whole registry, to standard output.\n";
+    "export writes REGEDIT4 text of KEY, or of the whole registry, to standard output.\n"
+    "trevolo-reg /? (or --help, or no words) shows this; --version the version.\n";
 
 int Run(const Arguments& arguments) {
   if (arguments.command == "export") return ExportCommand(arguments);
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
   }
   if (arguments->help) {
     std::cout << kUsage;
+    return 0;
+  }
+  if (arguments->version) {
+    std::cout << "trevolo-reg " TREVOLO_VERSION "\n";
     return 0;
   }
   return Run(*arguments);

@@ -8,3 +8,6 @@ extern int _argc;
 extern char** _argv;
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmdShow);
+
+// The lines --help gives for the program's own switches, which a program may define.
+extern const char* const kProgramUsage __attribute__((weak));

@@ -1,0 +1,4 @@
+#pragma once
+
+extern const char kHelp[];
+extern const char kVersion[];
