@@ -1,6 +1,15 @@
 // trevolo-reg run as the user runs it: output, exit status, and what it leaves in the store.
 #include "registry_fixture.h"
 
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
 namespace {
 
 class Tool : public RegistryTest {
@@ -204,6 +213,120 @@ TEST_F(Tool, DamagedStoreIsReportedWithItsPathAndLeftAlone) {
               "ERROR: The configuration registry database is corrupt. (" + file_ + ")\n");
   }
   EXPECT_EQ(ReadFile(file_), std::string(4096, 'x'));
+}
+
+// Each failure the store can meet has its own sentence, and names the path at fault.
+TEST_F(Tool, StoreFailuresSayTheirCause) {
+  SetDefault("Kept", "k");
+  win32::registry::CloseStore();
+  ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir_ + "/directory");
+  struct Case {
+    std::string store;
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {dir_ + "/fifo",
+       {"query", "HKCR"},
+       "ERROR: The registry file is a FIFO, not a regular file. (" + dir_ + "/fifo)\n"},
+      {dir_ + "/directory",
+       {"add", "HKCR\\A", "/f"},
+       "ERROR: The registry file is a directory, not a regular file. (" + dir_ + "/directory)\n"},
+      {"/dev/null",
+       {"export"},
+       "ERROR: The registry file is a character device, not a regular file. (/dev/null)\n"},
+      {file_,
+       {"add", "HKCR\\A", "/v", std::string(16384, 'v'), "/f"},
+       "ERROR: A key name may have at most 255 characters and a value name at most 16383.\n"},
+      {file_,
+       {"add", "HKCR\\" + std::string(256, 'k'), "/f"},
+       "ERROR: A key name may have at most 255 characters and a value name at most 16383.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.store + " " + c.args[0]);
+    setenv("TREVOLO_REGISTRY", c.store.c_str(), 1);
+    ProgramResult result = Reg(c.args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "");
+  }
+  setenv("TREVOLO_REGISTRY", file_.c_str(), 1);
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Kept"), "k");
+}
+
+// A program's start gives up on a busy registry in silence; the tool says what kept it.
+TEST_F(Tool, BusyRegistrySaysAnotherProgramHoldsIt) {
+  SetDefault("Kept", "k");
+  win32::registry::CloseStore();
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ProgramResult result = Reg({"add", "HKCR\\Kept", "/ve", "/d", "new", "/f"});
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(
+      result.err,
+      "ERROR: The registry is in use by another program; gave up after waiting 10 seconds. (" +
+          file_ + ")\n");
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Kept"), "k");
+}
+
+ProgramResult AsNobody(std::vector<std::string> args) {
+  args.insert(args.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                             REGISTRY_TOOL});
+  return RunProgram(args);
+}
+
+TEST_F(Tool, DeniedAccessNamesTheFileOrItsDirectory) {
+  if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs root";
+  SetDefault("Kept", "k");
+  win32::registry::CloseStore();
+  chmod(dir_.c_str(), 0755);
+  ProgramResult file = AsNobody({"query", "HKCR\\Kept"});
+  EXPECT_EQ(file.status, 1);
+  EXPECT_EQ(file.err, "ERROR: Permission denied on " + file_ + ".\n");
+
+  ASSERT_EQ(chown(file_.c_str(), 65534, 65534), 0);
+  chmod(dir_.c_str(), 0555);
+  ProgramResult directory = AsNobody({"add", "HKCR\\Kept", "/ve", "/d", "new", "/f"});
+  EXPECT_EQ(directory.status, 1);
+  EXPECT_EQ(directory.err, "ERROR: Permission denied on " + dir_ + ".\n");
+  chmod(dir_.c_str(), 0700);
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Kept"), "k");
+}
+
+// A small file system of its own, filled to the last block before the tool writes.
+TEST_F(Tool, FullDiskSaysNoSpaceAndKeepsTheStore) {
+  std::string mount = dir_ + "/small";
+  std::filesystem::create_directory(mount);
+  if (::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=256k") != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  }
+  std::string store = mount + "/registry.sqlite";
+  setenv("TREVOLO_REGISTRY", store.c_str(), 1);
+  win32::registry::CloseStore();
+  SetDefault("Kept", "k");
+  win32::registry::CloseStore();
+  {
+    int fd = open((mount + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
+    std::string block(4096, 'f');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    while (write(fd, block.data(), 1) > 0) {
+    }
+    close(fd);
+  }
+  ProgramResult result = Reg(
+      {"add", "HKCR\\Big", "/v", "data", "/d", std::string(64 * 1024, 'd'), "/f"});
+  unlink((mount + "/filler").c_str());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "ERROR: No space left on the device that holds the registry. (" + store + ")\n");
+  EXPECT_EQ(Sqlite(store, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Kept"), "k");
+  win32::registry::CloseStore();
+  umount2(mount.c_str(), MNT_DETACH);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <cerrno>
 #include <new>
@@ -14,8 +15,6 @@ namespace win32::registry {
 namespace {
 
 constexpr int64_t kSchemaVersion = 1;
-// Several programs may start at once; a writer waits its turn rather than fail.
-constexpr int kBusyMilliseconds = 10000;
 
 // Key names are compared through fold, the name in ASCII upper case, as Windows compares them;
 // that also gives enumeration its order. Roots have parent 0. Values keep creation order.
@@ -41,6 +40,14 @@ constexpr const char* kSchemaSql[] = {
     " (3, 0, 'HKEY_LOCAL_MACHINE', 'HKEY_LOCAL_MACHINE')",
     "PRAGMA user_version = 1",
 };
+
+// SQLite's own busy handler sleeps 1 to 100 ms between tries, so twenty programs starting
+// together wait far longer than the writes ahead of them take. A write here takes well under a
+// millisecond: trying again every quarter of one keeps the wait close to the queue's length.
+void PauseBriefly() {
+  timespec pause{0, 250 * 1000};
+  nanosleep(&pause, nullptr);
+}
 
 bool Missing(const std::string& path) {
   struct stat info {};
@@ -78,14 +85,26 @@ int Store::OpenFile(const std::string& path) {
     db_ = nullptr;
     return StatusFromSqlite(code, error);
   }
-  sqlite3_busy_timeout(db_, kBusyMilliseconds);
+  sqlite3_busy_handler(db_, &Store::RetryWhileBusy, this);
   return ERROR_SUCCESS;
+}
+
+// tries is 0 on the first call for each lock SQLite waits for: the deadline starts there.
+int Store::RetryWhileBusy(void* store, int tries) {
+  auto& deadline = static_cast<Store*>(store)->busyDeadline_;
+  auto now = std::chrono::steady_clock::now();
+  if (tries == 0) deadline = now + std::chrono::milliseconds(kBusyTimeoutMilliseconds);
+  if (now >= deadline) return 0;
+  PauseBriefly();
+  return 1;
 }
 
 LSTATUS Store::Open() {
   if (db_) return ERROR_SUCCESS;
   std::string path = StorePath();
-  LSTATUS status = OpenFile(path);
+  LSTATUS status = CheckStoreKind(path);
+  if (status != ERROR_SUCCESS) return status;
+  status = OpenFile(path);
   // Missing, it is made; or another program made it after the first try.
   if (status != ERROR_SUCCESS) {
     if (Missing(path)) status = CreateStoreFile(path);
@@ -127,14 +146,15 @@ LSTATUS Store::Check() {
 // Switching to WAL needs the file to itself, and SQLite does not wait for that: programs
 // starting together on a new file take turns here.
 void Store::EnableWal() {
-  constexpr int kPause = 5;
-  for (int waited = 0;; waited += kPause) {
+  auto deadline = std::chrono::steady_clock::now() +
+                  std::chrono::milliseconds(kBusyTimeoutMilliseconds);
+  for (;;) {
     int code = sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) return;
-    if ((code & 0xff) != SQLITE_BUSY || waited >= kBusyMilliseconds) {
+    if ((code & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) {
       FailWith(StatusFromSqlite(code, sqlite3_system_errno(db_)));
     }
-    sqlite3_sleep(kPause);
+    PauseBriefly();
   }
 }
 

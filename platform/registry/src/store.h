@@ -6,6 +6,7 @@
 
 #include "win32/types.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -13,6 +14,9 @@
 struct sqlite3;
 
 namespace win32::registry {
+
+// Several programs may start at once; a writer waits its turn this long rather than fail.
+constexpr int kBusyTimeoutMilliseconds = 10000;
 
 class Store {
  public:
@@ -42,9 +46,11 @@ class Store {
   void Execute(const char* sql);
   LSTATUS Run(Mode mode, const std::function<LSTATUS()>& body);
   void Abandon();  // rolls back whatever a failure left open
+  static int RetryWhileBusy(void* store, int tries);
 
   sqlite3* db_ = nullptr;
   std::unordered_map<const char*, struct sqlite3_stmt*> statements_;
+  std::chrono::steady_clock::time_point busyDeadline_;
 };
 
 }  // namespace win32::registry

@@ -12,4 +12,8 @@ void CloseStore();
 // The database file the next opening of the store will use.
 std::string StoreFile();
 
+// How long a call waits for another program's write before it answers
+// ERROR_SHARING_VIOLATION.
+int BusyTimeoutMilliseconds();
+
 }  // namespace win32::registry
