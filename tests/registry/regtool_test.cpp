@@ -2,13 +2,19 @@
 #include "registry_fixture.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+
+extern char** environ;
 
 namespace {
 
@@ -123,6 +129,110 @@ TEST_F(Tool, AddWritesValuesOfEachType) {
     EXPECT_EQ(std::vector<BYTE>(data, data + size), c.data) << c.name;
     RegCloseKey(key);
   }
+}
+
+// Decimal or 0x hex, nothing else: a leading zero is not octal, and no sign or blank gets in.
+TEST_F(Tool, DwordDataIsDecimalOrHex) {
+  struct Accepted {
+    const char* text;
+    DWORD number;
+  } accepted[] = {
+      {"010", 10},    {"0", 0},         {"4294967295", 0xffffffff}, {"0xFFFFFFFF", 0xffffffff},
+      {"0X1f", 0x1f}, {"0x0378", 0x378}};
+  for (const Accepted& a : accepted) {
+    ProgramResult result = Reg(
+        {"add", "HKCR\\D", "/v", "n", "/t", "REG_DWORD", "/d", a.text, "/f"});
+    EXPECT_EQ(result.status, 0) << a.text << result.err;
+    DWORD number = 0;
+    DWORD size = sizeof number;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "D", 0, KEY_READ, &key), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueExA(key, "n", nullptr, nullptr, reinterpret_cast<BYTE*>(&number), &size),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(number, a.number) << a.text;
+  }
+  for (const char* refused : {" -0", "-0", "+1", " 1", "10 ", "0x", "0x-1", "4294967296",
+                              "0x100000000", "1e3", "0o7", "12z", "0x1g"}) {
+    ProgramResult result = Reg(
+        {"add", "HKCR\\Refused", "/v", "n", "/t", "REG_DWORD", "/d", refused, "/f"});
+    EXPECT_EQ(result.status, 1) << refused;
+    EXPECT_EQ(result.err,
+              "ERROR: Invalid syntax. REG_DWORD data is a decimal number or 0x and hex digits, at "
+              "most 4294967295.\n")
+        << refused;
+  }
+  HKEY key = nullptr;
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "Refused", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+}
+
+// The tool with its standard output on a pseudo-terminal that passes bytes as they are.
+ProgramResult RunOnTerminal(const std::vector<std::string>& args) {
+  ProgramResult result;
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return result;
+  int slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios raw{};
+  tcgetattr(slave, &raw);
+  cfmakeraw(&raw);
+  tcsetattr(slave, TCSANOW, &raw);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, slave, 1);
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(slave);
+  char buffer[4096];
+  for (;;) {
+    pollfd ready{master, POLLIN, 0};
+    if (poll(&ready, 1, 5000) <= 0) break;
+    ssize_t got = read(master, buffer, sizeof buffer);
+    if (got <= 0) break;  // EIO once the tool has closed its end
+    result.out.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(master);
+  int status = 0;
+  if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+    result.status = WEXITSTATUS(status);
+  }
+  return result;
+}
+
+// A stored value must not retitle the terminal or recolour it; a file still gets the bytes.
+TEST_F(Tool, ControlCharactersAreEscapedOnATerminalOnly) {
+  const std::string title =
+      "\x1b]0;owned\x07"
+      "caf\xc3\xa9\xc2\x9b\x9b\t";
+  const std::string shown = "\\x1b]0;owned\\x07caf\xc3\xa9\\xc2\\x9b\\x9b\\x09";
+  const std::string name = "n\x1b[31m";
+  const std::string shownName = "n\\x1b[31m";
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "K\x1b", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(title.c_str()),
+                 static_cast<DWORD>(title.size() + 1));
+  RegCloseKey(key);
+  win32::registry::CloseStore();
+
+  ProgramResult query = RunOnTerminal({REGISTRY_TOOL, "query", "HKCR\\K\x1b"});
+  EXPECT_EQ(query.status, 0);
+  EXPECT_EQ(query.out,
+            "\nHKEY_CLASSES_ROOT\\K\\x1b\n    " + shownName + "    REG_SZ    " + shown + "\n");
+  ProgramResult exported = RunOnTerminal({REGISTRY_TOOL, "export", "HKCR\\K\x1b"});
+  EXPECT_EQ(exported.status, 0);
+  EXPECT_EQ(exported.out,
+            "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\K\\x1b]\n\"" + shownName + "\"=\"" + shown + "\"\n\n");
+
+  ProgramResult piped = Reg({"export", "HKCR\\K\x1b"});
+  EXPECT_EQ(piped.out,
+            "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\K\x1b]\n\"" + name + "\"=\"" + title + "\"\n\n");
+  ProgramResult raw = Reg({"query", "HKCR\\K\x1b"});
+  EXPECT_EQ(raw.out, "\nHKEY_CLASSES_ROOT\\K\x1b\n    " + name + "    REG_SZ    " + title + "\n");
 }
 
 TEST_F(Tool, AddAsksBeforeOverwritingWithoutForce) {

@@ -2,6 +2,7 @@
 // failed: the file is named, so the user can find it.
 #include "commands.h"
 #include "registry/registry_control.h"
+#include "terminal_text.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,7 +107,7 @@ int ReportFailure(LSTATUS status) {
 void ReportSuccess() { std::cout << "The operation completed successfully.\n"; }
 
 bool Confirm(const std::string& question) {
-  std::cout << question << " (Yes/No)? " << std::flush;
+  std::cout << Shown(question) << " (Yes/No)? " << std::flush;
   std::string answer;
   if (!std::getline(std::cin, answer)) answer.clear();
   return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
