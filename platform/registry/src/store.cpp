@@ -56,6 +56,13 @@ bool Missing(const std::string& path) {
 
 }  // namespace
 
+void Store::FoldWalOnClose() {
+  if (!db_) return;
+  int off = 0;
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &off);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+}
+
 void Store::Close() {
   for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
   statements_.clear();
@@ -87,6 +94,20 @@ int Store::OpenFile(const std::string& path) {
   }
   sqlite3_busy_handler(db_, &Store::RetryWhileBusy, this);
   return ERROR_SUCCESS;
+}
+
+// Only for a store that passed its checks: one refused is left with no WAL beside it.
+// A program's last close would fold the WAL into the file and delete it: two flushes then, and
+// two more (the new WAL's header and its directory) at the next start's first write. The WAL
+// stays instead, whole, and a writer folds it in once it reaches kFoldPages; the programs
+// starting until then flush nothing. A WAL that stays must be read back at the next open, so
+// it is kept short.
+void Store::KeepWalBetweenRuns() {
+  int on = 1;
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &on);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  constexpr int kFoldPages = 64;
+  sqlite3_wal_autocheckpoint(db_, kFoldPages);
 }
 
 // tries is 0 on the first call for each lock SQLite waits for: the deadline starts there.
@@ -135,7 +156,9 @@ LSTATUS Store::Check() {
     EnableWal();
     // WAL with NORMAL survives a killed process whole; only a power cut may lose the last calls.
     Execute("PRAGMA synchronous = NORMAL");
+    Execute("PRAGMA journal_size_limit = 1048576");
     CreateSchema();
+    KeepWalBetweenRuns();
   } catch (const StoreError& error) {
     Abandon();
     return error.status;

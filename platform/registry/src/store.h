@@ -35,10 +35,14 @@ class Store {
   Statement Prepare(const char* sql);
 
   void Close();
+  // The next Close() writes what the WAL holds into the file and removes the WAL, when no
+  // other program has the store open.
+  void FoldWalOnClose();
 
  private:
   LSTATUS Open();
   int OpenFile(const std::string& path);
+  void KeepWalBetweenRuns();
   LSTATUS Check();
   LSTATUS CheckVersion();
   void EnableWal();

@@ -5,8 +5,8 @@
 
 namespace win32::registry {
 
-// Closes the store; the next registry call opens it again from the environment of that moment
-// (TREVOLO_REGISTRY may have changed). Open handles stay valid.
+// Closes the store, its WAL written into the file first; the next registry call opens it again from
+// the environment of that moment (TREVOLO_REGISTRY may have changed). Open handles stay valid.
 void CloseStore();
 
 // The database file the next opening of the store will use.
