@@ -91,8 +91,41 @@ void BareInsert(benchmark::State& state) {
   sqlite3_close(db);
 }
 
+// A program's first call: the store opened and checked (quick_check, the schema, WAL mode).
+// Another connection stays open, as another program would, so that closing does not fold the
+// WAL, as a program's exit does not.
+void OpenAndCheck(benchmark::State& state) {
+  sqlite3* other = nullptr;
+  sqlite3_open_v2((benchDirectory + "/registry.sqlite").c_str(), &other, SQLITE_OPEN_READWRITE,
+                  nullptr);
+  for (auto _ : state) {
+    win32::registry::CloseStore();
+    char data[64];
+    LONG size = sizeof data;
+    LSTATUS status = RegQueryValueA(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon", data,
+                                    &size);
+    if (status != ERROR_SUCCESS) state.SkipWithError("a registry call failed");
+  }
+  sqlite3_close(other);
+}
+
+// The least for the same: open the file and read one row.
+void BareOpen(benchmark::State& state) {
+  std::string file = benchDirectory + "/registry.sqlite";
+  for (auto _ : state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* read = Prepare(db, "SELECT data FROM value LIMIT 1");
+    sqlite3_step(read);
+    sqlite3_finalize(read);
+    sqlite3_close(db);
+  }
+}
+
 BENCHMARK(ProgramStartRound);
 BENCHMARK(BareInsert);
+BENCHMARK(OpenAndCheck);
+BENCHMARK(BareOpen);
 
 // Keeps each benchmark's time per iteration for the ratio at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -134,10 +167,10 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// From exec to exit, each start on its own.
+// From exec to exit, each start on its own: the median of a few.
 double LoneStart() {
   std::vector<double> times;
-  for (int i = 0; i < 31; ++i) {
+  for (int i = 0; i < 5; ++i) {
     Clock::time_point start = Clock::now();
     if (!Succeeded(Spawn({START_PROBE}))) return -1;
     times.push_back(Seconds(Clock::now() - start));
@@ -145,26 +178,42 @@ double LoneStart() {
   return Median(times);
 }
 
-// Twenty started together; each one's time runs from its own spawn to its exit. The slowest of
-// each round, the median over the rounds.
+// Started together; each one's time runs from its own spawn to its exit. The slowest.
 double SlowestOfTogether(int programs) {
-  std::vector<double> slowest;
-  for (int round = 0; round < 9; ++round) {
-    std::map<pid_t, Clock::time_point> started;
-    for (int i = 0; i < programs; ++i) {
-      Clock::time_point start = Clock::now();
-      started[Spawn({START_PROBE})] = start;
-    }
-    double worst = 0;
-    for (int i = 0; i < programs; ++i) {
-      int status = 0;
-      pid_t pid = waitpid(-1, &status, 0);
-      if (!started.count(pid) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-      worst = std::max(worst, Seconds(Clock::now() - started[pid]));
-    }
-    slowest.push_back(worst);
+  std::map<pid_t, Clock::time_point> started;
+  for (int i = 0; i < programs; ++i) {
+    Clock::time_point start = Clock::now();
+    started[Spawn({START_PROBE})] = start;
   }
-  return Median(slowest);
+  double worst = 0;
+  for (int i = 0; i < programs; ++i) {
+    int status = 0;
+    pid_t pid = waitpid(-1, &status, 0);
+    if (!started.count(pid) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    worst = std::max(worst, Seconds(Clock::now() - started[pid]));
+  }
+  return worst;
+}
+
+struct Together {
+  double ratio = -1;  // the median over paired rounds
+  double lone = 0;
+  double slowest = 0;
+};
+
+// Paired rounds, lone starts right before each start of twenty, so that both meet the same
+// load on a shared machine.
+Together StartsTogether(int programs) {
+  std::vector<double> ratios, lones, slowests;
+  for (int round = 0; round < 11; ++round) {
+    double lone = LoneStart();
+    double slowest = SlowestOfTogether(programs);
+    if (lone <= 0 || slowest <= 0) return {};
+    ratios.push_back(slowest / lone);
+    lones.push_back(lone);
+    slowests.push_back(slowest);
+  }
+  return {Median(ratios), Median(lones), Median(slowests)};
 }
 
 // Rounds per second of writers running trevolo-reg add one after another, each on a value of
@@ -217,11 +266,14 @@ int main(int argc, char** argv) {
   if (round != reporter.times.end() && bare != reporter.times.end() && bare->second > 0) {
     PrintRow("program start round / bare SQLite insert", round->second / bare->second, "");
   }
+  auto open = reporter.times.find("OpenAndCheck");
+  auto bareOpen = reporter.times.find("BareOpen");
+  if (open != reporter.times.end() && bareOpen != reporter.times.end() && bareOpen->second > 0) {
+    PrintRow("store open and checks / bare SQLite open", open->second / bareOpen->second, "");
+  }
   constexpr int kTogether = 20;
-  double lone = LoneStart();
-  double slowest = SlowestOfTogether(kTogether);
-  PrintRow("slowest of 20 starts at once / a lone start",
-           lone > 0 && slowest > 0 ? slowest / lone : -1, "at most 3");
+  Together together = StartsTogether(kTogether);
+  PrintRow("slowest of 20 starts at once / a lone start", together.ratio, "at most 3");
   double one = WriterRounds(1, 100);
   double twenty = WriterRounds(kTogether, 10);
   PrintRow("20 trevolo-reg writers' rounds/s / one writer's",
@@ -229,6 +281,6 @@ int main(int argc, char** argv) {
   std::printf(
       "(a lone start %.2f ms, the slowest of 20 %.2f ms; one writer %.0f rounds/s, 20 "
       "writers %.0f)\n",
-      lone * 1e3, slowest * 1e3, one, twenty);
+      together.lone * 1e3, together.slowest * 1e3, one, twenty);
   return 0;
 }

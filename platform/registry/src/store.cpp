@@ -182,24 +182,36 @@ void Store::EnableWal() {
 }
 
 // Version and tables in one statement, so in one snapshot: another program may be making the
-// tables this very moment. A version number alone proves nothing (many programs start at 1),
-// so a version-1 file must also hold the columns this registry reads and writes.
+// tables this very moment (it sets the version in the same transaction). A version number alone
+// proves nothing (many programs start at 1), so a version-1 file must also hold the columns this
+// registry reads and writes.
 LSTATUS Store::CheckVersion() {
-  constexpr int64_t kOurColumns = 11;
   Statement read = Prepare(
-      "SELECT (SELECT user_version FROM pragma_user_version),"
-      " (SELECT count(*) FROM sqlite_schema),"
-      " (SELECT count(*) FROM pragma_table_info('key')"
-      "   WHERE name IN ('id', 'parent', 'name', 'fold', 'class', 'written'))"
-      " + (SELECT count(*) FROM pragma_table_info('value')"
-      "   WHERE name IN ('key', 'name', 'fold', 'type', 'data'))");
+      "SELECT (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM "
+      "sqlite_schema)");
   if (!read.Step()) return ERROR_BADDB;
   int64_t version = read.Integer(0);
   int64_t tables = read.Integer(1);
-  int64_t columns = read.Integer(2);
   if (version > kSchemaVersion || (version == 0 && tables != 0)) return ERROR_BADDB;
-  if (version == kSchemaVersion && columns != kOurColumns) return ERROR_BADDB;
+  if (version == kSchemaVersion && !HasOurColumns()) return ERROR_BADDB;
   return ERROR_SUCCESS;
+}
+
+// Statements naming every column prepare only when all of them are there; far cheaper than
+// listing the columns through pragma_table_info, which costs a fifth of a millisecond.
+bool Store::HasOurColumns() {
+  constexpr const char* kReads[] = {
+      "SELECT id, parent, name, fold, class, written FROM key",
+      "SELECT key, name, fold, type, data FROM value",
+  };
+  for (const char* sql : kReads) {
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+    sqlite3_finalize(statement);
+    if ((code & 0xff) == SQLITE_ERROR) return false;  // no such table or column
+    if (code != SQLITE_OK) FailWith(StatusFromSqlite(code, sqlite3_system_errno(db_)));
+  }
+  return true;
 }
 
 // Programs starting together may all find an empty file: the first to take the write lock

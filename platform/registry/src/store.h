@@ -45,6 +45,7 @@ class Store {
   void KeepWalBetweenRuns();
   LSTATUS Check();
   LSTATUS CheckVersion();
+  bool HasOurColumns();
   void EnableWal();
   void CreateSchema();
   void Execute(const char* sql);
