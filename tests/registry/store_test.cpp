@@ -271,6 +271,25 @@ TEST_F(RegistryTest, StoreThatIsNotARegularFileIsRefusedAndNothingIsMade) {
   EXPECT_TRUE(fs::is_empty(dir_ + "/directory"));
 }
 
+// A program's exit leaves its last writes in the WAL beside the file; the next program reads
+// them there, and a user who deletes the file still starts afresh.
+TEST_F(RegistryTest, WalLeftByAProgramIsReadAndDroppedWithItsFile) {
+  win32::registry::CloseStore();
+  ProgramResult added = RunProgram({REGISTRY_TOOL, "add", "HKCR\\Left", "/ve", "/d", "in", "/f"});
+  ASSERT_EQ(added.status, 0) << added.err;
+  EXPECT_TRUE(fs::exists(file_ + "-wal"));
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Left"), "in");
+  win32::registry::CloseStore();
+
+  ASSERT_EQ(RunProgram({REGISTRY_TOOL, "add", "HKCR\\Left", "/ve", "/d", "again", "/f"}).status, 0);
+  fs::remove(file_);
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Left"), "<error 2>");
+  SetDefault("New", "n");
+  win32::registry::CloseStore();
+  EXPECT_EQ(Sqlite(file_, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(Sqlite(file_, "SELECT group_concat(name) FROM key WHERE parent = 1"), "New");
+}
+
 TEST_F(RegistryTest, FileInTheWayOfTheDirectoryIsAnError) {
   WriteFile(dir_ + "/plain", "a file, not a directory");
   setenv("TREVOLO_REGISTRY", (dir_ + "/plain/registry.sqlite").c_str(), 1);

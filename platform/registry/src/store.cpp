@@ -96,12 +96,11 @@ int Store::OpenFile(const std::string& path) {
   return ERROR_SUCCESS;
 }
 
-// Only for a store that passed its checks: one refused is left with no WAL beside it.
 // A program's last close would fold the WAL into the file and delete it: two flushes then, and
 // two more (the new WAL's header and its directory) at the next start's first write. The WAL
 // stays instead, whole, and a writer folds it in once it reaches kFoldPages; the programs
-// starting until then flush nothing. A WAL that stays must be read back at the next open, so
-// it is kept short.
+// starting until then flush nothing. A WAL that stays is read back at the next open, so it is
+// kept short. Only for a store that passed its checks: a refused one keeps no WAL beside it.
 void Store::KeepWalBetweenRuns() {
   int on = 1;
   sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &on);
