@@ -40,6 +40,10 @@ class Registration : public ::testing::TestWithParam<Program> {
     return run;
   }
   std::string store() const { return dir_ / "registry.sqlite"; }
+  // The file and the WAL that programs leave beside it, which holds their latest writes.
+  std::string StoreBytes() const {
+    return support::ReadFile(store()) + support::ReadFile(store() + "-wal");
+  }
   Keys Now() const { return support::ClassesRoot(store()); }
   Keys Registered(const std::string& path) const { return {{App(), ""}, {Icon(), path}}; }
 
@@ -112,10 +116,10 @@ TEST_P(Registration, APathLongerThanTheBufferWritesNothing) {
   fs::permissions(copy, fs::perms::owner_all);
 
   Start({"/u"});
-  std::string before = support::ReadFile(store());
+  std::string before = StoreBytes();
   Start({}, copy);
+  EXPECT_EQ(StoreBytes(), before);
   EXPECT_EQ(Now(), (Keys{{Doc(), ""}}));
-  EXPECT_EQ(support::ReadFile(store()), before);
 }
 
 TEST_P(Registration, AStoreThatCannotBeOpenedIsLeftAsItWas) {

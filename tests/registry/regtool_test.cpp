@@ -1,7 +1,20 @@
 // trevolo-reg run as the user runs it: output, exit status, and what it leaves in the store.
 #include "registry_fixture.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+extern char** environ;
 
 namespace {
 
@@ -136,6 +149,110 @@ TEST_F(Tool, AddWritesValuesOfEachType) {
   }
 }
 
+// Decimal or 0x hex, nothing else: a leading zero is not octal, and no sign or blank gets in.
+TEST_F(Tool, DwordDataIsDecimalOrHex) {
+  struct Accepted {
+    const char* text;
+    DWORD number;
+  } accepted[] = {
+      {"010", 10},    {"0", 0},         {"4294967295", 0xffffffff}, {"0xFFFFFFFF", 0xffffffff},
+      {"0X1f", 0x1f}, {"0x0378", 0x378}};
+  for (const Accepted& a : accepted) {
+    ProgramResult result = Reg(
+        {"add", "HKCR\\D", "/v", "n", "/t", "REG_DWORD", "/d", a.text, "/f"});
+    EXPECT_EQ(result.status, 0) << a.text << result.err;
+    DWORD number = 0;
+    DWORD size = sizeof number;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "D", 0, KEY_READ, &key), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueExA(key, "n", nullptr, nullptr, reinterpret_cast<BYTE*>(&number), &size),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(number, a.number) << a.text;
+  }
+  for (const char* refused : {" -0", "-0", "+1", " 1", "10 ", "0x", "0x-1", "4294967296",
+                              "0x100000000", "1e3", "0o7", "12z", "0x1g"}) {
+    ProgramResult result = Reg(
+        {"add", "HKCR\\Refused", "/v", "n", "/t", "REG_DWORD", "/d", refused, "/f"});
+    EXPECT_EQ(result.status, 1) << refused;
+    EXPECT_EQ(result.err,
+              "ERROR: Invalid syntax. REG_DWORD data is a decimal number or 0x and hex digits, at "
+              "most 4294967295.\n")
+        << refused;
+  }
+  HKEY key = nullptr;
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "Refused", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+}
+
+// The tool with its standard output on a pseudo-terminal that passes bytes as they are.
+ProgramResult RunOnTerminal(const std::vector<std::string>& args) {
+  ProgramResult result;
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return result;
+  int slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios raw{};
+  tcgetattr(slave, &raw);
+  cfmakeraw(&raw);
+  tcsetattr(slave, TCSANOW, &raw);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, slave, 1);
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(slave);
+  char buffer[4096];
+  for (;;) {
+    pollfd ready{master, POLLIN, 0};
+    if (poll(&ready, 1, 5000) <= 0) break;
+    ssize_t got = read(master, buffer, sizeof buffer);
+    if (got <= 0) break;  // EIO once the tool has closed its end
+    result.out.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(master);
+  int status = 0;
+  if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+    result.status = WEXITSTATUS(status);
+  }
+  return result;
+}
+
+// A stored value must not retitle the terminal or recolour it; a file still gets the bytes.
+TEST_F(Tool, ControlCharactersAreEscapedOnATerminalOnly) {
+  const std::string title =
+      "\x1b]0;owned\x07"
+      "caf\xc3\xa9\xc2\x9b\x9b\t";
+  const std::string shown = "\\x1b]0;owned\\x07caf\xc3\xa9\\xc2\\x9b\\x9b\\x09";
+  const std::string name = "n\x1b[31m";
+  const std::string shownName = "n\\x1b[31m";
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "K\x1b", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(title.c_str()),
+                 static_cast<DWORD>(title.size() + 1));
+  RegCloseKey(key);
+  win32::registry::CloseStore();
+
+  ProgramResult query = RunOnTerminal({REGISTRY_TOOL, "query", "HKCR\\K\x1b"});
+  EXPECT_EQ(query.status, 0);
+  EXPECT_EQ(query.out,
+            "\nHKEY_CLASSES_ROOT\\K\\x1b\n    " + shownName + "    REG_SZ    " + shown + "\n");
+  ProgramResult exported = RunOnTerminal({REGISTRY_TOOL, "export", "HKCR\\K\x1b"});
+  EXPECT_EQ(exported.status, 0);
+  EXPECT_EQ(exported.out,
+            "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\K\\x1b]\n\"" + shownName + "\"=\"" + shown + "\"\n\n");
+
+  ProgramResult piped = Reg({"export", "HKCR\\K\x1b"});
+  EXPECT_EQ(piped.out,
+            "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\K\x1b]\n\"" + name + "\"=\"" + title + "\"\n\n");
+  ProgramResult raw = Reg({"query", "HKCR\\K\x1b"});
+  EXPECT_EQ(raw.out, "\nHKEY_CLASSES_ROOT\\K\x1b\n    " + name + "    REG_SZ    " + title + "\n");
+}
+
 TEST_F(Tool, AddAsksBeforeOverwritingWithoutForce) {
   SetDefault("Asked", "old");
   ProgramResult no = Reg({"add", "HKCR\\Asked", "/ve", "/d", "new"}, "n\n");
@@ -224,6 +341,120 @@ TEST_F(Tool, DamagedStoreIsReportedWithItsPathAndLeftAlone) {
               "ERROR: The configuration registry database is corrupt. (" + file_ + ")\n");
   }
   EXPECT_EQ(ReadFile(file_), std::string(4096, 'x'));
+}
+
+// Each failure the store can meet has its own sentence, and names the path at fault.
+TEST_F(Tool, StoreFailuresSayTheirCause) {
+  SetDefault("Kept", "k");
+  win32::registry::CloseStore();
+  ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir_ + "/directory");
+  struct Case {
+    std::string store;
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {dir_ + "/fifo",
+       {"query", "HKCR"},
+       "ERROR: The registry file is a FIFO, not a regular file. (" + dir_ + "/fifo)\n"},
+      {dir_ + "/directory",
+       {"add", "HKCR\\A", "/f"},
+       "ERROR: The registry file is a directory, not a regular file. (" + dir_ + "/directory)\n"},
+      {"/dev/null",
+       {"export"},
+       "ERROR: The registry file is a character device, not a regular file. (/dev/null)\n"},
+      {file_,
+       {"add", "HKCR\\A", "/v", std::string(16384, 'v'), "/f"},
+       "ERROR: A key name may have at most 255 characters and a value name at most 16383.\n"},
+      {file_,
+       {"add", "HKCR\\" + std::string(256, 'k'), "/f"},
+       "ERROR: A key name may have at most 255 characters and a value name at most 16383.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.store + " " + c.args[0]);
+    setenv("TREVOLO_REGISTRY", c.store.c_str(), 1);
+    ProgramResult result = Reg(c.args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "");
+  }
+  setenv("TREVOLO_REGISTRY", file_.c_str(), 1);
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Kept"), "k");
+}
+
+// A program's start gives up on a busy registry in silence; the tool says what kept it.
+TEST_F(Tool, BusyRegistrySaysAnotherProgramHoldsIt) {
+  SetDefault("Kept", "k");
+  win32::registry::CloseStore();
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ProgramResult result = Reg({"add", "HKCR\\Kept", "/ve", "/d", "new", "/f"});
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(
+      result.err,
+      "ERROR: The registry is in use by another program; gave up after waiting 10 seconds. (" +
+          file_ + ")\n");
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Kept"), "k");
+}
+
+ProgramResult AsNobody(std::vector<std::string> args) {
+  args.insert(args.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                             REGISTRY_TOOL});
+  return RunProgram(args);
+}
+
+TEST_F(Tool, DeniedAccessNamesTheFileOrItsDirectory) {
+  if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs root";
+  SetDefault("Kept", "k");
+  win32::registry::CloseStore();
+  chmod(dir_.c_str(), 0755);
+  ProgramResult file = AsNobody({"query", "HKCR\\Kept"});
+  EXPECT_EQ(file.status, 1);
+  EXPECT_EQ(file.err, "ERROR: Permission denied on " + file_ + ".\n");
+
+  ASSERT_EQ(chown(file_.c_str(), 65534, 65534), 0);
+  chmod(dir_.c_str(), 0555);
+  ProgramResult directory = AsNobody({"add", "HKCR\\Kept", "/ve", "/d", "new", "/f"});
+  EXPECT_EQ(directory.status, 1);
+  EXPECT_EQ(directory.err, "ERROR: Permission denied on " + dir_ + ".\n");
+  chmod(dir_.c_str(), 0700);
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Kept"), "k");
+}
+
+// A small file system of its own, filled to the last block before the tool writes.
+TEST_F(Tool, FullDiskSaysNoSpaceAndKeepsTheStore) {
+  std::string mount = dir_ + "/small";
+  std::filesystem::create_directory(mount);
+  if (::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=256k") != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  }
+  std::string store = mount + "/registry.sqlite";
+  setenv("TREVOLO_REGISTRY", store.c_str(), 1);
+  win32::registry::CloseStore();
+  SetDefault("Kept", "k");
+  win32::registry::CloseStore();
+  {
+    int fd = open((mount + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
+    std::string block(4096, 'f');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    while (write(fd, block.data(), 1) > 0) {
+    }
+    close(fd);
+  }
+  ProgramResult result = Reg(
+      {"add", "HKCR\\Big", "/v", "data", "/d", std::string(64 * 1024, 'd'), "/f"});
+  unlink((mount + "/filler").c_str());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "ERROR: No space left on the device that holds the registry. (" + store + ")\n");
+  EXPECT_EQ(Sqlite(store, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Kept"), "k");
+  win32::registry::CloseStore();
+  umount2(mount.c_str(), MNT_DETACH);
 }
 
 }  // namespace

@@ -242,6 +242,54 @@ TEST_F(RegistryTest, StoreOpensAgainOnceTheFaultIsGone) {
   EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Kept"), "what the user had");
 }
 
+std::vector<std::string> FilesStartingWith(const std::string& dir, const std::string& prefix) {
+  std::vector<std::string> names;
+  for (const std::string& name : FilesIn(dir)) {
+    if (name.compare(0, prefix.size(), prefix) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+// SQLite would open a device or a FIFO and make its journal beside it (in /dev, as root).
+TEST_F(RegistryTest, StoreThatIsNotARegularFileIsRefusedAndNothingIsMade) {
+  ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
+  fs::create_directory(dir_ + "/directory");
+  for (std::string path : {std::string("/dev/null"), dir_ + "/fifo", dir_ + "/directory"}) {
+    SCOPED_TRACE(path);
+    std::string dir = fs::path(path).parent_path();
+    std::string name = fs::path(path).filename();
+    std::vector<std::string> before = FilesStartingWith(dir, name);
+    setenv("TREVOLO_REGISTRY", path.c_str(), 1);
+    win32::registry::CloseStore();
+    EXPECT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, "A", REG_SZ, "x", 0), ERROR_BAD_FILE_TYPE);
+    char data[8];
+    LONG size = sizeof data;
+    EXPECT_EQ(RegQueryValueA(HKEY_CLASSES_ROOT, "A", data, &size), ERROR_BAD_FILE_TYPE);
+    win32::registry::CloseStore();
+    EXPECT_EQ(FilesStartingWith(dir, name), before);
+  }
+  EXPECT_TRUE(fs::is_empty(dir_ + "/directory"));
+}
+
+// A program's exit leaves its last writes in the WAL beside the file; the next program reads
+// them there, and a user who deletes the file still starts afresh.
+TEST_F(RegistryTest, WalLeftByAProgramIsReadAndDroppedWithItsFile) {
+  win32::registry::CloseStore();
+  ProgramResult added = RunProgram({REGISTRY_TOOL, "add", "HKCR\\Left", "/ve", "/d", "in", "/f"});
+  ASSERT_EQ(added.status, 0) << added.err;
+  EXPECT_TRUE(fs::exists(file_ + "-wal"));
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Left"), "in");
+  win32::registry::CloseStore();
+
+  ASSERT_EQ(RunProgram({REGISTRY_TOOL, "add", "HKCR\\Left", "/ve", "/d", "again", "/f"}).status, 0);
+  fs::remove(file_);
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Left"), "<error 2>");
+  SetDefault("New", "n");
+  win32::registry::CloseStore();
+  EXPECT_EQ(Sqlite(file_, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(Sqlite(file_, "SELECT group_concat(name) FROM key WHERE parent = 1"), "New");
+}
+
 TEST_F(RegistryTest, FileInTheWayOfTheDirectoryIsAnError) {
   WriteFile(dir_ + "/plain", "a file, not a directory");
   setenv("TREVOLO_REGISTRY", (dir_ + "/plain/registry.sqlite").c_str(), 1);

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -109,4 +111,58 @@ TEST(OutsideFiles, TraceGoesToATerminal) {
   fcntl(master, F_SETFL, O_NONBLOCK);
   EXPECT_EQ(drain(master), "IsWinNT() = 0x1\r\n");  // the terminal turns the newline into CR LF
   close(master);
+}
+
+// A reader that goes away after its first read: the program is not ended by SIGPIPE, says once
+// that the trace stopped, and its calls go on.
+TEST(OutsideFiles, TraceWhoseReaderLeavesStopsWithOneNotice) {
+  TempDir d;
+  std::string path = fifo(d);
+  int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  pid_t closer = fork();
+  if (closer == 0) {
+    char buf[64];
+    for (int tries = 0; tries < 5000; ++tries) {  // no writer yet reads as the end
+      if (read(reader, buf, sizeof buf) > 0) _exit(0);
+      usleep(1000);
+    }
+    _exit(1);
+  }
+  close(reader);
+  // Far more than a pipe holds, so the writes outlast the reader.
+  std::vector<std::string> calls(20000, "IsWinNT");
+  calls.push_back("GetDallixAddress 1");
+  ChildRun r = run_probe({"TREVOLO_BACKEND=sim", "TREVOLO_TRACE=" + path}, calls);
+  int status = 0;
+  waitpid(closer, &status, 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "trevolo: " + path + ": the trace can no longer be written: Broken pipe; it " +
+                       "stops here\n");
+  EXPECT_EQ(r.out.substr(r.out.size() - 6), "0x378\n");
+}
+
+TEST(OutsideFiles, TraceOnAFullDiskStopsWithOneNotice) {
+  TempDir d;
+  std::string mount = d / "small";
+  ASSERT_EQ(mkdir(mount.c_str(), 0700), 0);
+  if (::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  }
+  int filler = open((mount + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
+  std::string block(4096, 'f');
+  while (write(filler, block.data(), block.size()) > 0) {
+  }
+  while (write(filler, block.data(), 1) > 0) {
+  }
+  close(filler);
+  ChildRun r = run_probe({"TREVOLO_BACKEND=sim", "TREVOLO_TRACE=" + mount + "/trace"},
+                         {"IsWinNT", "IsWinNT", "GetDallixAddress 1"});
+  umount2(mount.c_str(), MNT_DETACH);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "trevolo: " + mount +
+                       "/trace: the trace can no longer be written: No space left on device; it " +
+                       "stops here\n");
+  EXPECT_EQ(r.out, "0x1\n0x1\n0x378\n");
 }

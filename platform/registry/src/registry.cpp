@@ -32,6 +32,7 @@ LSTATUS Registry::Close(HKEY handle) {
 
 void Registry::CloseStore() {
   std::lock_guard lock(mutex_);
+  store_.FoldWalOnClose();
   store_.Close();
 }
 

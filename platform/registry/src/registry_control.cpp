@@ -1,6 +1,7 @@
 #include "registry/registry_control.h"
 
 #include "registry.h"
+#include "store.h"
 #include "store_location.h"
 
 namespace win32::registry {
@@ -8,5 +9,7 @@ namespace win32::registry {
 void CloseStore() { Registry::Instance().CloseStore(); }
 
 std::string StoreFile() { return StorePath(); }
+
+int BusyTimeoutMilliseconds() { return kBusyTimeoutMilliseconds; }
 
 }  // namespace win32::registry

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <cerrno>
 #include <new>
@@ -14,8 +15,6 @@ namespace win32::registry {
 namespace {
 
 constexpr int64_t kSchemaVersion = 1;
-// Several programs may start at once; a writer waits its turn rather than fail.
-constexpr int kBusyMilliseconds = 10000;
 
 // Key names are compared through fold, the name in ASCII upper case, as Windows compares them;
 // that also gives enumeration its order. Roots have parent 0. Values keep creation order.
@@ -42,12 +41,27 @@ constexpr const char* kSchemaSql[] = {
     "PRAGMA user_version = 1",
 };
 
+// SQLite's own busy handler sleeps 1 to 100 ms between tries, so twenty programs starting
+// together wait far longer than the writes ahead of them take. A write here takes well under a
+// millisecond: trying again every quarter of one keeps the wait close to the queue's length.
+void PauseBriefly() {
+  timespec pause{0, 250 * 1000};
+  nanosleep(&pause, nullptr);
+}
+
 bool Missing(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) != 0 && errno == ENOENT;
 }
 
 }  // namespace
+
+void Store::FoldWalOnClose() {
+  if (!db_) return;
+  int off = 0;
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &off);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+}
 
 void Store::Close() {
   for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
@@ -78,14 +92,39 @@ int Store::OpenFile(const std::string& path) {
     db_ = nullptr;
     return StatusFromSqlite(code, error);
   }
-  sqlite3_busy_timeout(db_, kBusyMilliseconds);
+  sqlite3_busy_handler(db_, &Store::RetryWhileBusy, this);
   return ERROR_SUCCESS;
+}
+
+// A program's last close would fold the WAL into the file and delete it: two flushes then, and
+// two more (the new WAL's header and its directory) at the next start's first write. The WAL
+// stays instead, whole, and a writer folds it in once it reaches kFoldPages; the programs
+// starting until then flush nothing. A WAL that stays is read back at the next open, so it is
+// kept short. Only for a store that passed its checks: a refused one keeps no WAL beside it.
+void Store::KeepWalBetweenRuns() {
+  int on = 1;
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &on);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  constexpr int kFoldPages = 64;
+  sqlite3_wal_autocheckpoint(db_, kFoldPages);
+}
+
+// tries is 0 on the first call for each lock SQLite waits for: the deadline starts there.
+int Store::RetryWhileBusy(void* store, int tries) {
+  auto& deadline = static_cast<Store*>(store)->busyDeadline_;
+  auto now = std::chrono::steady_clock::now();
+  if (tries == 0) deadline = now + std::chrono::milliseconds(kBusyTimeoutMilliseconds);
+  if (now >= deadline) return 0;
+  PauseBriefly();
+  return 1;
 }
 
 LSTATUS Store::Open() {
   if (db_) return ERROR_SUCCESS;
   std::string path = StorePath();
-  LSTATUS status = OpenFile(path);
+  LSTATUS status = CheckStoreKind(path);
+  if (status != ERROR_SUCCESS) return status;
+  status = OpenFile(path);
   // Missing, it is made; or another program made it after the first try.
   if (status != ERROR_SUCCESS) {
     if (Missing(path)) status = CreateStoreFile(path);
@@ -116,7 +155,9 @@ LSTATUS Store::Check() {
     EnableWal();
     // WAL with NORMAL survives a killed process whole; only a power cut may lose the last calls.
     Execute("PRAGMA synchronous = NORMAL");
+    Execute("PRAGMA journal_size_limit = 1048576");
     CreateSchema();
+    KeepWalBetweenRuns();
   } catch (const StoreError& error) {
     Abandon();
     return error.status;
@@ -127,36 +168,49 @@ LSTATUS Store::Check() {
 // Switching to WAL needs the file to itself, and SQLite does not wait for that: programs
 // starting together on a new file take turns here.
 void Store::EnableWal() {
-  constexpr int kPause = 5;
-  for (int waited = 0;; waited += kPause) {
+  auto deadline = std::chrono::steady_clock::now() +
+                  std::chrono::milliseconds(kBusyTimeoutMilliseconds);
+  for (;;) {
     int code = sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) return;
-    if ((code & 0xff) != SQLITE_BUSY || waited >= kBusyMilliseconds) {
+    if ((code & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) {
       FailWith(StatusFromSqlite(code, sqlite3_system_errno(db_)));
     }
-    sqlite3_sleep(kPause);
+    PauseBriefly();
   }
 }
 
 // Version and tables in one statement, so in one snapshot: another program may be making the
-// tables this very moment. A version number alone proves nothing (many programs start at 1),
-// so a version-1 file must also hold the columns this registry reads and writes.
+// tables this very moment (it sets the version in the same transaction). A version number alone
+// proves nothing (many programs start at 1), so a version-1 file must also hold the columns this
+// registry reads and writes.
 LSTATUS Store::CheckVersion() {
-  constexpr int64_t kOurColumns = 11;
   Statement read = Prepare(
-      "SELECT (SELECT user_version FROM pragma_user_version),"
-      " (SELECT count(*) FROM sqlite_schema),"
-      " (SELECT count(*) FROM pragma_table_info('key')"
-      "   WHERE name IN ('id', 'parent', 'name', 'fold', 'class', 'written'))"
-      " + (SELECT count(*) FROM pragma_table_info('value')"
-      "   WHERE name IN ('key', 'name', 'fold', 'type', 'data'))");
+      "SELECT (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM "
+      "sqlite_schema)");
   if (!read.Step()) return ERROR_BADDB;
   int64_t version = read.Integer(0);
   int64_t tables = read.Integer(1);
-  int64_t columns = read.Integer(2);
   if (version > kSchemaVersion || (version == 0 && tables != 0)) return ERROR_BADDB;
-  if (version == kSchemaVersion && columns != kOurColumns) return ERROR_BADDB;
+  if (version == kSchemaVersion && !HasOurColumns()) return ERROR_BADDB;
   return ERROR_SUCCESS;
+}
+
+// Statements naming every column prepare only when all of them are there; far cheaper than
+// listing the columns through pragma_table_info, which costs a fifth of a millisecond.
+bool Store::HasOurColumns() {
+  constexpr const char* kReads[] = {
+      "SELECT id, parent, name, fold, class, written FROM key",
+      "SELECT key, name, fold, type, data FROM value",
+  };
+  for (const char* sql : kReads) {
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+    sqlite3_finalize(statement);
+    if ((code & 0xff) == SQLITE_ERROR) return false;  // no such table or column
+    if (code != SQLITE_OK) FailWith(StatusFromSqlite(code, sqlite3_system_errno(db_)));
+  }
+  return true;
 }
 
 // Programs starting together may all find an empty file: the first to take the write lock

@@ -6,6 +6,7 @@
 
 #include "win32/types.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -13,6 +14,9 @@
 struct sqlite3;
 
 namespace win32::registry {
+
+// Several programs may start at once; a writer waits its turn this long rather than fail.
+constexpr int kBusyTimeoutMilliseconds = 10000;
 
 class Store {
  public:
@@ -31,20 +35,27 @@ class Store {
   Statement Prepare(const char* sql);
 
   void Close();
+  // The next Close() writes what the WAL holds into the file and removes the WAL, when no
+  // other program has the store open.
+  void FoldWalOnClose();
 
  private:
   LSTATUS Open();
   int OpenFile(const std::string& path);
+  void KeepWalBetweenRuns();
   LSTATUS Check();
   LSTATUS CheckVersion();
+  bool HasOurColumns();
   void EnableWal();
   void CreateSchema();
   void Execute(const char* sql);
   LSTATUS Run(Mode mode, const std::function<LSTATUS()>& body);
   void Abandon();  // rolls back whatever a failure left open
+  static int RetryWhileBusy(void* store, int tries);
 
   sqlite3* db_ = nullptr;
   std::unordered_map<const char*, struct sqlite3_stmt*> statements_;
+  std::chrono::steady_clock::time_point busyDeadline_;
 };
 
 }  // namespace win32::registry

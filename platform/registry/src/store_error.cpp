@@ -8,9 +8,20 @@ namespace win32::registry {
 
 namespace {
 
+bool Refused(int systemErrno) {
+  return systemErrno == EACCES || systemErrno == EPERM || systemErrno == EROFS;
+}
+
 LSTATUS StatusFromOpenErrno(int systemErrno) {
-  return systemErrno == EACCES || systemErrno == EPERM || systemErrno == EROFS ? ERROR_ACCESS_DENIED
-                                                                               : ERROR_CANTOPEN;
+  return Refused(systemErrno) ? ERROR_ACCESS_DENIED : ERROR_CANTOPEN;
+}
+
+// SQLite says SQLITE_FULL only for a failed write; a full disk met while growing the WAL index
+// or syncing arrives as an I/O error with its errno.
+LSTATUS StatusFromIoErrno(int systemErrno) {
+  if (systemErrno == ENOSPC || systemErrno == EDQUOT) return ERROR_DISK_FULL;
+  if (Refused(systemErrno)) return ERROR_ACCESS_DENIED;
+  return ERROR_REGISTRY_IO_FAILED;
 }
 
 }  // namespace
@@ -27,6 +38,11 @@ LSTATUS StatusFromSqlite(int code, int systemErrno) {
     case SQLITE_PERM:
     case SQLITE_AUTH: return ERROR_ACCESS_DENIED;
     case SQLITE_NOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    // Another program held the file for the whole busy timeout.
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return ERROR_SHARING_VIOLATION;
+    case SQLITE_FULL: return ERROR_DISK_FULL;
+    case SQLITE_IOERR: return StatusFromIoErrno(systemErrno);
     case SQLITE_ERROR:
     case SQLITE_SCHEMA:
     case SQLITE_MISMATCH:
@@ -34,7 +50,7 @@ LSTATUS StatusFromSqlite(int code, int systemErrno) {
       // The file is a database, but its tables are not the ones this registry writes.
       return ERROR_BADDB;
     default:
-      // Busy past the timeout, a full disk, an I/O error: the store is fine, the call is not.
+      // The store is fine, the call is not.
       return ERROR_REGISTRY_IO_FAILED;
   }
 }

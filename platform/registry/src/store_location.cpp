@@ -63,6 +63,12 @@ std::string StorePath() {
   return DataHome() + "/trevolo/registry.sqlite";
 }
 
+LSTATUS CheckStoreKind(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return ERROR_SUCCESS;  // the open says why
+  return S_ISREG(info.st_mode) ? ERROR_SUCCESS : ERROR_BAD_FILE_TYPE;
+}
+
 LSTATUS CreateStoreFile(const std::string& path) {
   std::size_t slash = path.find_last_of('/');
   if (slash != std::string::npos) {

@@ -11,6 +11,11 @@ namespace win32::registry {
 // ~/.local/share. Read with secure_getenv, so a privileged program ignores the environment.
 std::string StorePath();
 
+// ERROR_BAD_FILE_TYPE for a path that names anything but a regular file (a device, a FIFO, a
+// directory), which SQLite would open and make its journal beside; success when it names
+// nothing yet.
+LSTATUS CheckStoreKind(const std::string& path);
+
 // Makes the directories (0700) and an empty file (0600) where nothing exists yet. An existing
 // file is never touched here, whatever it holds.
 LSTATUS CreateStoreFile(const std::string& path);

@@ -49,11 +49,18 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR className, DWORD, 
   *result = nullptr;
   if (!subKey) return ERROR_INVALID_PARAMETER;
   WalkResult walk;
-  LSTATUS status = Registry::Instance().WithKey(
-      key, 0, Store::Mode::Write, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
-        return WalkPath(tree, start, subKey, true, className ? className : "", walk);
-      });
-  if (status != ERROR_SUCCESS) return status;
+  // Most calls find the key there already, as each program start does: a read does not queue
+  // behind other programs' writes.
+  for (Store::Mode mode : {Store::Mode::Read, Store::Mode::Write}) {
+    bool create = mode == Store::Mode::Write;
+    LSTATUS status = Registry::Instance().WithKey(
+        key, 0, mode, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
+          return WalkPath(tree, start, subKey, create, className ? className : "", walk);
+        });
+    if (status == ERROR_FILE_NOT_FOUND && !create) continue;
+    if (status != ERROR_SUCCESS) return status;
+    break;
+  }
   *result = Registry::Instance().Open(OpenKey{walk.id, KeyRights(access)});
   if (disposition) *disposition = walk.created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
   return ERROR_SUCCESS;

@@ -21,7 +21,7 @@ int AddCommand(const Arguments& arguments, const KeyName& name) {
   std::optional<DWORD> type = ParseTypeName(arguments.type.value_or("REG_SZ"));
   if (!type) return ReportError("Invalid syntax. Unknown value type.");
   std::optional<std::vector<unsigned char>> data = ParseData(*type, arguments.data.value_or(""));
-  if (!data) return ReportError("Invalid syntax. The data does not fit the value's type.");
+  if (!data) return ReportError("Invalid syntax. " + DataSyntax(*type));
 
   OpenedKey key;
   LSTATUS status = RegCreateKeyExA(name.root, name.path.c_str(), 0, nullptr,

@@ -1,6 +1,7 @@
 // REGEDIT4 text of a key and everything below it, or of the whole store.
 #include "commands.h"
 #include "key_reader.h"
+#include "terminal_text.h"
 
 #include <cstdio>
 #include <iostream>
@@ -63,9 +64,9 @@ LSTATUS ExportKey(HKEY key, const KeyName& name, std::ostream& out) {
   LSTATUS status = ReadValues(key, values);
   if (status == ERROR_SUCCESS) status = ReadSubkeys(key, subkeys);
   if (status != ERROR_SUCCESS) return status;
-  out << "[" << name.Full() << "]\n";
+  out << Shown("[" + name.Full() + "]") << "\n";
   for (const RegistryValue& value : values) {
-    out << (value.name.empty() ? "@" : Quoted(value.name)) << "=" << DataText(value) << "\n";
+    out << Shown((value.name.empty() ? "@" : Quoted(value.name)) + "=" + DataText(value)) << "\n";
   }
   out << "\n";
   for (const std::string& subkey : subkeys) {

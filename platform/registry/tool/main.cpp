@@ -15,9 +15,11 @@ const char kUsage[] =
     "\n"
     "KEY is ROOT\\Subkey\\..., ROOT one of HKCR, HKCU, HKLM or its long form\n"
     "(HKEY_CLASSES_ROOT, ...). TYPE is REG_SZ (the default), REG_EXPAND_SZ, REG_MULTI_SZ\n"
-    "(strings separated by \\0), REG_DWORD, REG_BINARY (hex digits) or REG_NONE.\n"
+    "(strings separated by \\0), REG_DWORD (decimal, or 0x and hex digits), REG_BINARY\n"
+    "(hex digits) or REG_NONE.\n"
     "delete removes the key with all its subkeys; /f does not ask first.\n"
     "export writes REGEDIT4 text of KEY, or of the whole registry, to standard output.\n"
+    "On a terminal, control characters in names and data are shown as \\xHH.\n"
     "trevolo-reg /? (or --help, or no words) shows this; --version the version.\n";
 
 int Run(const Arguments& arguments) {

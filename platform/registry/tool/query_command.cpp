@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "key_reader.h"
+#include "terminal_text.h"
 #include "value_text.h"
 
 #include <iostream>
@@ -9,8 +10,8 @@ namespace {
 std::string ShownName(const std::string& name) { return name.empty() ? "(Default)" : name; }
 
 void PrintValue(const RegistryValue& value) {
-  std::cout << "    " << ShownName(value.name) << "    " << TypeName(value.type) << "    "
-            << DataText(value) << "\n";
+  std::cout << "    " << Shown(ShownName(value.name)) << "    " << TypeName(value.type) << "    "
+            << Shown(DataText(value)) << "\n";
 }
 
 // reg's layout: the key, its values, then (after a blank line) its subkeys; with /s each
@@ -21,11 +22,11 @@ LSTATUS PrintKey(HKEY key, const KeyName& name, bool recursive) {
   LSTATUS status = ReadValues(key, values);
   if (status == ERROR_SUCCESS) status = ReadSubkeys(key, subkeys);
   if (status != ERROR_SUCCESS) return status;
-  std::cout << "\n" << name.Full() << "\n";
+  std::cout << "\n" << Shown(name.Full()) << "\n";
   for (const RegistryValue& value : values) PrintValue(value);
   if (!recursive) {
     if (!subkeys.empty()) std::cout << "\n";
-    for (const std::string& subkey : subkeys) std::cout << name.Child(subkey).Full() << "\n";
+    for (const std::string& subkey : subkeys) std::cout << Shown(name.Child(subkey).Full()) << "\n";
     return ERROR_SUCCESS;
   }
   for (const std::string& subkey : subkeys) {
@@ -43,11 +44,11 @@ int PrintOne(HKEY key, const KeyName& name, const std::string& valueName) {
   RegistryValue value;
   LSTATUS status = ReadValue(key, valueName, value);
   if (status == ERROR_FILE_NOT_FOUND && valueName.empty()) {
-    std::cout << "\n" << name.Full() << "\n    (Default)    REG_SZ    (value not set)\n\n";
+    std::cout << "\n" << Shown(name.Full()) << "\n    (Default)    REG_SZ    (value not set)\n\n";
     return 0;
   }
   if (status != ERROR_SUCCESS) return ReportFailure(status);
-  std::cout << "\n" << name.Full() << "\n";
+  std::cout << "\n" << Shown(name.Full()) << "\n";
   PrintValue(value);
   std::cout << "\n";
   return 0;

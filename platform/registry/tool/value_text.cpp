@@ -1,7 +1,7 @@
 #include "value_text.h"
 
 #include <strings.h>
-#include <cerrno>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,12 +47,21 @@ std::vector<unsigned char> WithTerminator(const std::string& text) {
   return bytes;
 }
 
+// Decimal, or 0x and hex digits, as the usage says: no sign, no blanks, and a leading zero
+// does not make it octal.
 std::optional<std::vector<unsigned char>> ParseDword(const std::string& text) {
   if (text.empty()) return std::vector<unsigned char>(4, 0);
-  errno = 0;
-  char* end = nullptr;
-  unsigned long long number = std::strtoull(text.c_str(), &end, 0);
-  if (errno || *end || text.front() == '-' || number > 0xffffffffULL) return std::nullopt;
+  bool hex = text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  std::string digits = hex ? text.substr(2) : text;
+  if (digits.empty()) return std::nullopt;
+  unsigned long long number = 0;
+  for (char c : digits) {
+    auto digit = static_cast<unsigned char>(c);
+    if (hex ? !std::isxdigit(digit) : !std::isdigit(digit)) return std::nullopt;
+    number = number * (hex ? 16 : 10) +
+             (std::isdigit(digit) ? digit - '0' : std::tolower(digit) - 'a' + 10);
+    if (number > 0xffffffffULL) return std::nullopt;
+  }
   std::vector<unsigned char> bytes(4);
   for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(number >> (8 * i));
   return bytes;
@@ -119,6 +128,17 @@ std::string DataText(const RegistryValue& value) {
       }
       return HexBytes(value.data);
     default: return HexBytes(value.data);
+  }
+}
+
+std::string DataSyntax(DWORD type) {
+  switch (type) {
+    case REG_DWORD:
+      return "REG_DWORD data is a decimal number or 0x and hex digits, at most 4294967295.";
+    case REG_SZ:
+    case REG_EXPAND_SZ:
+    case REG_MULTI_SZ: return "The data does not fit the value's type.";
+    default: return TypeName(type) + " data is pairs of hex digits.";
   }
 }
 

@@ -16,3 +16,6 @@ std::string DataText(const RegistryValue& value);
 // What /d gives for a type: text with its terminator, a decimal or 0x number, hex digits, or
 // strings separated by \0. Nothing for data the type cannot hold.
 std::optional<std::vector<unsigned char>> ParseData(DWORD type, const std::string& text);
+
+// What ParseData takes for type, said when it refuses the user's data.
+std::string DataSyntax(DWORD type);

@@ -5,11 +5,15 @@
 
 namespace win32::registry {
 
-// Closes the store; the next registry call opens it again from the environment of that moment
-// (TREVOLO_REGISTRY may have changed). Open handles stay valid.
+// Closes the store, its WAL written into the file first; the next registry call opens it again from
+// the environment of that moment (TREVOLO_REGISTRY may have changed). Open handles stay valid.
 void CloseStore();
 
 // The database file the next opening of the store will use.
 std::string StoreFile();
+
+// How long a call waits for another program's write before it answers
+// ERROR_SHARING_VIOLATION.
+int BusyTimeoutMilliseconds();
 
 }  // namespace win32::registry
