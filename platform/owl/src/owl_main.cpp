@@ -10,6 +10,9 @@
 #include <string>
 
 #include "drivers/drivers.h"
+#ifdef TREVOLO_HAVE_X11
+#include "drivers/x11.h"
+#endif
 #include "owl/winmain.h"
 #include "win32/driver.h"
 
@@ -71,6 +74,9 @@ std::unique_ptr<win32::Driver> PickDriver(const char* program) {
     name = "terminal";
   }
   if (name == "headless") return drivers::MakeHeadlessDriver();
+#ifdef TREVOLO_HAVE_X11
+  if (name == "x11") return drivers::MakeX11Driver();
+#endif
   if (name == "terminal") {
     auto driver = drivers::MakeTerminalDriver();
     if (!driver)

@@ -16,6 +16,11 @@ bool Driver::WaitForInput(int timeoutMs) {
   return poll(&fd, 1, timeoutMs) > 0;
 }
 
+RECT Driver::FrameInsets(DWORD, DWORD) const {
+  SIZE cell = CellSize();
+  return {cell.cx, cell.cy, cell.cx, cell.cy};
+}
+
 void SetDriver(Driver* driver) {
   WakeFd();  // the pipe must exist before any signal handler may write to it
   Current() = driver;

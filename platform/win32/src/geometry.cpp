@@ -64,8 +64,7 @@ bool HasFrame(DWORD style, DWORD exStyle) {
 
 RECT FrameInsets(DWORD style, DWORD exStyle) {
   if (!HasFrame(style, exStyle)) return {};
-  SIZE cell = CurrentDriver().CellSize();
-  return {cell.cx, cell.cy, cell.cx, cell.cy};
+  return CurrentDriver().FrameInsets(style, exStyle);
 }
 
 int CellStart(int px, int cellSize) {

@@ -46,6 +46,9 @@ class Canvas {
   // Drawing is confined to `clip` (device pixels) until ResetClip; the core sets it per window.
   virtual void SetClip(const RECT& clip) { (void)clip; }
   virtual void ResetClip() {}
+  // The window whose painting follows, until the next call (null: the desktop). A driver that
+  // shows each top-level window on a surface of its own draws on the surface of its root.
+  virtual void BeginWindow(HWND window) { (void)window; }
 };
 
 class Driver {
@@ -58,6 +61,9 @@ class Driver {
   virtual SIZE DialogBaseUnits() const { return {10, 16}; }
   // The screen, in pixels.
   virtual SIZE ScreenSize() const { return {640, 384}; }
+  // The frame around a framed top-level window of this style, on each side: by default one cell,
+  // which the core draws; where a window manager draws the frames, the extents it reports.
+  virtual RECT FrameInsets(DWORD style, DWORD exStyle) const;
 
   // Where the core paints the windows, or null when nothing is drawn. The core paints what was
   // invalidated whenever its queue runs empty, then calls Flush.
