@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "code_page.h"
 
@@ -113,6 +114,29 @@ void Surface::Polygon(const XPoint* points, int count, Shade shade) {
     box = {std::min<LONG>(box.left, points[i].x), std::min<LONG>(box.top, points[i].y),
            std::max<LONG>(box.right, points[i].x), std::max<LONG>(box.bottom, points[i].y)};
   Touch({box.left, box.top, box.right + 1, box.bottom + 1});
+}
+
+void Surface::Dither(const RECT& r, Shade shade) {
+  Fill(r, Shade::Face);
+  std::vector<XPoint> points;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left + ((y + r.left) & 1); x < r.right; x += 2)
+      points.push_back({static_cast<short>(x), static_cast<short>(y)});
+  XSetForeground(display_, gc_, colours_.Pixel(shade));
+  XDrawPoints(display_, pixmap_, gc_, points.data(), static_cast<int>(points.size()), CoordModeOrigin);
+}
+
+void Surface::FillEllipse(const RECT& r, Shade shade) {
+  XSetForeground(display_, gc_, colours_.Pixel(shade));
+  XFillArc(display_, pixmap_, gc_, r.left, r.top, Span(r.left, r.right), Span(r.top, r.bottom), 0, 360 * 64);
+  Touch(r);
+}
+
+void Surface::Arc(const RECT& r, int from, int extent, Shade shade) {
+  XSetForeground(display_, gc_, colours_.Pixel(shade));
+  XDrawArc(display_, pixmap_, gc_, r.left, r.top, Span(r.left, r.right + 1) - 1, Span(r.top, r.bottom + 1) - 1,
+           from * 64, extent * 64);
+  Touch(r);
 }
 
 bool Surface::Present(const RECT& also) {

@@ -33,6 +33,11 @@ class Surface {
   void Dotted(const RECT& r);                      // every other pixel of the outline
   void Text(int x, int y, std::string_view text, Shade shade);  // y: the top of the line
   void Polygon(const XPoint* points, int count, Shade shade);
+  // Every other pixel of `r`, in a checkerboard with the face colour: a pressed-in look.
+  void Dither(const RECT& r, Shade shade);
+  // An ellipse inside `r`: filled, or the arc from `from` degrees, `extent` degrees around.
+  void FillEllipse(const RECT& r, Shade shade);
+  void Arc(const RECT& r, int from, int extent, Shade shade);
 
   // Copies the changed part (and `also`, client pixels) to the window; false when nothing was.
   bool Present(const RECT& also = {});
