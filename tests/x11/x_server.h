@@ -28,11 +28,10 @@ class XServer {
       _exit(127);
     }
     close(fds[1]);
-    char number[16] = {};
-    ssize_t n = read(fds[0], number, sizeof number - 1);
+    std::string number = ReadLine(fds[0]);
     close(fds[0]);
-    if (n <= 1) return;
-    display_ = ":" + std::string(number, static_cast<size_t>(n - (number[n - 1] == '\n')));
+    if (number.empty()) return;
+    display_ = ":" + number;
     setenv("DISPLAY", display_.c_str(), 1);
     if (wm) StartWm();
     ok_ = true;
@@ -48,6 +47,13 @@ class XServer {
   const std::string& Display() const { return display_; }
 
  private:
+  // The display number and its newline may come in two writes; closing early fails the second.
+  static std::string ReadLine(int fd) {
+    std::string line;
+    char c;
+    while (read(fd, &c, 1) == 1 && c != '\n') line += c;
+    return line;
+  }
   static bool Installed(const char* tool) {
     std::string check = std::string("command -v ") + tool + " >/dev/null 2>&1";
     return std::system(check.c_str()) == 0;
