@@ -152,7 +152,8 @@ TEST(Process, NoDisplayToUseEndsWithStatusTwo) {
     const char* says;
   } cases[] = {
       {nullptr, "demo: needs a terminal (or set TREVOLO_DISPLAY=headless)\n"},
-      {"TREVOLO_DISPLAY=x11", "'x11'"},
+      {"TREVOLO_DISPLAY=wayland", "demo: unknown TREVOLO_DISPLAY 'wayland'"},
+      {"TREVOLO_DISPLAY=x11", "demo: cannot open the X display: DISPLAY is not set"},
       {"TREVOLO_DISPLAY=terminal", "demo: cannot start the terminal"},
   };
   for (const auto& c : cases) {

@@ -38,7 +38,8 @@ std::unique_ptr<XDisplay> XDisplay::Open(const char* program) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     const char* name = XDisplayName(nullptr);
-    std::fprintf(stderr, "%s: cannot open the X display '%s'\n", program, name ? name : "");
+    if (!name || !*name) std::fprintf(stderr, "%s: cannot open the X display: DISPLAY is not set\n", program);
+    else std::fprintf(stderr, "%s: cannot open the X display '%s'\n", program, name);
     return nullptr;
   }
   return std::unique_ptr<XDisplay>(new XDisplay(display));

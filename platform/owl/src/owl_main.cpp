@@ -84,7 +84,7 @@ std::unique_ptr<win32::Driver> PickDriver(const char* program) {
                    program);
     return driver;
   }
-  std::fprintf(stderr, "%s: unknown TREVOLO_DISPLAY '%s' (use terminal or headless)\n", program,
+  std::fprintf(stderr, "%s: unknown TREVOLO_DISPLAY '%s' (use terminal, x11 or headless)\n", program,
                name.c_str());
   return nullptr;
 }
