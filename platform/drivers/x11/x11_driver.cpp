@@ -1,5 +1,6 @@
 #include "x11_driver.h"
 
+#include <fontconfig/fontconfig.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -58,6 +59,7 @@ void X11Driver::Shutdown() {
   colours_.reset();
   font_.reset();
   x_.reset();
+  FcFini();  // the font caches Xft left to fontconfig, so nothing stays behind
 }
 
 int X11Driver::BlinkTimeout(int timeoutMs) {

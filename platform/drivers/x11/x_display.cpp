@@ -55,11 +55,10 @@ XDisplay::XDisplay(Display* display) : display_(display), name_(DisplayString(di
   im_ = OpenInputMethod(display_);
 }
 
+// After a lost connection Xlib sends nothing more, so closing only frees what the display held.
 XDisplay::~XDisplay() {
-  if (!lost_) {
-    if (im_) XCloseIM(im_);
-    XCloseDisplay(display_);
-  }
+  if (im_ && !lost_) XCloseIM(im_);
+  XCloseDisplay(display_);
   current = nullptr;
 }
 
