@@ -145,6 +145,7 @@ bool X11Driver::OnClientMessage(TopWindow& t, const XClientMessageEvent& e) {
   HWND hwnd = t.Hwnd();
   if (!IsWindowEnabled(hwnd)) {
     if (HWND popup = EnabledPopupOf(hwnd)) SetActiveWindow(popup);
+    active_ = nullptr;
     return true;
   }
   PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -176,10 +177,13 @@ void X11Driver::OnFrameExtents(TopWindow& t) {
   PlaceInCore(hwnd, t.Known(), extents, SWP_FRAMECHANGED);
 }
 
+// The user (or the window manager) focused one of the windows. A modal box's owner passes the
+// focus on to the box, in the core and on the X server alike.
 void X11Driver::OnFocusIn(TopWindow& t) {
   HWND hwnd = t.Hwnd();
   if (!IsWindowEnabled(hwnd)) {
     if (HWND popup = EnabledPopupOf(hwnd)) SetActiveWindow(popup);
+    active_ = nullptr;  // the next Flush hands the X focus back to the box
     return;
   }
   if (GetActiveWindow() != hwnd) SetActiveWindow(hwnd);
