@@ -125,6 +125,10 @@ std::unique_ptr<win32::Driver> MakeX11Driver() {
   auto display = x11::XDisplay::Open(program_invocation_short_name);
   if (!display) return nullptr;
   auto driver = std::make_unique<x11::X11Driver>(std::move(display));
+  if (!driver->Ready()) {
+    std::fprintf(stderr, "%s: no font to draw with (install fonts-dejavu-core)\n", program_invocation_short_name);
+    return nullptr;
+  }
   return driver;
 }
 

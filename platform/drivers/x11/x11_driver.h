@@ -23,6 +23,8 @@ class X11Driver : public win32::Driver {
  public:
   explicit X11Driver(std::unique_ptr<XDisplay> display);
   ~X11Driver() override;
+  // False when fontconfig found no font to draw with.
+  bool Ready() const { return font_->Ok(); }
 
   SIZE CellSize() const override;
   SIZE DialogBaseUnits() const override;
