@@ -19,12 +19,9 @@ void TDallixDlgClient::CmListPorts() {
     WORD address = static_cast<WORD>(GetDallixAddress(static_cast<WORD>(n)));
     DWORD state = GetLastState(nullptr);
     // A port with an address is listed whatever the state says.
-    if (address)
-      wsprintfA(line, "LPT %d: %3xH", n, address);
-    else if (state)
-      wsprintfA(line, "LPT %d: Error", n);
-    else
-      wsprintfA(line, "LPT %d: absent", n);
+    if (address) wsprintfA(line, "LPT %d: %3xH", n, address);
+    else if (state) wsprintfA(line, "LPT %d: Error", n);
+    else wsprintfA(line, "LPT %d: absent", n);
     SendDlgItemMessageA(GetHandle(), IdList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
   }
 }

@@ -3,11 +3,13 @@
 
 #include <program_icon.h>
 
-#include "version_block.h"
+#include "resource_blocks.h"
 
 namespace {
 constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
 
+// The controls, one a line, in columns.
+// clang-format off
 const DialogItemTemplate ListItems[] = {
   // style                                              ex  x    y   cx   cy  id   class      text
   {Child | BS_DEFPUSHBUTTON | WS_TABSTOP,               0, 152,  8,  50, 14,   1, "Button",  "OK"},
@@ -18,19 +20,9 @@ const DialogItemTemplate ListItems[] = {
   {Child | SS_LEFT,                                     0,   4, 96, 212, 13, 103, "Static",
    PROGRAM_COPYRIGHT},
 };
+// clang-format on
 
-const DialogTemplate ListDialog = {
-    WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 6, 15, 207, 111,
-    nullptr, nullptr, "Dialog Client", 8, "MS Sans Serif",
-    ListItems, sizeof ListItems / sizeof ListItems[0]};
-
-PROGRAM_VERSION_BLOCK("Dallix", "dallix");
-
-const ResourceEntry Entries[] = {
-    {RT_DIALOG, MAKEINTRESOURCEA(2000), &ListDialog, sizeof ListDialog},
-    {RT_GROUP_ICON, MAKEINTRESOURCEA(1001), ProgramIcon, ProgramIconSize},
-    {RT_VERSION, MAKEINTRESOURCEA(1), &Version, sizeof Version},
-};
+const DialogTemplate ListDialog = ClientDialog(6, 15, 207, 111, ListItems);
 }  // namespace
 
-const ResourceTable ProgramResources = {Entries, sizeof Entries / sizeof Entries[0]};
+PROGRAM_RESOURCES("Dallix", "dallix", ListDialog);

@@ -43,8 +43,7 @@ void AddAccessAndState(HWND dialog, const char* line) {
 }  // namespace
 
 DEFINE_RESPONSE_TABLE1(TKestrinDlgClient, TDialog)
-  EV_COMMAND(IdRead, CmRead),
-  EV_COMMAND(IdWrite, CmWrite),
+  EV_COMMAND(IdRead, CmRead), EV_COMMAND(IdWrite, CmWrite),
 END_RESPONSE_TABLE;
 
 TKestrinDlgClient::~TKestrinDlgClient() { Destroy(IDCANCEL); }

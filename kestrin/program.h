@@ -3,7 +3,8 @@
 
 #define SHELL_APP TKestrinApp
 #define SHELL_CLIENT TKestrinDlgClient
-#define SHELL_CLIENT_HEADER "kestrin_dlg_client.h"
 #define SHELL_APP_NAME "Kestrin Sample"
 #define SHELL_APP_KEY "Kestrin.Application"
 #define SHELL_DOC_KEY "Kestrin.Document.1"
+
+#include "kestrin_dlg_client.h"

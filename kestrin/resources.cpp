@@ -3,11 +3,13 @@
 
 #include <program_icon.h>
 
-#include "version_block.h"
+#include "resource_blocks.h"
 
 namespace {
 constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
 
+// The controls, one a line, in columns.
+// clang-format off
 const DialogItemTemplate PortTestItems[] = {
   // style                                              ex  x    y    cx   cy  id   class      text
   {Child | BS_DEFPUSHBUTTON | WS_TABSTOP,               0, 168,   8,  50, 14, 101, "Button", "Read"},
@@ -26,19 +28,9 @@ const DialogItemTemplate PortTestItems[] = {
   {Child | BS_AUTORADIOBUTTON | BS_PUSHLIKE | WS_TABSTOP, 0, 56,  92,  32, 12, 110, "Button", "WORD"},
   {Child | BS_AUTORADIOBUTTON | BS_PUSHLIKE | WS_TABSTOP, 0, 108, 92,  32, 12, 111, "Button", "DWORD"},
 };
+// clang-format on
 
-const DialogTemplate PortTestDialog = {
-    WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 6, 15, 225, 128,
-    nullptr, nullptr, "Dialog Client", 8, "MS Sans Serif",
-    PortTestItems, sizeof PortTestItems / sizeof PortTestItems[0]};
-
-PROGRAM_VERSION_BLOCK("Kestrin", "kestrin");
-
-const ResourceEntry Entries[] = {
-    {RT_DIALOG, MAKEINTRESOURCEA(2000), &PortTestDialog, sizeof PortTestDialog},
-    {RT_GROUP_ICON, MAKEINTRESOURCEA(1001), ProgramIcon, ProgramIconSize},
-    {RT_VERSION, MAKEINTRESOURCEA(1), &Version, sizeof Version},
-};
+const DialogTemplate PortTestDialog = ClientDialog(6, 15, 225, 128, PortTestItems);
 }  // namespace
 
-const ResourceTable ProgramResources = {Entries, sizeof Entries / sizeof Entries[0]};
+PROGRAM_RESOURCES("Kestrin", "kestrin", PortTestDialog);

@@ -8,7 +8,11 @@
  * "sim" (a simulated PC, configured by the machine file named in TREVOLO_SIM_CONFIG).
  * TREVOLO_TRACE names a file to which every call is appended, one line a call. The environment
  * is read once, at the first call, through secure_getenv. Any other TREVOLO_BACKEND, or a machine
- * file that does not parse, is reported once on standard error, and then every call fails.
+ * file that does not parse, is reported once on standard error, and then every call fails. A
+ * machine file named while the backend is the hardware one is ignored, and said so once on
+ * standard error unless standard error is a terminal. The first access the kernel refuses is
+ * told there too, once per process, with what to do about it, unless standard error is a
+ * terminal (one the program draws on, most likely).
  *
  * State texts (each, with its terminator, fits 32 bytes):
  *   "OK"                       the operation succeeded
@@ -16,9 +20,11 @@
  *   "Value too wide"           Outport given more than 0xFF, OutportW more than 0xFFFF
  *   "Bad port range"           EnablePorts or DisablePorts with first > last
  *   "No such LPT"              GetDallixAddress given a number other than 1, 2 or 3
- *   "Access denied"            /dev/port not opened: file permissions
+ *   "Access denied"            /dev/port's mode refused it, and the kernel has no ioperm
  *   "Need CAP_SYS_RAWIO"       the kernel refused: the process lacks the privilege
  *   "Kernel lockdown"          the kernel refused: lockdown (integrity or confidentiality)
+ *   "Lockdown or kernel policy" refused though the process holds CAP_SYS_RAWIO: lockdown where
+ *                              securityfs is not mounted to show it, a seccomp filter or an LSM
  *   "No port I/O in kernel"    the kernel was built without ioperm
  *   "No /dev/port"             the kernel offers no /dev/port
  *   "Not an x86 machine"       this machine has no I/O ports
@@ -63,14 +69,17 @@ uint32_t IsWinNT(void);
 
 /* Opens (and closes again) the ports first to last, inclusive, for fast access. On Linux the grant
  * (ioperm) belongs to the calling thread: open, access and close the ports on one thread; another
- * thread's accesses to them take the normal path. Closing ports never opened succeeds. */
+ * thread's accesses to them take the normal path. Grants add up, port by port, as the kernel
+ * keeps them: a second range keeps the first, and closing part of a range keeps the rest.
+ * Closing ports never opened succeeds, also where the kernel has no ioperm. */
 void EnablePorts(uint32_t first, uint32_t last);
 void DisablePorts(uint32_t first, uint32_t last);
 
-/* The base I/O address of LPT1, LPT2 or LPT3; 0 with success when the port is absent, 0 with
- * failure when it could not be looked up. On Linux the numbering is the BIOS data area's; where
- * that cannot be read or is empty, the kernel's parport list in the BIOS order (0x3BC, 0x378,
- * 0x278, then the rest by address). */
+/* The base I/O address of LPT1, LPT2 or LPT3 (the low 16 bits of lpt are the number); 0 with
+ * success when the port is absent, 0 with failure when it could not be looked up. On Linux the
+ * kernel's parport list, where its driver is loaded, in the BIOS order (0x3BC, 0x378, 0x278, then
+ * the rest by address): the same for root and for a holder of CAP_SYS_RAWIO. Without it, the BIOS
+ * data area's table, which only root can read. */
 uint32_t GetDallixAddress(uint32_t lpt);
 
 /* Writes the outcome of this thread's most recent operation as a zero-terminated text into text,

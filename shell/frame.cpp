@@ -1,7 +1,6 @@
 #include "frame.h"
 
 #include "program.h"
-#include SHELL_CLIENT_HEADER
 
 namespace {
 TWindow* ClientOrDefault(TWindow* client) {

@@ -3,11 +3,13 @@
 
 #include <program_icon.h>
 
-#include "version_block.h"
+#include "resource_blocks.h"
 
 namespace {
 constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
 
+// The controls, one a line, in columns.
+// clang-format off
 const DialogItemTemplate TimingItems[] = {
   // style                                   ex  x    y   cx   cy  id   class     text
   {Child | WS_TABSTOP | BS_CENTER,           0, 144, 28,  60, 17, 101, "Button", "Normal Mode"},
@@ -23,19 +25,9 @@ const DialogItemTemplate TimingItems[] = {
   {Child | SS_LEFT,                          0,   4, 84, 200, 12, 109, "Static",
    PROGRAM_COPYRIGHT},
 };
+// clang-format on
 
-const DialogTemplate TimingDialog = {
-    WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 6, 15, 207, 100,
-    nullptr, nullptr, "Dialog Client", 8, "MS Sans Serif",
-    TimingItems, sizeof TimingItems / sizeof TimingItems[0]};
-
-PROGRAM_VERSION_BLOCK("Zorvane", "zorvane");
-
-const ResourceEntry Entries[] = {
-    {RT_DIALOG, MAKEINTRESOURCEA(2000), &TimingDialog, sizeof TimingDialog},
-    {RT_GROUP_ICON, MAKEINTRESOURCEA(1001), ProgramIcon, ProgramIconSize},
-    {RT_VERSION, MAKEINTRESOURCEA(1), &Version, sizeof Version},
-};
+const DialogTemplate TimingDialog = ClientDialog(6, 15, 207, 100, TimingItems);
 }  // namespace
 
-const ResourceTable ProgramResources = {Entries, sizeof Entries / sizeof Entries[0]};
+PROGRAM_RESOURCES("Zorvane", "zorvane", TimingDialog);

@@ -16,8 +16,7 @@ enum : int {
 }  // namespace
 
 DEFINE_RESPONSE_TABLE1(TZorvaneDlgClient, TDialog)
-  EV_COMMAND(IdNormalMode, CmNormalTest),
-  EV_COMMAND(IdFastMode, CmFastTest),
+  EV_COMMAND(IdNormalMode, CmNormalTest), EV_COMMAND(IdFastMode, CmFastTest),
 END_RESPONSE_TABLE;
 
 TZorvaneDlgClient::~TZorvaneDlgClient() { Destroy(IDCANCEL); }

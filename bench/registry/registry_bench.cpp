@@ -1,7 +1,8 @@
 // What a program's start costs in the registry (create the DefaultIcon key, set its default
 // value, close it), against the least SQLite can do for the same row: one insert in one
 // transaction on a WAL database. Reported as the ratio of the two, measured in one run.
-#include "registry_control.h"
+#include "registry/registry_control.h"
+#include "temp_dir.h"
 #include "win32/winreg.h"
 
 #include <benchmark/benchmark.h>
@@ -11,13 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
 
 namespace {
 
-const char iconPath[] = "/opt/trevolo/bin/kestrin";
+const char kIconPath[] = "/opt/trevolo/bin/kestrin";
 
 std::string benchDirectory;
 
@@ -25,22 +25,22 @@ void ProgramStartRound(benchmark::State& state) {
   for (auto _ : state) {
     HKEY key = nullptr;
     LSTATUS status = RegCreateKeyExA(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon", 0,
-                                     const_cast<LPSTR>(""), REG_OPTION_NON_VOLATILE,
-                                     KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    status |= RegSetValueA(key, nullptr, REG_SZ, iconPath, std::strlen(iconPath));
+                                     const_cast<LPSTR>(""), REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                     nullptr, &key, nullptr);
+    status |= RegSetValueA(key, nullptr, REG_SZ, kIconPath, std::strlen(kIconPath));
     status |= RegCloseKey(key);
     if (status != ERROR_SUCCESS) state.SkipWithError("a registry call failed");
   }
 }
 
-void exec(sqlite3* db, const char* sql) {
+void Exec(sqlite3* db, const char* sql) {
   if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
     std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
     std::exit(1);
   }
 }
 
-sqlite3_stmt* prepare(sqlite3* db, const char* sql) {
+sqlite3_stmt* Prepare(sqlite3* db, const char* sql) {
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
     std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
@@ -49,7 +49,7 @@ sqlite3_stmt* prepare(sqlite3* db, const char* sql) {
   return statement;
 }
 
-void step(sqlite3_stmt* statement) {
+void Step(sqlite3_stmt* statement) {
   sqlite3_step(statement);
   sqlite3_reset(statement);
 }
@@ -59,20 +59,20 @@ void BareInsert(benchmark::State& state) {
   std::string file = benchDirectory + "/bare.sqlite";
   sqlite3* db = nullptr;
   sqlite3_open(file.c_str(), &db);
-  exec(db, "PRAGMA journal_mode = WAL");
-  exec(db, "PRAGMA synchronous = NORMAL");
-  exec(db,
+  Exec(db, "PRAGMA journal_mode = WAL");
+  Exec(db, "PRAGMA synchronous = NORMAL");
+  Exec(db,
        "CREATE TABLE IF NOT EXISTS value (key INTEGER, name TEXT, type INTEGER, data BLOB,"
        " UNIQUE (key, name))");
-  sqlite3_stmt* begin = prepare(db, "BEGIN IMMEDIATE");
-  sqlite3_stmt* insert =
-      prepare(db, "INSERT OR REPLACE INTO value (key, name, type, data) VALUES (4, '', 1, ?1)");
-  sqlite3_stmt* commit = prepare(db, "COMMIT");
-  sqlite3_bind_blob(insert, 1, iconPath, sizeof iconPath, SQLITE_STATIC);
+  sqlite3_stmt* begin = Prepare(db, "BEGIN IMMEDIATE");
+  sqlite3_stmt* insert = Prepare(
+      db, "INSERT OR REPLACE INTO value (key, name, type, data) VALUES (4, '', 1, ?1)");
+  sqlite3_stmt* commit = Prepare(db, "COMMIT");
+  sqlite3_bind_blob(insert, 1, kIconPath, sizeof kIconPath, SQLITE_STATIC);
   for (auto _ : state) {
-    step(begin);
-    step(insert);
-    step(commit);
+    Step(begin);
+    Step(insert);
+    Step(commit);
   }
   sqlite3_finalize(begin);
   sqlite3_finalize(insert);
@@ -98,17 +98,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  char pattern[] = "/tmp/trevolo-registry-bench-XXXXXX";
-  if (!mkdtemp(pattern)) return 1;
-  benchDirectory = pattern;
+  support::TempDir temp("trevolo-registry-bench");
+  benchDirectory = temp.path();
   setenv("TREVOLO_REGISTRY", (benchDirectory + "/registry.sqlite").c_str(), 1);
 
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  win32::registry::closeStore();
-  std::filesystem::remove_all(benchDirectory);
+  win32::registry::CloseStore();
 
   auto round = reporter.times.find("ProgramStartRound");
   auto bare = reporter.times.find("BareInsert");

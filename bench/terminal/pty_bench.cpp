@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -53,7 +55,8 @@ class PtyProgram {
   // times in the output since the call began; false on timeout or when the program ended.
   bool Until(const std::string& text, int count, std::string input = {}, double timeoutS = 20) {
     std::string seen;
-    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutS));
+    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(timeoutS));
     while (Clock::now() < deadline) {
       pollfd fd = {master_, static_cast<short>(POLLIN | (input.empty() ? 0 : POLLOUT)), 0};
       poll(&fd, 1, 50);
@@ -117,7 +120,9 @@ double KeysPerSecond(const Target& t, const std::string& dir, int pairs) {
   p.Settle(t.toField);
   std::string keys;
   for (int i = 0; i < pairs; ++i) keys += "1\x7f";
-  keys += "\x7f\x7f\x7f" "7\r";
+  keys +=
+      "\x7f\x7f\x7f"
+      "7\r";
   auto start = Clock::now();
   if (!p.Until(" 0x7, ", 1, keys)) return 0;
   return static_cast<double>(keys.size()) / Seconds(Clock::now() - start);
@@ -147,8 +152,8 @@ int main(int argc, char** argv) {
   }
   int pairs = argc > 3 ? std::atoi(argv[3]) : 2000;
   int reads = argc > 4 ? std::atoi(argv[4]) : 9;
-  char dir[] = "/tmp/terminal-bench.XXXXXX";
-  if (mkdtemp(dir) == nullptr) return 1;
+  support::TempDir temp("terminal-bench");
+  const std::string& dir = temp.path();
   // Kestrin starts with the focus on Read; three Tabs reach the address field (Read, Close,
   // Write, then the field), whose text is then selected and replaced by what is typed.
   Target kestrin = {"kestrin", argv[1], "\t\t\t"};
@@ -156,10 +161,10 @@ int main(int argc, char** argv) {
 
   double kKeys = KeysPerSecond(kestrin, dir, pairs), bKeys = KeysPerSecond(bare, dir, pairs);
   double kRead = ReadLatency(kestrin, dir, reads), bRead = ReadLatency(bare, dir, reads);
-  std::printf("typing into a field: kestrin %.0f keys/s, bare curses %.0f keys/s, ratio %.2f\n", kKeys,
-              bKeys, bKeys > 0 ? kKeys / bKeys : 0);
-  std::printf("Read key to log line (median of %d): kestrin %.2f ms, bare curses %.2f ms, ratio %.2f\n", reads,
-              kRead * 1e3, bRead * 1e3, bRead > 0 ? kRead / bRead : 0);
-  std::string cleanup = std::string("rm -rf '") + dir + "'";
-  return std::system(cleanup.c_str()) == 0 && kKeys > 0 && bKeys > 0 && kRead > 0 && bRead > 0 ? 0 : 1;
+  std::printf("typing into a field: kestrin %.0f keys/s, bare curses %.0f keys/s, ratio %.2f\n",
+              kKeys, bKeys, bKeys > 0 ? kKeys / bKeys : 0);
+  std::printf(
+      "Read key to log line (median of %d): kestrin %.2f ms, bare curses %.2f ms, ratio %.2f\n",
+      reads, kRead * 1e3, bRead * 1e3, bRead > 0 ? kRead / bRead : 0);
+  return kKeys > 0 && bKeys > 0 && kRead > 0 && bRead > 0 ? 0 : 1;
 }

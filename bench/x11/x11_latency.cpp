@@ -37,8 +37,8 @@ pid_t StartXvfb(std::string* display) {
   pid_t pid = fork();
   if (pid == 0) {
     dup2(fds[1], 3);
-    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-auth",
-           "/dev/null", static_cast<char*>(nullptr));
+    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+           "-auth", "/dev/null", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -76,8 +76,9 @@ long PidOf(Display* d, Window w) {
   unsigned long n, after;
   unsigned char* data = nullptr;
   long pid = -1;
-  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format,
-                         &n, &after, &data) == Success && data && n == 1)
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                         &type, &format, &n, &after, &data) == Success &&
+      data && n == 1)
     pid = reinterpret_cast<long*>(data)[0];
   if (data) XFree(data);
   return pid;
@@ -90,7 +91,8 @@ Window ViewableWindowOf(Display* d, pid_t pid) {
   if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return 0;
   for (unsigned i = 0; i < count && !found; ++i) {
     XWindowAttributes a;
-    if (PidOf(d, children[i]) == pid && XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
+    if (PidOf(d, children[i]) == pid && XGetWindowAttributes(d, children[i], &a) &&
+        a.map_state == IsViewable)
       found = children[i];
   }
   if (children) XFree(children);
@@ -98,7 +100,8 @@ Window ViewableWindowOf(Display* d, pid_t pid) {
 }
 
 bool Until(const std::function<bool()>& done, double seconds = 10) {
-  auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double>(seconds));
   while (Clock::now() < deadline) {
     if (done()) return true;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -107,9 +110,11 @@ bool Until(const std::function<bool()>& done, double seconds = 10) {
 }
 
 std::vector<char> Pixels(Display* d, Window w, int x, int y, int width, int height) {
-  XImage* image = XGetImage(d, w, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  XImage* image = XGetImage(d, w, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                            AllPlanes, ZPixmap);
   if (!image) return {};
-  std::vector<char> bytes(image->data, image->data + static_cast<size_t>(image->bytes_per_line) * image->height);
+  std::vector<char> bytes(image->data,
+                          image->data + static_cast<size_t>(image->bytes_per_line) * image->height);
   XDestroyImage(image);
   return bytes;
 }
@@ -135,7 +140,8 @@ struct Area {
 Sample Measure(Display* d, const std::string& path, const std::string& dir, Area area) {
   pid_t pid = Start(path, dir);
   Window w = 0;
-  if (!Until([&] { return (w = ViewableWindowOf(d, pid)) != 0; })) Die("the program's window did not appear");
+  if (!Until([&] { return (w = ViewableWindowOf(d, pid)) != 0; }))
+    Die("the program's window did not appear");
   std::vector<char> before;
   // Idle: the picture has not changed for a while.
   Until([&] {

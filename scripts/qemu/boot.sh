@@ -11,7 +11,7 @@ boot_run() {
     timeout --kill-after=10 "$boot_timeout" qemu-system-x86_64 \
       -accel tcg -nographic -nic none -m 256M -no-reboot \
       -kernel "$kernel" -initrd "$initramfs" \
-      -append "console=ttyS0 quiet panic=-1 trevolo.harness=1 trevolo.boot=$name" \
+      -append "console=ttyS0 quiet panic=-1 trevolo.harness=1 trevolo.boot=$name $(boots_cmdline "$name")" \
       $(boots_options "$name") </dev/null 2>&1 || status=$?
     echo "trevolo-harness: qemu exit $status"
   } | tr -d '\r' | boot_plain >"$log"

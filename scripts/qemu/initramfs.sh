@@ -1,11 +1,13 @@
 # Builds the guest's root file system and packs it as a newc cpio archive: busybox and its applet
 # links, /dev/console, the kernel's parport modules, the guest programs with every shared library
-# ldd names (at the same paths, so the build's RPATH still finds libtrevolo), and the step scripts
-# with one plan per boot listing the steps that run there.
+# ldd names (at the same paths, so the build's RPATH still finds libtrevolo), the build installed
+# as `cmake --install` puts it (under the build's own prefix), a root and a uid-1000 user, setcap,
+# tmux with the terminal descriptions and a UTF-8 locale (a terminal the programs can draw on),
+# and the step scripts with one plan per boot listing the steps that run there.
 
 # Programs copied from <build>/bin when present; the hardware tests and benchmark are required.
+# The programs are the ones the build lists (<build>/programs.list, one a line).
 guest_required="hardware_tests hardware_bench"
-guest_optional="kestrin zorvane dallix"
 
 # initramfs_build <build-dir> <kernel-dir> <out-dir> <step-dir...>: prints the archive's path
 initramfs_build() {
@@ -16,8 +18,12 @@ initramfs_build() {
   mknod -m 600 "$root/dev/console" c 5 1 || { echo "qemu: mknod needs root" >&2; return 1; }
   cp "$kernel"/modules/*.ko "$root/lib/modules/"
   initramfs_programs "$build" "$root" || return 1
+  initramfs_install "$build" "$root" || return 1
+  initramfs_tools "$root" || return 1
   initramfs_steps "$root" "$@" || return 1
+  cp -r "$here/guest/etc" "$root/"
   install -m 755 "$here/guest/init" "$root/init"
+  install -m 755 "$here/guest/setup" "$here/guest/shell" "$root/trevolo/"
   (cd "$root" && find . | LC_ALL=C sort | busybox cpio -o -H newc) >"$out/initramfs.cpio" ||
     return 1
   echo "$out/initramfs.cpio"
@@ -37,7 +43,11 @@ initramfs_busybox() {
 }
 
 initramfs_programs() {
-  local build=$1 root=$2 name
+  local build=$1 root=$2 name guest_optional
+  guest_optional=$(cat "$build/programs.list" 2>/dev/null) || {
+    echo "qemu: $build/programs.list missing: configure the build with CMake" >&2
+    return 1
+  }
   for name in $guest_required; do
     [ -x "$build/bin/$name" ] || {
       echo "qemu: $build/bin/$name missing: build the hardware_tests and hardware_bench targets" >&2
@@ -80,4 +90,35 @@ initramfs_steps() {
       echo "/steps/$(step_group "$(dirname "$step")")/$(basename "$step")"
     done >"$root/steps/plan.$boot"
   done
+}
+
+# The build installed as a user installs it, into the guest's root: the programs under the
+# build's configured prefix, with the RUNPATH the install gives them.
+initramfs_install() {
+  local build=$1 root=$2 prefix file
+  DESTDIR=$root cmake --install "$build" >/dev/null || {
+    echo "qemu: cmake --install $build failed" >&2
+    return 1
+  }
+  prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+  for file in "$root$prefix"/bin/* "$root$prefix"/lib*/libtrevolo.so.*.*; do
+    [ -f "$file" ] && [ ! -L "$file" ] && strip --strip-debug "$file"
+  done
+  echo "$prefix" >"$root/trevolo/prefix"
+}
+
+# setcap for the capability recipe; tmux as the terminal; what both need to run.
+initramfs_tools() {
+  local root=$1 tool path
+  for tool in setcap getcap tmux; do
+    path=$(command -v "$tool") || {
+      echo "qemu: $tool missing: apt-get install libcap2-bin tmux" >&2
+      return 1
+    }
+    initramfs_copy "$path" "$root/trevolo/bin/$tool"
+    initramfs_libraries "$path" "$root" || return 1
+  done
+  mkdir -p "$root/lib" "$root/usr/lib/locale"
+  cp -r /lib/terminfo "$root/lib/"
+  cp -r /usr/lib/locale/C.utf8 "$root/usr/lib/locale/"
 }

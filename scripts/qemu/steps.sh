@@ -50,6 +50,14 @@ boots_names() {
   sed -e 's/#.*//' "$here/boots" | awk 'NF {print $1}'
 }
 
+boots_words() {
+  sed -e 's/#.*//' "$here/boots" | awk -v b="$1" '$1 == b {for (i = 2; i <= NF; i++) print $i}'
+}
+
 boots_options() {
-  sed -e 's/#.*//' "$here/boots" | awk -v b="$1" '$1 == b {$1 = ""; print}'
+  boots_words "$1" | grep -v '^cmdline:' | tr '\n' ' '
+}
+
+boots_cmdline() {
+  boots_words "$1" | sed -n 's/^cmdline://p' | tr '\n' ' '
 }

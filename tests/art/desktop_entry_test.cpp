@@ -1,4 +1,4 @@
-// The three .desktop entries: their fields name the right program, and the validator accepts them.
+// Each program's .desktop entry: its fields name the right program, and the validator accepts it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,17 +6,19 @@
 #include <sstream>
 
 #include "art_files.h"
+#include "program_list.h"
 
 namespace {
 
 struct Entry {
   const char* program;
   const char* name;
+  const char* folder;
 };
-constexpr Entry kEntries[] = {{"kestrin", "Kestrin"}, {"zorvane", "Zorvane"}, {"dallix", "Dallix"}};
+constexpr Entry kEntries[] = {PROGRAM_LIST};
 
 std::string EntryPath(const Entry& entry) {
-  return std::string(ART_DIR) + "/" + entry.program + ".desktop";
+  return std::string(entry.folder) + "/" + entry.program + ".desktop";
 }
 
 std::map<std::string, std::string> ReadKeys(const std::string& path) {

@@ -2,20 +2,20 @@
 // the committed copies are not stale.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 #include "art_files.h"
+#include "temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(MakeIcon, ReproducesTheCommittedFilesByteForByte) {
-  std::string pattern = (fs::temp_directory_path() / "make-icon-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  fs::path dir = pattern;
+  support::TempDir temp("make-icon");
+  fs::path dir = temp.path();
 
   std::string command = "'" MAKE_ICON "' '" + dir.string() + "'";
   int status = std::system(command.c_str());
@@ -29,7 +29,6 @@ TEST(MakeIcon, ReproducesTheCommittedFilesByteForByte) {
       EXPECT_TRUE(made == committed) << "run scripts/make-icon and commit art/";
     }
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ TEST_F(DallixDialog, OneLinePerPort) {
       {{{3, {0, true}}}, {"LPT 1: absent", "LPT 2: absent", "LPT 3: Error"}},
       // An address is listed even when the look-up reports a failure.
       {{{2, {0x278, true}}}, {"LPT 1: absent", "LPT 2: 278H", "LPT 3: absent"}},
-      {{{1, {0, true}}, {2, {0, true}}, {3, {0, true}}}, {"LPT 1: Error", "LPT 2: Error", "LPT 3: Error"}},
+      {{{1, {0, true}}, {2, {0, true}}, {3, {0, true}}},
+       {"LPT 1: Error", "LPT 2: Error", "LPT 3: Error"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown[0] + " / " + c.shown[1] + " / " + c.shown[2]);
@@ -55,9 +56,9 @@ TEST_F(DallixDialog, OneLinePerPort) {
 TEST_F(DallixDialog, EachPortIsLookedUpThenItsStateAskedAtOnce) {
   Machine({{1, {0x378}}});
   Click(Ok);
-  EXPECT_EQ(recording::Calls(),
-            (Lines{"GetDallixAddress(0x1)", "GetLastState(null) = 0x0", "GetDallixAddress(0x2)",
-                   "GetLastState(null) = 0x0", "GetDallixAddress(0x3)", "GetLastState(null) = 0x0"}));
+  EXPECT_EQ(recording::Calls(), (Lines{"GetDallixAddress(0x1)", "GetLastState(null) = 0x0",
+                                       "GetDallixAddress(0x2)", "GetLastState(null) = 0x0",
+                                       "GetDallixAddress(0x3)", "GetLastState(null) = 0x0"}));
 }
 
 TEST_F(DallixDialog, EveryPressReplacesTheList) {

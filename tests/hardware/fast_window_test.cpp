@@ -31,16 +31,15 @@ const Sequence kSequences[] = {
     {"revoked_before_fast_mode",
      {"EnablePorts:70:71", "DisablePorts:70:71", "SetZorvane:1", "Outport:70:a", "Inp:71"}},
     {"mode_switched_around_the_grant",
-     {"SetZorvane:1", "EnablePorts:70:71", "SetZorvane:0", "Outport:70:a", "Inp:71",
-      "SetZorvane:1", "Inp:71", "DisablePorts:70:71", "SetZorvane:0", "SetZorvane:1",
-      "Inp:71"}},
+     {"SetZorvane:1", "EnablePorts:70:71", "SetZorvane:0", "Outport:70:a", "Inp:71", "SetZorvane:1",
+      "Inp:71", "DisablePorts:70:71", "SetZorvane:0", "SetZorvane:1", "Inp:71"}},
 };
 
 class FastWindowTest : public testing::TestWithParam<Sequence> {};
 
 TEST_P(FastWindowTest, RevokedPortsReadThroughTheKernel) {
   const Sequence& seq = GetParam();
-  ProbeRun run = RunProbe(seq.ops, false);
+  ProbeRun run = RunProbe(seq.ops);
   ASSERT_TRUE(run.exited) << "probe killed by signal " << run.status << "\n" << run.output;
   ASSERT_EQ(run.status, 0) << run.output;
   ASSERT_EQ(run.calls.size(), seq.ops.size()) << run.output;
@@ -71,9 +70,8 @@ TEST(FastWindow, TracedFastReadsAreTraced) {
   const std::string path = "/tmp/fast_window.trace";
   std::remove(path.c_str());
   setenv("TREVOLO_TRACE", path.c_str(), 1);
-  ProbeRun run = RunProbe({"SetZorvane:1", "EnablePorts:70:71", "Outport:70:a", "Inp:71",
-                           "Inp:71", "DisablePorts:70:71"},
-                          false);
+  ProbeRun run = RunProbe({"SetZorvane:1", "EnablePorts:70:71", "Outport:70:a", "Inp:71", "Inp:71",
+                           "DisablePorts:70:71"});
   unsetenv("TREVOLO_TRACE");
   ASSERT_TRUE(run.exited && run.status == 0) << run.output;
   std::string trace = ReadFile(path);
@@ -90,5 +88,80 @@ TEST(FastWindow, TracedFastReadsAreTraced) {
     EXPECT_EQ(reads[i], expected);
   }
 }
+
+// Every grant is kept: after any sequence of EnablePorts and DisablePorts the library reads
+// directly exactly the ports the kernel grants the thread, and those are the ports the sequence
+// left enabled. The probe gives up CAP_SYS_RAWIO after the sequence, so the kernel's path fails
+// from then on: a read that succeeds took the direct path. Whether the kernel grants a port is
+// asked of the kernel itself (a bare inb in a child).
+struct GrantStep {
+  bool enable;
+  uint32_t first, last;
+};
+
+struct GrantSequence {
+  const char* name;
+  std::vector<GrantStep> steps;
+};
+
+const GrantSequence kGrantSequences[] = {
+    {"second_range_keeps_the_first", {{true, 0x108, 0x10A}, {true, 0x80, 0x80}}},
+    {"overlapping", {{true, 0x100, 0x107}, {true, 0x104, 0x10B}}},
+    {"nested_inner_revoked", {{true, 0x100, 0x10F}, {true, 0x104, 0x107}, {false, 0x104, 0x107}}},
+    {"adjacent_then_one_revoked",
+     {{true, 0x100, 0x107}, {true, 0x108, 0x10F}, {false, 0x100, 0x103}}},
+    {"partial_revoke_in_the_middle", {{true, 0x100, 0x10F}, {false, 0x106, 0x109}}},
+    {"partial_revoke_across_an_end", {{true, 0x104, 0x10B}, {false, 0x100, 0x105}}},
+    {"revoke_of_ports_never_granted",
+     {{false, 0x100, 0x10F}, {true, 0x108, 0x108}, {false, 0x109, 0x110}}},
+};
+
+constexpr uint32_t kFirstChecked = 0xFE, kLastChecked = 0x111;
+
+class GrantSetTest : public testing::TestWithParam<GrantSequence> {};
+
+TEST_P(GrantSetTest, DirectExactlyWhereTheKernelGrants) {
+  const GrantSequence& seq = GetParam();
+  std::vector<std::string> ops{"SetZorvane:1"};
+  std::vector<bool> enabled(0x10000);
+  char op[64];
+  for (const GrantStep& s : seq.steps) {
+    std::snprintf(op, sizeof op, "%s:%x:%x", s.enable ? "EnablePorts" : "DisablePorts", s.first,
+                  s.last);
+    ops.push_back(op);
+    for (uint32_t p = s.first; p <= s.last; ++p) enabled[p] = s.enable;
+  }
+  ops.push_back("DropRawio");
+  std::vector<uint32_t> ports{0x80};
+  for (uint32_t p = kFirstChecked; p <= kLastChecked; ++p) ports.push_back(p);
+  size_t first_check = ops.size();
+  for (uint32_t p : ports) {
+    for (const char* name : {"Inp", "InportW", "Granted"}) {
+      std::snprintf(op, sizeof op, "%s:%x", name, p);
+      ops.push_back(op);
+    }
+  }
+  ProbeRun run = RunProbe(ops);
+  ASSERT_TRUE(run.exited) << "probe killed by signal " << run.status << "\n" << run.output;
+  ASSERT_EQ(run.status, 0) << run.output;
+  ASSERT_EQ(run.calls.size(), ops.size()) << run.output;
+  for (size_t i = 1; i < first_check - 1; ++i)
+    EXPECT_EQ(run.calls[i].failed, 0u) << run.calls[i].op << ": " << run.calls[i].text;
+  for (size_t k = 0; k < ports.size(); ++k) {
+    uint32_t p = ports[k];
+    const ProbeCall& inp = run.calls[first_check + 3 * k];
+    const ProbeCall& word = run.calls[first_check + 3 * k + 1];
+    const ProbeCall& kernel = run.calls[first_check + 3 * k + 2];
+    SCOPED_TRACE(inp.op);
+    EXPECT_EQ(*kernel.value == 1, enabled[p]) << "the kernel's grant";
+    EXPECT_EQ(inp.failed == 0, enabled[p]) << inp.text;
+    EXPECT_EQ(word.failed == 0, enabled[p] && enabled[p + 1]) << word.op << ": " << word.text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, GrantSetTest, testing::ValuesIn(kGrantSequences),
+                         [](const testing::TestParamInfo<GrantSequence>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

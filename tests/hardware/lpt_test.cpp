@@ -1,11 +1,13 @@
-// GetDallixAddress on each guest machine, before and after the parport modules are loaded, with
-// and without CAP_SYS_RAWIO. The step script runs these tests once before and once after insmod.
+// GetDallixAddress on each guest machine, before and after the parport modules are loaded, as
+// root, as root without CAP_SYS_RAWIO and as uid 1000 with it. The step script runs these tests
+// once before and once after insmod.
 //
-// What the guests hold: SeaBIOS probes only 0x378 and 0x278, so its table lists those two at most
-// (with three ports the one at 0x3BC is left out). The kernel's parport_pc finds 0x278 and 0x378
-// (it loses 0x3BC to the shared interrupt) and numbers them parport0 and parport1: the library
-// must renumber them in BIOS order. Without privilege and without the kernel's list there is
-// nothing to read: every look-up fails.
+// What the guests hold: SeaBIOS probes only the classic bases, so its table lists 0x378 and
+// 0x278 at most. The three-port machine has its third port at 0x1230, which only the kernel
+// finds (through the ACPI tables); parport_pc numbers its ports in its own order, and the
+// library renumbers them in BIOS order. With the driver loaded every user reads the kernel's
+// list and sees the same table. Before, only root can read the BIOS data area (/dev/mem); the
+// others have nothing to read, and every look-up fails.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -27,7 +29,7 @@ struct Lpt {
 struct LptCase {
   const char* boot;  // trevolo.boot= on the guest's command line
   bool parport;      // parport_pc loaded
-  bool rawio;
+  bool bda;          // the probe can read the BIOS data area: root with CAP_SYS_RAWIO
   Lpt lpt[3];
 };
 
@@ -44,9 +46,9 @@ constexpr LptCase kCases[] = {
     {"none", false, false, {kUnreadable, kUnreadable, kUnreadable}},
     {"none", true, false, {kAbsent, kAbsent, kAbsent}},
     {"three", false, true, {{0x378, false}, {0x278, false}, kAbsent}},
-    {"three", true, true, {{0x378, false}, {0x278, false}, kAbsent}},
+    {"three", true, true, {{0x378, false}, {0x278, false}, {0x1230, false}}},
     {"three", false, false, {kUnreadable, kUnreadable, kUnreadable}},
-    {"three", true, false, {{0x378, false}, {0x278, false}, kAbsent}},
+    {"three", true, false, {{0x378, false}, {0x278, false}, {0x1230, false}}},
 };
 
 std::string Boot() {
@@ -64,9 +66,9 @@ bool ParportLoaded() {
   return stat("/sys/module/parport_pc", &info) == 0;
 }
 
-const LptCase* Find(const std::string& boot, bool parport, bool rawio) {
+const LptCase* Find(const std::string& boot, bool parport, bool bda) {
   for (const LptCase& c : kCases) {
-    if (c.boot == boot && c.parport == parport && c.rawio == rawio) return &c;
+    if (c.boot == boot && c.parport == parport && c.bda == bda) return &c;
   }
   return nullptr;
 }
@@ -77,15 +79,14 @@ std::string Hex(uint32_t value) {
   return text;
 }
 
-std::string Describe(const LptCase& c) {
-  return std::string(c.boot) + (c.parport ? ", parport loaded" : ", no parport") +
-         (c.rawio ? ", with CAP_SYS_RAWIO" : ", without CAP_SYS_RAWIO");
+std::string Describe(const LptCase& c, Who who) {
+  return std::string(c.boot) + (c.parport ? ", parport loaded, " : ", no parport, ") + WhoName(who);
 }
 
-class LptTest : public testing::TestWithParam<bool> {
+class LptTest : public testing::TestWithParam<Who> {
  protected:
   const LptCase& Expected() {
-    const LptCase* c = Find(Boot(), ParportLoaded(), GetParam());
+    const LptCase* c = Find(Boot(), ParportLoaded(), GetParam() == Who::root);
     if (!c) ADD_FAILURE() << "no expectations for boot '" << Boot() << "'";
     static const LptCase none{"", false, false, {}};
     return c ? *c : none;
@@ -94,11 +95,10 @@ class LptTest : public testing::TestWithParam<bool> {
 
 TEST_P(LptTest, AddressesInBiosOrder) {
   const LptCase& expected = Expected();
-  SCOPED_TRACE(Describe(expected));
+  SCOPED_TRACE(Describe(expected, GetParam()));
   ProbeRun run = RunProbe({"GetDallixAddress:1", "GetDallixAddress:2", "GetDallixAddress:3"},
-                          !expected.rawio);
+                          GetParam());
   ASSERT_TRUE(run.exited && run.status == 0) << run.output;
-  ASSERT_EQ(run.rawio, expected.rawio);
   ASSERT_EQ(run.calls.size(), 3u) << run.output;
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE("LPT" + std::to_string(i + 1) + ": " + run.calls[i].text);
@@ -107,9 +107,14 @@ TEST_P(LptTest, AddressesInBiosOrder) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Privilege, LptTest, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return info.param ? "WithRawio" : "WithoutRawio";
+INSTANTIATE_TEST_SUITE_P(Users, LptTest,
+                         testing::Values(Who::root, Who::root_without_rawio, Who::user_with_rawio),
+                         [](const testing::TestParamInfo<Who>& info) {
+                           switch (info.param) {
+                             case Who::root: return "Root";
+                             case Who::root_without_rawio: return "RootWithoutRawio";
+                             default: return "UserWithRawio";
+                           }
                          });
 
 }  // namespace

@@ -8,8 +8,7 @@ inline constexpr PortMode kNormal{"normal", false, 1, 0};
 
 // ports: the range the test uses, so one row can grant exactly that.
 inline auto ModesFor(uint32_t first, uint32_t last) {
-  return testing::Values(kNormal,
-                         PortMode{"fast_granted", true, first, last},
+  return testing::Values(kNormal, PortMode{"fast_granted", true, first, last},
                          PortMode{"fast_first_port_only", true, first, first},
                          PortMode{"fast_other_port_granted", true, 0x80, 0x80},
                          PortMode{"fast_nothing_granted", true, 1, 0});

@@ -61,8 +61,6 @@ TEST(UnusedPorts, ReadAllOnesAtEachWidth) {
   }
 }
 
-TEST(Library, IsOfTheNtFamily) {
-  EXPECT_NE(IsWinNT(), 0u);
-}
+TEST(Library, IsOfTheNtFamily) { EXPECT_NE(IsWinNT(), 0u); }
 
 }  // namespace

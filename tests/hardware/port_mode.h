@@ -1,5 +1,6 @@
 // The ways a test can reach a port through the library: normal mode, or fast mode with some range
-// granted by EnablePorts (possibly none, or not the port used: those accesses take the normal path).
+// granted by EnablePorts (possibly none, or not the port used: those accesses take the normal
+// path).
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,9 @@ class ModeScope {
   std::string error_;
 };
 
-inline std::ostream& operator<<(std::ostream& out, const PortMode& mode) { return out << mode.name; }
+inline std::ostream& operator<<(std::ostream& out, const PortMode& mode) {
+  return out << mode.name;
+}
 
 // The library's state right after the previous call.
 struct State {

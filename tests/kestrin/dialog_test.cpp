@@ -7,8 +7,17 @@
 
 namespace {
 
-enum { Read = 101, Close = 2, Write = 112, Address = 103, Value = 105, Log = 106,
-       Byte = 109, WordButton = 110, DWordButton = 111 };
+enum {
+  Read = 101,
+  Close = 2,
+  Write = 112,
+  Address = 103,
+  Value = 105,
+  Log = 106,
+  Byte = 109,
+  WordButton = 110,
+  DWordButton = 111
+};
 
 using Lines = std::vector<std::string>;
 
@@ -117,7 +126,7 @@ TEST_F(KestrinDialog, EveryPressAddsTwoLinesAtTheEnd) {
   Click(Byte);
   Click(Write);
   EXPECT_EQ(ListLines(Log), (Lines{"In 0x2c, 0xff", "OK", "In 0xffff, 0xffff", "Port out of range",
-                                  "Out 0x81, 0x5a", "OK"}));
+                                   "Out 0x81, 0x5a", "OK"}));
 }
 
 // A user's way: Tab to a field (its text is selected), type over it, Enter. Read and Write both
@@ -155,6 +164,8 @@ TEST_F(KestrinDialog, CloseEndsTheProgram) {
   EXPECT_FALSE(IsWindow(frame));
 }
 
-TEST(KestrinResources, DialogIconAndVersionBlock) { support::ExpectProgramResources("Kestrin", 13); }
+TEST(KestrinResources, DialogIconAndVersionBlock) {
+  support::ExpectProgramResources("Kestrin", 13);
+}
 
 }  // namespace

@@ -147,11 +147,11 @@ bool Sleeping(pid_t tid) {
 TEST_F(KestrinRegistrationOrder, WindowIsShownBeforeTheRegistryIsWritten) {
   std::string store = registryDir_ / "registry.sqlite";
   HKEY key;  // let the store come into being with its schema
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Other", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                            nullptr),
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Other", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
             ERROR_SUCCESS);
   RegCloseKey(key);
-  win32::registry::closeStore();
+  win32::registry::CloseStore();
 
   sqlite3* holder = nullptr;
   ASSERT_EQ(sqlite3_open(store.c_str(), &holder), SQLITE_OK);
@@ -160,7 +160,8 @@ TEST_F(KestrinRegistrationOrder, WindowIsShownBeforeTheRegistryIsWritten) {
   pid_t main = static_cast<pid_t>(syscall(SYS_gettid));
   std::atomic<int> shownWhileWriting{-1};
   std::thread watcher([&] {
-    for (int i = 0; i < 1000 && !Sleeping(main); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 1000 && !Sleeping(main); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     TFrameWindow* frame = app_->GetMainWindow();
     shownWhileWriting = frame && IsWindowVisible(frame->GetHandle()) ? 1 : 0;
     sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
@@ -171,8 +172,9 @@ TEST_F(KestrinRegistrationOrder, WindowIsShownBeforeTheRegistryIsWritten) {
 
   EXPECT_EQ(shownWhileWriting, 1);
   HKEY icon;
-  EXPECT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon", 0, KEY_READ, &icon),
-            ERROR_SUCCESS);
+  EXPECT_EQ(
+      RegOpenKeyExA(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon", 0, KEY_READ, &icon),
+      ERROR_SUCCESS);
   RegCloseKey(icon);
 }
 

@@ -104,6 +104,19 @@ TEST_F(AppRun, AnExceptionWhileTheMainWindowIsBuiltIsReportedOnceWithoutALoop) {
   EXPECT_EQ(status, 1);
 }
 
+// With no driver there is no screen for a box and nobody to answer it: the report goes to standard
+// error instead of a message loop that would wait for ever.
+TEST_F(AppRun, WithoutADriverTheExceptionIsReportedOnStandardError) {
+  win32::SetDriver(nullptr);
+  xmsg failure("no screen today");
+  ::testing::internal::CaptureStderr();
+  int status = HandleGlobalException(failure, nullptr, nullptr);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err, "Unhandled Exception: no screen today\n");
+  EXPECT_TRUE(driver.boxes.empty());
+}
+
 TEST_F(AppRun, APreviousInstanceSkipsInitApplication) {
   TApplication::InitHPrevInstance = Resources();
   RunLikeAProgram(log, false);

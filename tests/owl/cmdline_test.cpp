@@ -71,8 +71,8 @@ TEST(CmdLine, TokenPointsIntoTheText) {
 
 TEST(CmdLine, RemovingTokensLeavesTheRest) {
   TCmdLine cmd("keep -drop=v more");
-  cmd.NextToken();                                // keep
-  cmd.NextToken();                                // -drop
+  cmd.NextToken();                                  // keep
+  cmd.NextToken();                                  // -drop
   EXPECT_EQ(cmd.NextToken(true), TCmdLine::Value);  // v, now right after the cut
   EXPECT_EQ(std::string(cmd.Token, cmd.TokenLen), "v");
   EXPECT_EQ(cmd.NextToken(true), TCmdLine::Name);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "controls/standard_controls.h"
+
 namespace owltest {
 namespace {
 void Put16(std::vector<unsigned char>& out, uint16_t v) {
@@ -68,9 +70,19 @@ const DialogItemTemplate kItems[] = {
     {kChild | SS_LEFT, 0, 4, 8, 90, 12, 102, "Static", "waiting"},
 };
 const DialogTemplate kDialogTemplate = {
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 6, 15, 160, 80,
-    nullptr, nullptr, "Dialog Client", 8, "MS Sans Serif",
-    kItems, sizeof kItems / sizeof kItems[0]};
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+    0,
+    6,
+    15,
+    160,
+    80,
+    nullptr,
+    nullptr,
+    "Dialog Client",
+    8,
+    "MS Sans Serif",
+    kItems,
+    sizeof kItems / sizeof kItems[0]};
 }  // namespace
 
 HINSTANCE Resources() {
@@ -83,6 +95,7 @@ HINSTANCE Resources() {
 }
 
 void OwlTest::SetUp() {
+  win32::RegisterStandardControls();
   win32::SetDriver(&driver);
   module = new TModule("test", Resources());
   ::Module = module;

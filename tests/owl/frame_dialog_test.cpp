@@ -34,7 +34,8 @@ END_RESPONSE_TABLE;
 
 class TTestApp : public TApplication {
  public:
-  TTestApp(Log& log, bool shrink) : TApplication("Frame Test", ::Module), log_(log), shrink_(shrink) {}
+  TTestApp(Log& log, bool shrink)
+      : TApplication("Frame Test", ::Module), log_(log), shrink_(shrink) {}
   void InitMainWindow() override {
     client = new TClient(log_);
     frame = new TDecoratedFrame(nullptr, "Frame Test", client, true, nullptr);
@@ -127,8 +128,7 @@ TEST_F(FrameDialog, CommandsGoToTheWindowThenItsParentsThenTheApplication) {
        reinterpret_cast<LPARAM>(go), ""},
       {"the application's command via the dialog", Dialog(), MAKEWPARAM(2009, 0), 0, "CmAbout"},
       {"the application's command via the frame", Frame(), MAKEWPARAM(2009, 0), 0, "CmAbout"},
-      {"the dialog's command does not reach it from the frame", Frame(), MAKEWPARAM(101, 0), 0,
-       ""},
+      {"the dialog's command does not reach it from the frame", Frame(), MAKEWPARAM(101, 0), 0, ""},
   };
   for (const auto& c : cases) {
     log.clear();

@@ -13,32 +13,25 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace {
 struct Outcome {
-  int status = -1;    // exit code, or 128 + signal
+  int status = -1;  // exit code, or 128 + signal
   std::string out;
   std::string err;
 };
 
 struct Start {
   std::vector<std::string> args;
-  std::vector<std::string> env;  // NAME=VALUE; TREVOLO_DISPLAY is left unset unless given
-  std::string script;            // the headless input, when not empty
-  int signalAfterDump = 0;       // sent once a dump has been printed
+  std::vector<std::string> env;   // NAME=VALUE; TREVOLO_DISPLAY is left unset unless given
+  std::string script;             // the headless input, when not empty
+  int signalAfterDump = 0;        // sent once a dump has been printed
   bool againWhenRefused = false;  // and again once the demo says it refused to close
 };
 
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
-}
-
-std::string ScriptFile(const std::string& text) {
-  char path[] = "/tmp/owl-demo-XXXXXX";
-  int fd = mkstemp(path);
-  if (fd < 0) return "";
-  if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return "";
-  close(fd);
-  return path;
 }
 
 void ReadInto(int fd, std::string& into) {
@@ -48,7 +41,8 @@ void ReadInto(int fd, std::string& into) {
 }
 
 Outcome RunDemo(const Start& s) {
-  std::string script = s.script.empty() ? "" : ScriptFile(s.script);
+  support::TempDir dir("owl-demo");
+  std::string script = s.script.empty() ? "" : dir.file("script", s.script);
   int out[2], err[2];
   if (pipe(out) || pipe(err)) return {};
   pid_t pid = fork();
@@ -59,6 +53,7 @@ Outcome RunDemo(const Start& s) {
     dup2(devnull, STDIN_FILENO);
     unsetenv("TREVOLO_DISPLAY");
     unsetenv("TREVOLO_SHOW");
+    unsetenv("DISPLAY");
     if (!script.empty()) setenv("TREVOLO_HEADLESS_INPUT", script.c_str(), 1);
     for (const std::string& e : s.env) putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> argv{const_cast<char*>(DEMO_PROGRAM)};
@@ -99,7 +94,6 @@ Outcome RunDemo(const Start& s) {
   if (open > 0) kill(pid, SIGKILL);  // hung: fail rather than wait forever
   waitpid(pid, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (!script.empty()) unlink(script.c_str());
   return result;
 }
 
@@ -121,10 +115,12 @@ TEST(Process, TheDialogsCloseButtonEndsTheProgram) {
 }
 
 TEST(Process, ArgumentsComeBackAsTheSameTokens) {
-  Outcome o = RunDemo({{"-u", "two words", "say \"hi\"", "", "/x=1", "plain"}, {kHeadless}, "close\n"});
+  Outcome o = RunDemo(
+      {{"-u", "two words", "say \"hi\"", "", "/x=1", "plain"}, {kHeadless}, "close\n"});
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_TRUE(Has(o.out, "tokens option[u] name[two words] name[say \"hi\"] name[] option[x] "
-                         "value[1] name[plain] \n"))
+  EXPECT_TRUE(Has(o.out,
+                  "tokens option[u] name[two words] name[say \"hi\"] name[] option[x] "
+                  "value[1] name[plain] \n"))
       << o.out;
 }
 
@@ -151,10 +147,20 @@ TEST(Process, NoDisplayToUseEndsWithStatusTwo) {
     const char* env;
     const char* says;
   } cases[] = {
-      {nullptr, "demo: needs a terminal (or set TREVOLO_DISPLAY=headless)\n"},
-      {"TREVOLO_DISPLAY=wayland", "demo: unknown TREVOLO_DISPLAY 'wayland'"},
+#ifdef TREVOLO_HAS_X11
+      {nullptr, "demo: needs a terminal or an X display (or set TREVOLO_DISPLAY=headless)\n"},
       {"TREVOLO_DISPLAY=x11", "demo: cannot open the X display: DISPLAY is not set"},
+      // Without TREVOLO_DISPLAY and without a terminal, DISPLAY chooses X11.
+      {"DISPLAY=:31999", "demo: cannot open the X display ':31999'"},
+#else
+      {nullptr, "demo: needs a terminal (or set TREVOLO_DISPLAY=headless)\n"},
+#endif
+      {"TREVOLO_DISPLAY=wayland", "demo: unknown TREVOLO_DISPLAY 'wayland'"},
+#ifdef TREVOLO_HAS_TERMINAL
       {"TREVOLO_DISPLAY=terminal", "demo: cannot start the terminal"},
+#else
+      {"TREVOLO_DISPLAY=terminal", "demo: unknown TREVOLO_DISPLAY 'terminal' (use "},
+#endif
   };
   for (const auto& c : cases) {
     std::vector<std::string> env;

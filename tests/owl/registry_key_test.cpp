@@ -8,22 +8,17 @@
 #include <owl/except.h>
 #include <owl/registry.h>
 
-#include "registry_control.h"
+#include "registry/registry_control.h"
+#include "temp_dir.h"
 
 namespace {
 class RegKey : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/owl-registry-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    setenv("TREVOLO_REGISTRY", (dir_ + "/registry.sqlite").c_str(), 1);
-    win32::registry::closeStore();
+    setenv("TREVOLO_REGISTRY", (dir_ / "registry.sqlite").c_str(), 1);
+    win32::registry::CloseStore();
   }
-  void TearDown() override {
-    win32::registry::closeStore();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { win32::registry::CloseStore(); }
 
   static std::string Value(LPCSTR path) {
     char data[64] = "";
@@ -32,7 +27,7 @@ class RegKey : public ::testing::Test {
     return data;
   }
 
-  std::string dir_;
+  support::TempDir dir_{"owl-registry"};
 };
 
 TEST_F(RegKey, CreateModeMakesThePathAndClosesTheKeyWhenDone) {

@@ -14,8 +14,7 @@ class TBase : public TEventHandler {
   DECLARE_RESPONSE_TABLE(TBase);
 };
 DEFINE_RESPONSE_TABLE(TBase)
-  EV_COMMAND(1, CmOne),
-  EV_COMMAND(2, CmTwo),
+  EV_COMMAND(1, CmOne), EV_COMMAND(2, CmTwo),
 END_RESPONSE_TABLE;
 
 class TDerived : public TBase {
@@ -25,9 +24,8 @@ class TDerived : public TBase {
   DECLARE_RESPONSE_TABLE(TDerived);
 };
 DEFINE_RESPONSE_TABLE1(TDerived, TBase)
-  EV_COMMAND(2, CmTwo),
-  EV_COMMAND(3, CmThree),
-  EV_COMMAND(4, CmOne),  // a base's handler bound in the derived table
+  EV_COMMAND(2, CmTwo), EV_COMMAND(3, CmThree),
+      EV_COMMAND(4, CmOne),  // a base's handler bound in the derived table
 END_RESPONSE_TABLE;
 
 TEST(ResponseTable, OwnEntriesFirstThenTheBase) {

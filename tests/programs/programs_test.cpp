@@ -16,10 +16,12 @@ struct Traced {
   Lines trace;
 };
 
-Traced RunTraced(const std::string& program, Lines script, std::map<std::string, std::string> env = {}) {
+Traced RunTraced(const std::string& program, Lines script,
+                 std::map<std::string, std::string> env = {}) {
   support::TempDir dir;
   env["TREVOLO_TRACE"] = dir / "trace";
-  support::Run run = support::RunProgram({support::ProgramPath(program), {}, env, std::move(script)});
+  support::Run run = support::RunProgram(
+      {support::ProgramPath(program), {}, env, std::move(script)});
   return {run, support::Lines(support::ReadFile(dir / "trace"))};
 }
 
@@ -59,13 +61,14 @@ TEST(Programs, WithoutATerminalOrADisplayTheyRefuseToStart) {
 }
 
 TEST(Kestrin, OneReadAndOneWriteMakeExactlyTheirLibraryCalls) {
-  Traced t = RunTraced("kestrin", {"click 101", "click 110", "click 105", "type 1FF", "click 112",
-                                   "dump", "close"});
+  Traced t = RunTraced(
+      "kestrin", {"click 101", "click 110", "click 105", "type 1FF", "click 112", "dump", "close"});
   EXPECT_EQ(t.run.status, 0);
   EXPECT_EQ(t.trace, (Lines{"Inport(0x2c) = 0xff", "GetLastState(buf) = 0x0 \"OK\"",
                             "OutportW(0x2c, 0x1ff) = -", "GetLastState(buf) = 0x0 \"OK\""}));
   std::string screen = t.run.Screens().at(0);
-  std::vector<size_t> read = RowsWith(screen, "In 0x2c, 0xff"), write = RowsWith(screen, "Out 0x2c, 0x1ff");
+  std::vector<size_t> read = RowsWith(screen, "In 0x2c, 0xff"),
+                      write = RowsWith(screen, "Out 0x2c, 0x1ff");
   ASSERT_EQ(read.size(), 1u) << screen;
   ASSERT_EQ(write.size(), 1u) << screen;
   EXPECT_EQ(write[0], read[0] + 2);  // the state text lies between them
@@ -81,8 +84,8 @@ TEST(Kestrin, EscClosesTheProgram) {
 // but those reads: the timed loop holds nothing else.
 TEST(Zorvane, NormalRunReadsThePortCountPlusOneTimes) {
   // Tab to the count field selects its text, so typing replaces it.
-  Traced t = RunTraced("zorvane", {"key Tab", "key Tab", "key Tab", "type 50", "click 101", "dump",
-                                   "close"});
+  Traced t = RunTraced("zorvane",
+                       {"key Tab", "key Tab", "key Tab", "type 50", "click 101", "dump", "close"});
   EXPECT_EQ(t.run.status, 0) << t.run.err;
   Lines expected = {"SetZorvane(0x0) = -", "Inp(0xc8) = 0xff", "GetLastState(buf) = 0x0 \"OK\""};
   expected.insert(expected.end(), 50, "Inp(0xc8) = 0xff");
@@ -91,18 +94,20 @@ TEST(Zorvane, NormalRunReadsThePortCountPlusOneTimes) {
 }
 
 TEST(Zorvane, FastRunOnTheSimulatedMachine) {
-  Traced t = RunTraced("zorvane", {"key Tab", "key Tab", "key Tab", "type 3", "click 102", "dump",
-                                   "close"});
-  EXPECT_EQ(t.trace, (Lines{"IsWinNT() = 0x1", "SetZorvane(0x1) = -", "EnablePorts(0xc8, 0xc8) = -",
-                            "GetLastState(buf) = 0x0 \"OK\"", "Inp(0xc8) = 0xff", "Inp(0xc8) = 0xff",
-                            "Inp(0xc8) = 0xff", "Inp(0xc8) = 0xff", "DisablePorts(0xc8, 0xc8) = -"}));
+  Traced t = RunTraced("zorvane",
+                       {"key Tab", "key Tab", "key Tab", "type 3", "click 102", "dump", "close"});
+  EXPECT_EQ(t.trace,
+            (Lines{"IsWinNT() = 0x1", "SetZorvane(0x1) = -", "EnablePorts(0xc8, 0xc8) = -",
+                   "GetLastState(buf) = 0x0 \"OK\"", "Inp(0xc8) = 0xff", "Inp(0xc8) = 0xff",
+                   "Inp(0xc8) = 0xff", "Inp(0xc8) = 0xff", "DisablePorts(0xc8, 0xc8) = -"}));
   EXPECT_EQ(RowsWith(t.run.Screens().at(0), "Fast mode time cost: ").size(), 1u);
 }
 
 TEST(Zorvane, On9xMachineFastModeOnlyShowsTheMessage) {
   support::TempDir dir;
   support::WriteFile(dir / "machine", "family 9x\n");
-  Traced t = RunTraced("zorvane", {"click 102", "dump", "close"}, {{"TREVOLO_SIM_CONFIG", dir / "machine"}});
+  Traced t = RunTraced("zorvane", {"click 102", "dump", "close"},
+                       {{"TREVOLO_SIM_CONFIG", dir / "machine"}});
   EXPECT_EQ(t.trace, (Lines{"IsWinNT() = 0x0"}));
   EXPECT_NE(t.run.err.find("Fast mode is designed for Windows NT/2000/XP, not Windows 95/98/Me."),
             std::string::npos)
@@ -117,7 +122,8 @@ TEST(Dallix, ListsTheSimulatedMachinesPortsTopToBottom) {
   EXPECT_TRUE(RowsWith(screens[0], "LPT").empty());
   for (size_t i : {1, 2}) {
     const std::string& screen = screens[i];
-    std::vector<size_t> one = RowsWith(screen, "LPT 1: 378H"), two = RowsWith(screen, "LPT 2: 278H"),
+    std::vector<size_t> one = RowsWith(screen, "LPT 1: 378H"),
+                        two = RowsWith(screen, "LPT 2: 278H"),
                         three = RowsWith(screen, "LPT 3: absent");
     ASSERT_EQ(one.size(), 1u) << screen;
     ASSERT_EQ(two.size(), 1u) << screen;
@@ -137,7 +143,8 @@ TEST(Dallix, ListsTheSimulatedMachinesPortsTopToBottom) {
 TEST(Dallix, MachineFileFaults) {
   support::TempDir dir;
   support::WriteFile(dir / "machine", "lpt 1 0xbc\nlpt 2 fail\nlpt 3 0x1234\n");
-  Traced t = RunTraced("dallix", {"click 1", "dump", "close"}, {{"TREVOLO_SIM_CONFIG", dir / "machine"}});
+  Traced t = RunTraced("dallix", {"click 1", "dump", "close"},
+                       {{"TREVOLO_SIM_CONFIG", dir / "machine"}});
   std::string screen = t.run.Screens().at(0);
   EXPECT_EQ(RowsWith(screen, "LPT 1:  bcH").size(), 1u) << screen;
   EXPECT_EQ(RowsWith(screen, "LPT 2: Error").size(), 1u) << screen;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "program_list.h"
 #include "registry_view.h"
 #include "run_program.h"
 
@@ -15,9 +16,10 @@ namespace fs = std::filesystem;
 struct Program {
   const char* binary;
   const char* word;  // "Kestrin": the registry key names start with it
+  const char* folder;
 };
 
-const Program Programs[] = {{"kestrin", "Kestrin"}, {"zorvane", "Zorvane"}, {"dallix", "Dallix"}};
+const Program Programs[] = {PROGRAM_LIST};
 
 class Registration : public ::testing::TestWithParam<Program> {
  protected:
@@ -39,9 +41,7 @@ class Registration : public ::testing::TestWithParam<Program> {
   }
   std::string store() const { return dir_ / "registry.sqlite"; }
   Keys Now() const { return support::ClassesRoot(store()); }
-  Keys Registered(const std::string& path) const {
-    return {{App(), ""}, {Icon(), path}};
-  }
+  Keys Registered(const std::string& path) const { return {{App(), ""}, {Icon(), path}}; }
 
   support::TempDir dir_;
 };
@@ -52,11 +52,20 @@ TEST_P(Registration, CommandLines) {
     std::vector<std::string> args;
     bool unregisters;
   } cases[] = {
-      {{"-unregister"}, true},   {{"/UNREGISTER"}, true},  {{"-Unreg"}, true},
-      {{"/u"}, true},            {{"-"}, true},            {{"-foo", "-u"}, true},
-      {{"-u", "-foo"}, true},    {{"file.txt", "-u"}, true},
-      {{"-unregistered"}, false}, {{"-uninstall"}, false}, {{"-x"}, false},
-      {{"unregister"}, false},   {{}, false},              {{"-unregister=no"}, true},
+      {{"-unregister"}, true},
+      {{"/UNREGISTER"}, true},
+      {{"-Unreg"}, true},
+      {{"/u"}, true},
+      {{"-"}, true},
+      {{"-foo", "-u"}, true},
+      {{"-u", "-foo"}, true},
+      {{"file.txt", "-u"}, true},
+      {{"-unregistered"}, false},
+      {{"-uninstall"}, false},
+      {{"-x"}, false},
+      {{"unregister"}, false},
+      {{}, false},
+      {{"-unregister=no"}, true},
   };
   for (const auto& c : cases) {
     std::string shown;
@@ -66,10 +75,8 @@ TEST_P(Registration, CommandLines) {
     Start({"-x"});  // a registration to remove, or to find rewritten
     ASSERT_EQ(Now(), Registered(path));
     Start(c.args);
-    if (c.unregisters)
-      EXPECT_EQ(Now(), (Keys{{Doc(), ""}}));
-    else
-      EXPECT_EQ(Now(), Registered(path));
+    if (c.unregisters) EXPECT_EQ(Now(), (Keys{{Doc(), ""}}));
+    else EXPECT_EQ(Now(), Registered(path));
   }
 }
 
@@ -124,17 +131,20 @@ TEST(RegistrationTogether, NormalThenUnregisterLeavesTheDocumentKeys) {
   std::string store = dir / "registry.sqlite";
   for (const Program& p : Programs) {
     for (std::vector<std::string> args : {std::vector<std::string>{}, {"/u"}}) {
-      support::Launch launch{support::ProgramPath(p.binary), args, {{"TREVOLO_REGISTRY", store}},
-                             {"close"}};
+      support::Launch launch{
+          support::ProgramPath(p.binary), args, {{"TREVOLO_REGISTRY", store}}, {"close"}};
       EXPECT_EQ(support::RunProgram(launch).status, 0);
     }
   }
-  EXPECT_EQ(support::ClassesRoot(store),
-            (Keys{{"Dallix.Document.1", ""}, {"Kestrin.Document.1", ""}, {"Zorvane.Document.1", ""}}));
+  EXPECT_EQ(
+      support::ClassesRoot(store),
+      (Keys{{"Dallix.Document.1", ""}, {"Kestrin.Document.1", ""}, {"Zorvane.Document.1", ""}}));
 
   // The tool a user has for it agrees.
-  support::Launch tool{support::ProgramPath("trevolo-reg"), {"query", "HKCR\\Kestrin.Application"},
-                       {{"TREVOLO_REGISTRY", store}}, {}};
+  support::Launch tool{support::ProgramPath("trevolo-reg"),
+                       {"query", "HKCR\\Kestrin.Application"},
+                       {{"TREVOLO_REGISTRY", store}},
+                       {}};
   EXPECT_NE(support::RunProgram(tool).status, 0);
   tool.args = {"query", "HKCR\\Kestrin.Document.1"};
   EXPECT_EQ(support::RunProgram(tool).status, 0);

@@ -3,7 +3,7 @@
 #include <stdlib.h>
 #include <windows.h>
 
-#include "registry_control.h"
+#include "registry/registry_control.h"
 
 namespace support {
 namespace {
@@ -37,10 +37,10 @@ void Walk(HKEY key, const std::string& path, std::map<std::string, std::string>&
 
 std::map<std::string, std::string> ClassesRoot(const std::string& storeFile) {
   setenv("TREVOLO_REGISTRY", storeFile.c_str(), 1);
-  win32::registry::closeStore();
+  win32::registry::CloseStore();
   std::map<std::string, std::string> keys;
   Walk(HKEY_CLASSES_ROOT, "", keys);
-  win32::registry::closeStore();
+  win32::registry::CloseStore();
   return keys;
 }
 

@@ -7,20 +7,20 @@ namespace {
 
 class Keys : public RegistryTest {
  protected:
-  HKEY create(const char* path, DWORD* disposition = nullptr, REGSAM access = KEY_ALL_ACCESS) {
+  HKEY Create(const char* path, DWORD* disposition = nullptr, REGSAM access = KEY_ALL_ACCESS) {
     HKEY key = nullptr;
-    EXPECT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                              access, nullptr, &key, disposition),
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, path, 0, nullptr, REG_OPTION_NON_VOLATILE, access,
+                              nullptr, &key, disposition),
               ERROR_SUCCESS)
         << path;
     return key;
   }
 
-  LSTATUS open(const char* path, HKEY* key, REGSAM access = KEY_ALL_ACCESS) {
+  LSTATUS Open(const char* path, HKEY* key, REGSAM access = KEY_ALL_ACCESS) {
     return RegOpenKeyExA(HKEY_CLASSES_ROOT, path, 0, access, key);
   }
 
-  std::vector<std::string> subkeys(HKEY key) {
+  std::vector<std::string> Subkeys(HKEY key) {
     std::vector<std::string> names;
     char name[256];
     for (DWORD i = 0;; ++i) {
@@ -37,20 +37,20 @@ class Keys : public RegistryTest {
 
 TEST_F(Keys, CreateMakesEveryKeyAlongThePathOnce) {
   DWORD disposition = 0;
-  HKEY key = create("Kestrin.Application\\DefaultIcon", &disposition);
+  HKEY key = Create("Kestrin.Application\\DefaultIcon", &disposition);
   EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
   RegCloseKey(key);
 
   HKEY parent = nullptr;
-  ASSERT_EQ(open("Kestrin.Application", &parent), ERROR_SUCCESS);
-  EXPECT_EQ(subkeys(parent), std::vector<std::string>{"DefaultIcon"});
+  ASSERT_EQ(Open("Kestrin.Application", &parent), ERROR_SUCCESS);
+  EXPECT_EQ(Subkeys(parent), std::vector<std::string>{"DefaultIcon"});
   RegCloseKey(parent);
 
-  key = create("KESTRIN.application\\defaulticon\\", &disposition);
+  key = Create("KESTRIN.application\\defaulticon\\", &disposition);
   EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
   RegCloseKey(key);
   // Looked up without regard to case; stored with the case of creation.
-  EXPECT_EQ(subkeys(HKEY_CLASSES_ROOT), std::vector<std::string>{"Kestrin.Application"});
+  EXPECT_EQ(Subkeys(HKEY_CLASSES_ROOT), std::vector<std::string>{"Kestrin.Application"});
 }
 
 TEST_F(Keys, PathsAreCheckedAsWindowsChecksThem) {
@@ -76,13 +76,13 @@ TEST_F(Keys, PathsAreCheckedAsWindowsChecksThem) {
   }
   for (const Case& c : cases) {
     HKEY key = nullptr;
-    EXPECT_EQ(open(c.path, &key), c.open) << c.path;
+    EXPECT_EQ(Open(c.path, &key), c.open) << c.path;
     RegCloseKey(key);
   }
   HKEY key = nullptr;
-  EXPECT_EQ(open("Missing\\Nothing", &key), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(Open("Missing\\Nothing", &key), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(key, nullptr);
-  EXPECT_EQ(subkeys(HKEY_CLASSES_ROOT),
+  EXPECT_EQ(Subkeys(HKEY_CLASSES_ROOT),
             (std::vector<std::string>{"Missing", "Never", "Plain", "Trailing"}));
 }
 
@@ -97,9 +97,9 @@ TEST_F(Keys, NamesBeyondWindowsLimitsAreRefused) {
   EXPECT_EQ(key, nullptr);
   EXPECT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, tooLong.c_str(), REG_SZ, "x", 0),
             ERROR_INVALID_PARAMETER);
-  EXPECT_TRUE(subkeys(HKEY_CLASSES_ROOT).empty()) << "nothing of a refused path is made";
-  key = create(longest.c_str());
-  EXPECT_EQ(subkeys(HKEY_CLASSES_ROOT), std::vector<std::string>{longest});
+  EXPECT_TRUE(Subkeys(HKEY_CLASSES_ROOT).empty()) << "nothing of a refused path is made";
+  key = Create(longest.c_str());
+  EXPECT_EQ(Subkeys(HKEY_CLASSES_ROOT), std::vector<std::string>{longest});
 
   const BYTE data[] = {1};
   std::string value(16383, 'v');
@@ -114,16 +114,15 @@ TEST_F(Keys, NamesBeyondWindowsLimitsAreRefused) {
 }
 
 TEST_F(Keys, EmptyPathGivesAnotherHandleToTheSameKey) {
-  HKEY key = create("Same");
+  HKEY key = Create("Same");
   HKEY again = nullptr;
   DWORD disposition = 0;
-  ASSERT_EQ(RegCreateKeyExA(key, "", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &again,
-                            &disposition),
+  ASSERT_EQ(RegCreateKeyExA(key, "", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &again, &disposition),
             ERROR_SUCCESS);
   EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
   EXPECT_NE(again, key);
   EXPECT_EQ(RegSetValueA(again, nullptr, REG_SZ, "through the second", 0), ERROR_SUCCESS);
-  EXPECT_EQ(queryDefault(key, nullptr), "through the second");
+  EXPECT_EQ(QueryDefault(key, nullptr), "through the second");
   RegCloseKey(again);
   RegCloseKey(key);
 }
@@ -132,14 +131,14 @@ TEST_F(Keys, EmptyPathGivesAnotherHandleToTheSameKey) {
 // lower-casing comparison would put it before them.
 TEST_F(Keys, EnumerationIsAlphabeticalWithoutRegardToCase) {
   for (const char* name : {"b", "_x", "A", "a1", "C", "Zorvane", "dallix"}) {
-    RegCloseKey(create(name));
+    RegCloseKey(Create(name));
   }
-  EXPECT_EQ(subkeys(HKEY_CLASSES_ROOT),
+  EXPECT_EQ(Subkeys(HKEY_CLASSES_ROOT),
             (std::vector<std::string>{"A", "a1", "b", "C", "dallix", "Zorvane", "_x"}));
 }
 
 TEST_F(Keys, EnumerationReportsTooSmallBuffersAndTheEnd) {
-  RegCloseKey(create("Kestrin.Application"));
+  RegCloseKey(Create("Kestrin.Application"));
   char name[8];
   DWORD size = sizeof name;
   EXPECT_EQ(RegEnumKeyExA(HKEY_CLASSES_ROOT, 0, name, &size, nullptr, nullptr, nullptr, nullptr),
@@ -158,7 +157,7 @@ TEST_F(Keys, EnumerationReportsTooSmallBuffersAndTheEnd) {
 }
 
 TEST_F(Keys, DeleteFollowsNtRules) {
-  RegCloseKey(create("Kestrin.Application\\DefaultIcon"));
+  RegCloseKey(Create("Kestrin.Application\\DefaultIcon"));
   struct Case {
     const char* path;
     LSTATUS expected;
@@ -172,38 +171,38 @@ TEST_F(Keys, DeleteFollowsNtRules) {
   for (const Case& step : steps) {
     EXPECT_EQ(RegDeleteKeyA(HKEY_CLASSES_ROOT, step.path), step.expected) << step.path;
   }
-  EXPECT_TRUE(subkeys(HKEY_CLASSES_ROOT).empty());
+  EXPECT_TRUE(Subkeys(HKEY_CLASSES_ROOT).empty());
   EXPECT_EQ(RegDeleteKeyA(HKEY_CLASSES_ROOT, ""), ERROR_ACCESS_DENIED);  // a root stays
   EXPECT_EQ(RegDeleteKeyA(HKEY_CLASSES_ROOT, nullptr), ERROR_INVALID_PARAMETER);
 }
 
 TEST_F(Keys, DeleteTreeTakesEverythingBelow) {
-  setDefault("Tree\\A\\B", "deep");
-  setDefault("Tree\\C", "side");
-  setDefault("Other", "kept");
+  SetDefault("Tree\\A\\B", "deep");
+  SetDefault("Tree\\C", "side");
+  SetDefault("Other", "kept");
   EXPECT_EQ(RegDeleteTreeA(HKEY_CLASSES_ROOT, "Tree"), ERROR_SUCCESS);
-  EXPECT_EQ(subkeys(HKEY_CLASSES_ROOT), std::vector<std::string>{"Other"});
-  EXPECT_EQ(queryDefault(HKEY_CLASSES_ROOT, "Other"), "kept");
+  EXPECT_EQ(Subkeys(HKEY_CLASSES_ROOT), std::vector<std::string>{"Other"});
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Other"), "kept");
   EXPECT_EQ(RegDeleteTreeA(HKEY_CLASSES_ROOT, "Tree"), ERROR_FILE_NOT_FOUND);
 }
 
 // The unregister option's sequence on an empty registry leaves only an empty Document key.
 TEST_F(Keys, UnregisterSequenceOnAnEmptyRegistry) {
   for (const char* path : {"Kestrin.Application", "Kestrin.Document.1"}) {
-    HKEY key = create(path);
+    HKEY key = Create(path);
     EXPECT_EQ(RegDeleteKeyA(key, "DefaultIcon"), ERROR_FILE_NOT_FOUND);
     RegCloseKey(key);
   }
   EXPECT_EQ(RegDeleteKeyA(HKEY_CLASSES_ROOT, "Kestrin.Application"), ERROR_SUCCESS);
-  EXPECT_EQ(subkeys(HKEY_CLASSES_ROOT), std::vector<std::string>{"Kestrin.Document.1"});
+  EXPECT_EQ(Subkeys(HKEY_CLASSES_ROOT), std::vector<std::string>{"Kestrin.Document.1"});
 }
 
 TEST_F(Keys, HandleOfADeletedKeyStaysDeleted) {
-  HKEY key = create("Gone");
+  HKEY key = Create("Gone");
   ASSERT_EQ(RegDeleteKeyA(HKEY_CLASSES_ROOT, "Gone"), ERROR_SUCCESS);
   EXPECT_EQ(RegSetValueA(key, nullptr, REG_SZ, "x", 0), ERROR_KEY_DELETED);
   // A new key of the same name is another key.
-  RegCloseKey(create("Gone"));
+  RegCloseKey(Create("Gone"));
   char data[8];
   LONG size = sizeof data;
   EXPECT_EQ(RegQueryValueA(key, nullptr, data, &size), ERROR_KEY_DELETED);
@@ -214,16 +213,15 @@ TEST_F(Keys, HandleOfADeletedKeyStaysDeleted) {
 }
 
 TEST_F(Keys, HandleOfAKeyAnotherProcessDeletedStaysDeleted) {
-  HKEY key = create("Kestrin.Application\\DefaultIcon");
-  ProgramResult tool =
-      runProgram({REGISTRY_TOOL, "delete", "HKCR\\Kestrin.Application", "/f"});
+  HKEY key = Create("Kestrin.Application\\DefaultIcon");
+  ProgramResult tool = RunProgram({REGISTRY_TOOL, "delete", "HKCR\\Kestrin.Application", "/f"});
   ASSERT_EQ(tool.status, 0) << tool.err;
   EXPECT_EQ(RegSetValueA(key, nullptr, REG_SZ, "/usr/bin/kestrin", 0), ERROR_KEY_DELETED);
   RegCloseKey(key);
 }
 
 TEST_F(Keys, BogusHandlesAreRefusedByEveryCall) {
-  HKEY closed = create("Closed");
+  HKEY closed = Create("Closed");
   ASSERT_EQ(RegCloseKey(closed), ERROR_SUCCESS);
   const HKEY handles[] = {nullptr, closed, reinterpret_cast<HKEY>(0x1234),
                           reinterpret_cast<HKEY>(~uintptr_t{0}),
@@ -258,17 +256,16 @@ TEST_F(Keys, BogusHandlesAreRefusedByEveryCall) {
 }
 
 TEST_F(Keys, HandleRightsAreEnforced) {
-  RegCloseKey(create("Rights"));
+  RegCloseKey(Create("Rights"));
   HKEY reader = nullptr;
   HKEY writer = nullptr;
-  ASSERT_EQ(open("Rights", &reader, KEY_READ), ERROR_SUCCESS);
-  ASSERT_EQ(open("Rights", &writer, KEY_WRITE), ERROR_SUCCESS);
+  ASSERT_EQ(Open("Rights", &reader, KEY_READ), ERROR_SUCCESS);
+  ASSERT_EQ(Open("Rights", &writer, KEY_WRITE), ERROR_SUCCESS);
   BYTE data[4] = {1, 2, 3, 4};
   DWORD size = sizeof data;
   HKEY child = nullptr;
   EXPECT_EQ(RegSetValueExA(reader, "v", 0, REG_BINARY, data, 4), ERROR_ACCESS_DENIED);
-  EXPECT_EQ(RegCreateKeyExA(reader, "New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child,
-                            nullptr),
+  EXPECT_EQ(RegCreateKeyExA(reader, "New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child, nullptr),
             ERROR_ACCESS_DENIED);
   EXPECT_EQ(RegSetValueExA(writer, "v", 0, REG_BINARY, data, 4), ERROR_SUCCESS);
   EXPECT_EQ(RegQueryValueExA(writer, "v", nullptr, nullptr, data, &size), ERROR_ACCESS_DENIED);
@@ -276,7 +273,7 @@ TEST_F(Keys, HandleRightsAreEnforced) {
   RegCloseKey(reader);
   RegCloseKey(writer);
   HKEY none = nullptr;
-  EXPECT_EQ(open("Rights\\New", &none), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(Open("Rights\\New", &none), ERROR_FILE_NOT_FOUND);
 }
 
 }  // namespace

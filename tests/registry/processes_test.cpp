@@ -13,7 +13,7 @@ extern char** environ;
 
 namespace {
 
-pid_t spawn(const std::vector<std::string>& args, int* stdoutFd = nullptr) {
+pid_t Spawn(const std::vector<std::string>& args, int* stdoutFd = nullptr) {
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -34,20 +34,20 @@ pid_t spawn(const std::vector<std::string>& args, int* stdoutFd = nullptr) {
   return pid;
 }
 
-int waitFor(pid_t pid) {
+int WaitFor(pid_t pid) {
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-std::vector<std::string> subkeys(const char* path) {
+std::vector<std::string> Subkeys(const char* path) {
   HKEY key = nullptr;
   std::vector<std::string> names;
   if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return names;
   char name[256];
   DWORD size = sizeof name;
-  for (DWORD i = 0; RegEnumKeyExA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) ==
-                    ERROR_SUCCESS;
+  for (DWORD i = 0;
+       RegEnumKeyExA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
        ++i, size = sizeof name) {
     names.push_back(name);
   }
@@ -62,27 +62,26 @@ TEST_P(Processes, StartingTogetherLosesNothing) {
   const int count = 30;
   std::vector<pid_t> pids;
   for (int w = 0; w < workers; ++w) {
-    pids.push_back(
-        spawn({REGISTRY_WORKER, "churn", std::to_string(w), std::to_string(count)}));
+    pids.push_back(Spawn({REGISTRY_WORKER, "churn", std::to_string(w), std::to_string(count)}));
     ASSERT_GT(pids.back(), 0);
   }
-  for (pid_t pid : pids) EXPECT_EQ(waitFor(pid), 0) << "a worker saw a call fail";
+  for (pid_t pid : pids) EXPECT_EQ(WaitFor(pid), 0) << "a worker saw a call fail";
 
-  EXPECT_EQ(sqlite(file_, "PRAGMA integrity_check"), "ok");
-  EXPECT_EQ(subkeys("Load").size(), static_cast<std::size_t>(workers));
+  EXPECT_EQ(Sqlite(file_, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(Subkeys("Load").size(), static_cast<std::size_t>(workers));
   for (int w = 0; w < workers; ++w) {
     std::string parent = "Load\\w" + std::to_string(w);
     std::vector<std::string> expected;
     for (int i = 1; i < count; i += 2) expected.push_back("k" + std::to_string(i));
     std::sort(expected.begin(), expected.end());  // "k11" before "k3"
-    EXPECT_EQ(subkeys(parent.c_str()), expected) << parent;
+    EXPECT_EQ(Subkeys(parent.c_str()), expected) << parent;
     for (int i = 1; i < count; i += 2) {
       std::string key = parent + "\\k" + std::to_string(i);
-      EXPECT_EQ(queryDefault(HKEY_CLASSES_ROOT, key.c_str()),
+      EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, key.c_str()),
                 "w" + std::to_string(w) + "-" + std::to_string(i));
     }
   }
-  std::string shared = queryDefault(HKEY_CLASSES_ROOT, "Shared\\DefaultIcon");
+  std::string shared = QueryDefault(HKEY_CLASSES_ROOT, "Shared\\DefaultIcon");
   EXPECT_EQ(shared.substr(0, 1), "w") << shared;
 }
 
@@ -93,30 +92,30 @@ TEST_F(RegistryTest, WriterKilledMidwayLeavesAConsistentStore) {
   for (int delay : {0, 20, 120}) {
     std::string round = std::to_string(delay);
     int out = -1;
-    pid_t pid = spawn({REGISTRY_WORKER, "endless", round}, &out);
+    pid_t pid = Spawn({REGISTRY_WORKER, "endless", round}, &out);
     ASSERT_GT(pid, 0);
     char line[8];
     ASSERT_EQ(read(out, line, sizeof line), 8) << "the worker never wrote";
     close(out);
     std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     kill(pid, SIGKILL);
-    ASSERT_EQ(waitFor(pid), 128 + SIGKILL);
+    ASSERT_EQ(WaitFor(pid), 128 + SIGKILL);
 
-    EXPECT_EQ(sqlite(file_, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(Sqlite(file_, "PRAGMA integrity_check"), "ok");
     std::string parent = "Crash" + round;
-    std::vector<std::string> keys = subkeys(parent.c_str());
+    std::vector<std::string> keys = Subkeys(parent.c_str());
     ASSERT_FALSE(keys.empty());
     for (std::size_t i = 0; i < keys.size(); ++i) {
       char name[32];
       std::snprintf(name, sizeof name, "k%06zu", i);
       ASSERT_EQ(keys[i], name);
       std::string path = parent + "\\" + name;
-      ASSERT_EQ(queryDefault(HKEY_CLASSES_ROOT, path.c_str()), "v" + std::to_string(i));
+      ASSERT_EQ(QueryDefault(HKEY_CLASSES_ROOT, path.c_str()), "v" + std::to_string(i));
     }
   }
   // And the store takes writes as before.
-  setDefault("After", "fine");
-  EXPECT_EQ(queryDefault(HKEY_CLASSES_ROOT, "After"), "fine");
+  SetDefault("After", "fine");
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "After"), "fine");
 }
 
 }  // namespace

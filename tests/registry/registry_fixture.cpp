@@ -16,23 +16,21 @@
 extern char** environ;
 
 void RegistryTest::SetUp() {
-  char pattern[] = "/tmp/trevolo-registry-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  dir_ = pattern;
+  temp_ = std::make_unique<support::TempDir>("trevolo-registry");
+  dir_ = temp_->path();
   file_ = dir_ + "/registry.sqlite";
   setenv("TREVOLO_REGISTRY", file_.c_str(), 1);
-  win32::registry::closeStore();
+  win32::registry::CloseStore();
 }
 
 void RegistryTest::TearDown() {
-  win32::registry::closeStore();
-  std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
-  std::filesystem::remove_all(dir_);
+  win32::registry::CloseStore();
+  temp_.reset();
 }
 
 namespace {
 
-void drain(int outFd, int errFd, ProgramResult& result) {
+void Drain(int outFd, int errFd, ProgramResult& result) {
   pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
   int open = 2;
@@ -54,7 +52,7 @@ void drain(int outFd, int errFd, ProgramResult& result) {
 
 }  // namespace
 
-ProgramResult runProgram(const std::vector<std::string>& args, const std::string& input) {
+ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& input) {
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) return {};
   posix_spawn_file_actions_t actions;
@@ -76,7 +74,7 @@ ProgramResult runProgram(const std::vector<std::string>& args, const std::string
     (void)!write(in[1], input.data(), input.size());
   }
   close(in[1]);
-  drain(out[0], err[0], result);
+  Drain(out[0], err[0], result);
   int status = 0;
   if (spawned == 0 && waitpid(pid, &status, 0) == pid) {
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -84,18 +82,7 @@ ProgramResult runProgram(const std::vector<std::string>& args, const std::string
   return result;
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string sqlite(const std::string& file, const std::string& sql) {
+std::string Sqlite(const std::string& file, const std::string& sql) {
   sqlite3* db = nullptr;
   std::string result;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
@@ -120,7 +107,7 @@ std::string sqlite(const std::string& file, const std::string& sql) {
   return result;
 }
 
-void setDefault(const char* path, const char* data) {
+void SetDefault(const char* path, const char* data) {
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
                             KEY_ALL_ACCESS, nullptr, &key, nullptr),
@@ -130,7 +117,7 @@ void setDefault(const char* path, const char* data) {
   RegCloseKey(key);
 }
 
-std::string queryDefault(HKEY key, const char* path) {
+std::string QueryDefault(HKEY key, const char* path) {
   char data[1024] = {};
   LONG size = sizeof data;
   LSTATUS status = RegQueryValueA(key, path, data, &size);

@@ -2,19 +2,23 @@
 // from outside: its bytes, SQLite's own view, and programs run against it.
 #pragma once
 
-#include "registry_control.h"
+#include "registry/registry_control.h"
 #include "win32/winreg.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "temp_dir.h"
 
 class RegistryTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
 
+  std::unique_ptr<support::TempDir> temp_;
   std::string dir_;   // the test's own directory
   std::string file_;  // TREVOLO_REGISTRY
 };
@@ -26,15 +30,15 @@ struct ProgramResult {
 };
 
 // Runs program with args, input on its standard input, in this process's environment.
-ProgramResult runProgram(const std::vector<std::string>& args, const std::string& input = "");
+ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& input = "");
 
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& bytes);
+using support::ReadFile;
+using support::WriteFile;
 
 // Straight through SQLite, beside the registry: the first column of the first row, "" for
 // none, or the error message.
-std::string sqlite(const std::string& file, const std::string& sql);
+std::string Sqlite(const std::string& file, const std::string& sql);
 
 // Creates the key path under HKCR with a default value, closing it again.
-void setDefault(const char* path, const char* data);
-std::string queryDefault(HKEY key, const char* path);
+void SetDefault(const char* path, const char* data);
+std::string QueryDefault(HKEY key, const char* path);

@@ -5,21 +5,21 @@ namespace {
 
 class Tool : public RegistryTest {
  protected:
-  ProgramResult reg(std::vector<std::string> args, const std::string& input = "") {
+  ProgramResult Reg(std::vector<std::string> args, const std::string& input = "") {
     args.insert(args.begin(), REGISTRY_TOOL);
-    return runProgram(args, input);
+    return RunProgram(args, input);
   }
 };
 
-const char notFound[] =
+const char kNotFound[] =
     "ERROR: The system was unable to find the specified registry key or value.\n";
-const char done[] = "The operation completed successfully.\n";
+const char kDone[] = "The operation completed successfully.\n";
 
 TEST_F(Tool, QueryShowsTheDefaultValueAProgramWrote) {
-  setDefault("Kestrin.Application\\DefaultIcon", "/opt/trevolo/bin/kestrin");
+  SetDefault("Kestrin.Application\\DefaultIcon", "/opt/trevolo/bin/kestrin");
   for (const char* key : {"HKCR\\Kestrin.Application\\DefaultIcon",
                           "hkey_classes_root\\kestrin.application\\defaulticon\\"}) {
-    ProgramResult result = reg({"query", key, "/ve"});
+    ProgramResult result = Reg({"query", key, "/ve"});
     EXPECT_EQ(result.status, 0) << key;
     EXPECT_EQ(result.out, std::string("\n") + "HKEY_CLASSES_ROOT\\" +
                               (key[0] == 'H' ? "Kestrin.Application\\DefaultIcon"
@@ -30,7 +30,7 @@ TEST_F(Tool, QueryShowsTheDefaultValueAProgramWrote) {
 }
 
 TEST_F(Tool, QueryListsValuesThenSubkeys) {
-  setDefault("Kestrin.Application\\DefaultIcon", "/k");
+  SetDefault("Kestrin.Application\\DefaultIcon", "/k");
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "Kestrin.Application", 0, KEY_ALL_ACCESS, &key),
             ERROR_SUCCESS);
@@ -38,7 +38,7 @@ TEST_F(Tool, QueryListsValuesThenSubkeys) {
   RegSetValueExA(key, "Port", 0, REG_DWORD, port, 4);
   RegSetValueA(key, "Zeta", REG_SZ, "z", 0);
   RegCloseKey(key);
-  ProgramResult result = reg({"query", "HKCR\\Kestrin.Application"});
+  ProgramResult result = Reg({"query", "HKCR\\Kestrin.Application"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out,
             "\nHKEY_CLASSES_ROOT\\Kestrin.Application\n"
@@ -48,15 +48,15 @@ TEST_F(Tool, QueryListsValuesThenSubkeys) {
 }
 
 TEST_F(Tool, FailuresSayErrorAndExitOne) {
-  setDefault("Present", "p");
+  SetDefault("Present", "p");
   struct Case {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
-      {{"query", "HKCR\\Absent"}, notFound},
-      {{"query", "HKCR\\Present", "/v", "nothing"}, notFound},
-      {{"delete", "HKCR\\Absent", "/f"}, notFound},
-      {{"delete", "HKCR\\Present", "/v", "nothing", "/f"}, notFound},
+      {{"query", "HKCR\\Absent"}, kNotFound},
+      {{"query", "HKCR\\Present", "/v", "nothing"}, kNotFound},
+      {{"delete", "HKCR\\Absent", "/f"}, kNotFound},
+      {{"delete", "HKCR\\Present", "/v", "nothing", "/f"}, kNotFound},
       {{"query", "HKXX\\Present"}, "ERROR: Invalid key name.\n"},
       {{"delete", "HKCR", "/f"}, "ERROR: Invalid key name.\n"},
       {{"query", "HKCR\\Present", "/v"}, "ERROR: Invalid syntax."},
@@ -67,14 +67,14 @@ TEST_F(Tool, FailuresSayErrorAndExitOne) {
       {{"add", "HKCR\\X", "/t", "REG_DWORD", "/d", "12z", "/f"}, "ERROR: Invalid syntax."},
   };
   for (const Case& c : cases) {
-    ProgramResult result = reg(c.args);
+    ProgramResult result = Reg(c.args);
     std::string shown;
     for (const std::string& arg : c.args) shown += arg + " ";
     EXPECT_EQ(result.status, 1) << shown;
     EXPECT_EQ(result.err.substr(0, c.err.size()), c.err) << shown;
     EXPECT_EQ(result.out, "") << shown;
   }
-  EXPECT_EQ(queryDefault(HKEY_CLASSES_ROOT, "Present"), "p");
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Present"), "p");
   HKEY key = nullptr;
   EXPECT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "X", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
 }
@@ -90,7 +90,9 @@ TEST_F(Tool, AddWritesValuesOfEachType) {
       {{"/v", "Port", "/t", "REG_DWORD", "/d", "0x378"}, "Port", REG_DWORD, {0x78, 3, 0, 0}},
       {{"/v", "Ten", "/t", "reg_dword", "/d", "10"}, "Ten", REG_DWORD, {10, 0, 0, 0}},
       {{"/v", "Bin", "/t", "REG_BINARY", "/d", "00ff7A"}, "Bin", REG_BINARY, {0, 0xff, 0x7a}},
-      {{"/v", "Multi", "/t", "REG_MULTI_SZ", "/d", "a\\0b"}, "Multi", REG_MULTI_SZ,
+      {{"/v", "Multi", "/t", "REG_MULTI_SZ", "/d", "a\\0b"},
+       "Multi",
+       REG_MULTI_SZ,
        {'a', 0, 'b', 0, 0}},
       {{"/v", "Empty"}, "Empty", REG_SZ, {0}},
   };
@@ -98,9 +100,9 @@ TEST_F(Tool, AddWritesValuesOfEachType) {
     std::vector<std::string> args = {"add", "HKCR\\Made\\Here"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     args.push_back("/f");
-    ProgramResult result = reg(args);
+    ProgramResult result = Reg(args);
     EXPECT_EQ(result.status, 0) << c.name << result.err;
-    EXPECT_EQ(result.out, done);
+    EXPECT_EQ(result.out, kDone);
 
     HKEY key = nullptr;
     ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "Made\\Here", 0, KEY_READ, &key), ERROR_SUCCESS);
@@ -115,51 +117,50 @@ TEST_F(Tool, AddWritesValuesOfEachType) {
 }
 
 TEST_F(Tool, AddAsksBeforeOverwritingWithoutForce) {
-  setDefault("Asked", "old");
-  ProgramResult no = reg({"add", "HKCR\\Asked", "/ve", "/d", "new"}, "n\n");
+  SetDefault("Asked", "old");
+  ProgramResult no = Reg({"add", "HKCR\\Asked", "/ve", "/d", "new"}, "n\n");
   EXPECT_EQ(no.status, 1);
-  EXPECT_EQ(queryDefault(HKEY_CLASSES_ROOT, "Asked"), "old");
-  ProgramResult yes = reg({"add", "HKCR\\Asked", "/ve", "/d", "new"}, "yes\n");
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Asked"), "old");
+  ProgramResult yes = Reg({"add", "HKCR\\Asked", "/ve", "/d", "new"}, "yes\n");
   EXPECT_EQ(yes.status, 0);
-  EXPECT_EQ(queryDefault(HKEY_CLASSES_ROOT, "Asked"), "new");
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Asked"), "new");
 }
 
 // Unlike RegDeleteKeyA, the tool takes the key with everything below it.
 TEST_F(Tool, DeleteRemovesTheWholeSubtreeOnceConfirmed) {
-  setDefault("Kestrin.Application\\DefaultIcon", "/k");
-  setDefault("Kestrin.Application\\Shell\\Open", "/k %1");
-  setDefault("Kestrin.Document.1", "doc");
+  SetDefault("Kestrin.Application\\DefaultIcon", "/k");
+  SetDefault("Kestrin.Application\\Shell\\Open", "/k %1");
+  SetDefault("Kestrin.Document.1", "doc");
 
-  ProgramResult asked = reg({"delete", "HKCR\\Kestrin.Application"}, "");
+  ProgramResult asked = Reg({"delete", "HKCR\\Kestrin.Application"}, "");
   EXPECT_EQ(asked.status, 1);
-  EXPECT_EQ(queryDefault(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon"), "/k");
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon"), "/k");
 
-  ProgramResult result = reg({"delete", "HKCR\\kestrin.application"}, "y\n");
+  ProgramResult result = Reg({"delete", "HKCR\\kestrin.application"}, "y\n");
   EXPECT_EQ(result.status, 0) << result.err;
   HKEY key = nullptr;
   EXPECT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "Kestrin.Application", 0, KEY_READ, &key),
             ERROR_FILE_NOT_FOUND);
-  EXPECT_EQ(queryDefault(HKEY_CLASSES_ROOT, "Kestrin.Document.1"), "doc");
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Kestrin.Document.1"), "doc");
 }
 
 TEST_F(Tool, DeleteValueLeavesTheKey) {
-  setDefault("Valued", "default");
+  SetDefault("Valued", "default");
   RegSetValueExA(HKEY_CLASSES_ROOT, "TopLevel", 0, REG_SZ, reinterpret_cast<const BYTE*>("t"), 2);
-  ProgramResult result = reg({"delete", "HKCR\\Valued", "/ve", "/f"});
+  ProgramResult result = Reg({"delete", "HKCR\\Valued", "/ve", "/f"});
   EXPECT_EQ(result.status, 0) << result.err;
   DWORD size = 0;
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "Valued", 0, KEY_READ, &key), ERROR_SUCCESS);
-  EXPECT_EQ(RegQueryValueExA(key, nullptr, nullptr, nullptr, nullptr, &size),
-            ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegQueryValueExA(key, nullptr, nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
   RegCloseKey(key);
-  EXPECT_EQ(reg({"delete", "HKCR", "/v", "toplevel", "/f"}).status, 0);
+  EXPECT_EQ(Reg({"delete", "HKCR", "/v", "toplevel", "/f"}).status, 0);
   EXPECT_EQ(RegQueryValueExA(HKEY_CLASSES_ROOT, "TopLevel", nullptr, nullptr, nullptr, &size),
             ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(Tool, ExportWritesRegedit4Text) {
-  setDefault("Kestrin.Application\\DefaultIcon", "C:\\Tools\\\"kestrin\".exe");
+  SetDefault("Kestrin.Application\\DefaultIcon", "C:\\Tools\\\"kestrin\".exe");
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "Kestrin.Application", 0, KEY_ALL_ACCESS, &key),
             ERROR_SUCCESS);
@@ -180,11 +181,11 @@ TEST_F(Tool, ExportWritesRegedit4Text) {
       "[HKEY_CLASSES_ROOT\\Kestrin.Application\\DefaultIcon]\n"
       "@=\"C:\\\\Tools\\\\\\\"kestrin\\\".exe\"\n"
       "\n";
-  ProgramResult one = reg({"export", "HKCR\\Kestrin.Application"});
+  ProgramResult one = Reg({"export", "HKCR\\Kestrin.Application"});
   EXPECT_EQ(one.status, 0) << one.err;
   EXPECT_EQ(one.out, "REGEDIT4\n\n" + kestrin);
 
-  ProgramResult all = reg({"export"});
+  ProgramResult all = Reg({"export"});
   EXPECT_EQ(all.status, 0) << all.err;
   EXPECT_EQ(all.out, "REGEDIT4\n\n[HKEY_CLASSES_ROOT]\n\n" + kestrin +
                          "[HKEY_CURRENT_USER]\n\n"
@@ -192,17 +193,17 @@ TEST_F(Tool, ExportWritesRegedit4Text) {
 }
 
 TEST_F(Tool, DamagedStoreIsReportedWithItsPathAndLeftAlone) {
-  writeFile(file_, std::string(4096, 'x'));
+  WriteFile(file_, std::string(4096, 'x'));
   for (std::vector<std::string> args : {std::vector<std::string>{"query", "HKCR"},
                                         {"add", "HKCR\\A", "/ve", "/d", "x", "/f"},
                                         {"export"}}) {
-    ProgramResult result = reg(args);
+    ProgramResult result = Reg(args);
     EXPECT_EQ(result.status, 1) << args[0];
     EXPECT_EQ(result.out, "") << args[0];
-    EXPECT_EQ(result.err, "ERROR: The configuration registry database is corrupt. (" + file_ +
-                              ")\n");
+    EXPECT_EQ(result.err,
+              "ERROR: The configuration registry database is corrupt. (" + file_ + ")\n");
   }
-  EXPECT_EQ(readFile(file_), std::string(4096, 'x'));
+  EXPECT_EQ(ReadFile(file_), std::string(4096, 'x'));
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -29,7 +29,7 @@ class StoreFile : public RegistryTest {
     RegistryTest::TearDown();
   }
 
-  void setEnvironment(const char* name, const char* value) {
+  void SetEnvironment(const char* name, const char* value) {
     const char* old = getenv(name);
     savedEnvironment_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
     if (value) {
@@ -43,8 +43,8 @@ class StoreFile : public RegistryTest {
   std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
 };
 
-mode_t modeOf(const std::string& path) {
-  struct stat info{};
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
   return stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
 }
 
@@ -57,9 +57,9 @@ TEST_F(StoreFile, DefaultLocationIsMadePrivateWhateverTheUmask) {
       {"", "home/.local/share/trevolo/registry.sqlite"},
       {"relative", "home/.local/share/trevolo/registry.sqlite"},
   };
-  setEnvironment("TREVOLO_REGISTRY", nullptr);
-  setEnvironment("HOME", (dir_ + "/home").c_str());
-  setEnvironment("XDG_DATA_HOME", nullptr);
+  SetEnvironment("TREVOLO_REGISTRY", nullptr);
+  SetEnvironment("HOME", (dir_ + "/home").c_str());
+  SetEnvironment("XDG_DATA_HOME", nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xdg);
     fs::remove_all(dir_ + "/home");
@@ -67,15 +67,15 @@ TEST_F(StoreFile, DefaultLocationIsMadePrivateWhateverTheUmask) {
     std::string xdg = std::string(c.xdg) == "xdg" ? dir_ + "/xdg" : c.xdg;
     setenv("XDG_DATA_HOME", xdg.c_str(), 1);
     umask(0);  // would leave the file 0666 and the directory 0777
-    win32::registry::closeStore();
-    setDefault("Kestrin.Application\\DefaultIcon", "/bin/kestrin");
-    win32::registry::closeStore();
+    win32::registry::CloseStore();
+    SetDefault("Kestrin.Application\\DefaultIcon", "/bin/kestrin");
+    win32::registry::CloseStore();
     std::string file = dir_ + "/" + c.expected;
     ASSERT_TRUE(fs::exists(file));
-    EXPECT_EQ(modeOf(file), 0600u);
-    EXPECT_EQ(modeOf(fs::path(file).parent_path()), 0700u);
-    EXPECT_EQ(sqlite(file, "PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(sqlite(file, "PRAGMA user_version"), "1");
+    EXPECT_EQ(ModeOf(file), 0600u);
+    EXPECT_EQ(ModeOf(fs::path(file).parent_path()), 0700u);
+    EXPECT_EQ(Sqlite(file, "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(Sqlite(file, "PRAGMA user_version"), "1");
   }
 }
 
@@ -87,49 +87,49 @@ struct Fault {
   bool unprivileged;              // run the calls as nobody: root reads and writes anything
 };
 
-void damagePage(const std::string& file, std::size_t page, std::size_t offset) {
-  std::string bytes = readFile(file);
+void DamagePage(const std::string& file, std::size_t page, std::size_t offset) {
+  std::string bytes = ReadFile(file);
   std::size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) |
                          static_cast<unsigned char>(bytes[17]);
   std::size_t at = (page - 1) * pageSize + offset;
   ASSERT_LT(at + 8, bytes.size());
   for (std::size_t i = 0; i < 8; ++i) bytes[at + i] = '\x5a';
-  writeFile(file, bytes);
+  WriteFile(file, bytes);
 }
 
 void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 
-constexpr uid_t nobody = 65534;
+constexpr uid_t kNobody = 65534;
 
-const Fault faults[] = {
+const Fault kFaults[] = {
     {"not a database",
      [](const std::string&, const std::string& file) {
-       writeFile(file, std::string(3000, 'R') + "egistry? No, a letter.\n");
+       WriteFile(file, std::string(3000, 'R') + "egistry? No, a letter.\n");
      },
      {ERROR_BADDB},
      false},
     {"damaged pages",
-     [](const std::string&, const std::string& file) { damagePage(file, 2, 0); },
+     [](const std::string&, const std::string& file) { DamagePage(file, 2, 0); },
      {ERROR_REGISTRY_CORRUPT, ERROR_BADDB},
      false},
     {"newer schema",
      [](const std::string&, const std::string& file) {
-       ASSERT_EQ(sqlite(file, "PRAGMA user_version = 2"), "");
+       ASSERT_EQ(Sqlite(file, "PRAGMA user_version = 2"), "");
      },
      {ERROR_BADDB},
      false},
     {"someone else's database",
      [](const std::string&, const std::string& file) {
        fs::remove(file);
-       ASSERT_EQ(sqlite(file, "CREATE TABLE notes (text)"), "");
+       ASSERT_EQ(Sqlite(file, "CREATE TABLE notes (text)"), "");
      },
      {ERROR_BADDB},
      false},
     {"someone else's database at version 1",
      [](const std::string&, const std::string& file) {
        fs::remove(file);
-       ASSERT_EQ(sqlite(file, "CREATE TABLE notes (text)"), "");
-       ASSERT_EQ(sqlite(file, "PRAGMA user_version = 1"), "");
+       ASSERT_EQ(Sqlite(file, "CREATE TABLE notes (text)"), "");
+       ASSERT_EQ(Sqlite(file, "PRAGMA user_version = 1"), "");
      },
      {ERROR_BADDB},
      false},
@@ -142,8 +142,8 @@ const Fault faults[] = {
      true},
     {"read-only directory",
      [](const std::string& dir, const std::string& file) {
-       ASSERT_EQ(chown(file.c_str(), nobody, nobody), 0);
-       ASSERT_EQ(chown(dir.c_str(), nobody, nobody), 0);
+       ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+       ASSERT_EQ(chown(dir.c_str(), kNobody, kNobody), 0);
        chmod(dir.c_str(), 0500);
      },
      {ERROR_ACCESS_DENIED},
@@ -151,7 +151,7 @@ const Fault faults[] = {
 };
 
 // The calls a program makes at its start, each answered with its status.
-std::vector<LSTATUS> programStart() {
+std::vector<LSTATUS> ProgramStart() {
   std::vector<LSTATUS> statuses;
   HKEY key = nullptr;
   statuses.push_back(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon", 0,
@@ -168,16 +168,16 @@ std::vector<LSTATUS> programStart() {
 }
 
 // In a child that drops root first, when the fault needs it; the statuses come back by pipe.
-std::vector<LSTATUS> programStartAs(bool unprivileged) {
-  win32::registry::closeStore();
-  if (!unprivileged) return programStart();
+std::vector<LSTATUS> ProgramStartAs(bool unprivileged) {
+  win32::registry::CloseStore();
+  if (!unprivileged) return ProgramStart();
   int fds[2];
   if (pipe(fds) != 0) return {};
   pid_t child = fork();
   if (child == 0) {
     close(fds[0]);
-    if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(3);
-    std::vector<LSTATUS> statuses = programStart();
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+    std::vector<LSTATUS> statuses = ProgramStart();
     (void)!write(fds[1], statuses.data(), statuses.size() * sizeof(LSTATUS));
     _exit(0);
   }
@@ -192,7 +192,7 @@ std::vector<LSTATUS> programStartAs(bool unprivileged) {
   return statuses;
 }
 
-std::vector<std::string> filesIn(const std::string& dir) {
+std::vector<std::string> FilesIn(const std::string& dir) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
@@ -204,26 +204,25 @@ class StoreFault : public RegistryTest, public ::testing::WithParamInterface<Fau
 TEST_P(StoreFault, CallsFailAndTheFileStaysAsItWas) {
   const Fault& fault = GetParam();
   if (fault.unprivileged && geteuid() != 0) GTEST_SKIP() << "needs root to become nobody";
-  setDefault("Kept", "what the user had");
-  win32::registry::closeStore();
+  SetDefault("Kept", "what the user had");
+  win32::registry::CloseStore();
   fault.make(dir_, file_);
   if (HasFatalFailure()) return;
-  std::string before = readFile(file_);
-  std::vector<std::string> filesBefore = filesIn(dir_);
+  std::string before = ReadFile(file_);
+  std::vector<std::string> filesBefore = FilesIn(dir_);
 
-  std::vector<LSTATUS> statuses = programStartAs(fault.unprivileged);
+  std::vector<LSTATUS> statuses = ProgramStartAs(fault.unprivileged);
   ASSERT_EQ(statuses.size(), 5u) << "the calls did not all return";
   for (LSTATUS status : statuses) {
-    EXPECT_NE(std::find(fault.expected.begin(), fault.expected.end(), status),
-              fault.expected.end())
+    EXPECT_NE(std::find(fault.expected.begin(), fault.expected.end(), status), fault.expected.end())
         << "status " << status;
   }
-  win32::registry::closeStore();
-  EXPECT_TRUE(readFile(file_) == before) << "the store file changed";
-  EXPECT_EQ(filesIn(dir_), filesBefore);
+  win32::registry::CloseStore();
+  EXPECT_TRUE(ReadFile(file_) == before) << "the store file changed";
+  EXPECT_EQ(FilesIn(dir_), filesBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, StoreFault, ::testing::ValuesIn(faults),
+INSTANTIATE_TEST_SUITE_P(Faults, StoreFault, ::testing::ValuesIn(kFaults),
                          [](const ::testing::TestParamInfo<Fault>& info) {
                            std::string name = info.param.name;
                            for (char& c : name) {
@@ -234,21 +233,21 @@ INSTANTIATE_TEST_SUITE_P(Faults, StoreFault, ::testing::ValuesIn(faults),
 
 // The fault is not remembered: once the file is sound again, so are the calls.
 TEST_F(RegistryTest, StoreOpensAgainOnceTheFaultIsGone) {
-  setDefault("Kept", "what the user had");
-  win32::registry::closeStore();
-  std::string good = readFile(file_);
-  writeFile(file_, "not a database at all, for a moment");
-  EXPECT_EQ(queryDefault(HKEY_CLASSES_ROOT, "Kept"), "<error 1009>");
-  writeFile(file_, good);
-  EXPECT_EQ(queryDefault(HKEY_CLASSES_ROOT, "Kept"), "what the user had");
+  SetDefault("Kept", "what the user had");
+  win32::registry::CloseStore();
+  std::string good = ReadFile(file_);
+  WriteFile(file_, "not a database at all, for a moment");
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Kept"), "<error 1009>");
+  WriteFile(file_, good);
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Kept"), "what the user had");
 }
 
 TEST_F(RegistryTest, FileInTheWayOfTheDirectoryIsAnError) {
-  writeFile(dir_ + "/plain", "a file, not a directory");
+  WriteFile(dir_ + "/plain", "a file, not a directory");
   setenv("TREVOLO_REGISTRY", (dir_ + "/plain/registry.sqlite").c_str(), 1);
-  win32::registry::closeStore();
+  win32::registry::CloseStore();
   EXPECT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, "A", REG_SZ, "x", 0), ERROR_CANTOPEN);
-  EXPECT_EQ(readFile(dir_ + "/plain"), "a file, not a directory");
+  EXPECT_EQ(ReadFile(dir_ + "/plain"), "a file, not a directory");
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ TEST_F(Values, SetValueWritesTheWholeStringWhateverTheSizeSays) {
   const char* path = "/opt/trevolo/bin/kestrin";
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon", 0,
-                            const_cast<LPSTR>(""), REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                            nullptr, &key, nullptr),
+                            const_cast<LPSTR>(""), REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
             ERROR_SUCCESS);
   ASSERT_EQ(RegSetValueA(key, nullptr, REG_SZ, path, 3), ERROR_SUCCESS);
   ASSERT_EQ(RegCloseKey(key), ERROR_SUCCESS);
@@ -21,9 +21,9 @@ TEST_F(Values, SetValueWritesTheWholeStringWhateverTheSizeSays) {
   DWORD size = sizeof data;
   DWORD type = 0;
   HKEY reopened = nullptr;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon", 0, KEY_READ,
-                          &reopened),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegOpenKeyExA(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon", 0, KEY_READ, &reopened),
+      ERROR_SUCCESS);
   ASSERT_EQ(RegQueryValueExA(reopened, nullptr, nullptr, &type, data, &size), ERROR_SUCCESS);
   EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
   EXPECT_EQ(size, std::strlen(path) + 1);
@@ -34,7 +34,7 @@ TEST_F(Values, SetValueWritesTheWholeStringWhateverTheSizeSays) {
 TEST_F(Values, SetValueOnASubkeyCreatesIt) {
   ASSERT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, "Dallix.Application\\DefaultIcon", REG_SZ, "/d", 0),
             ERROR_SUCCESS);
-  EXPECT_EQ(queryDefault(HKEY_CLASSES_ROOT, "dallix.application\\defaulticon"), "/d");
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "dallix.application\\defaulticon"), "/d");
   EXPECT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, "X", REG_DWORD, "1", 0), ERROR_INVALID_PARAMETER);
   EXPECT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, "X", REG_SZ, nullptr, 0), ERROR_INVALID_PARAMETER);
   HKEY key = nullptr;
@@ -59,7 +59,7 @@ TEST_F(Values, DefaultValueNotSetReadsAsEmptyOnlyThroughTheOldCall) {
 }
 
 TEST_F(Values, BuffersTooSmallGetMoreDataAndTheSizeNeeded) {
-  setDefault("Sized", "0123456789");  // 11 bytes with the terminator
+  SetDefault("Sized", "0123456789");  // 11 bytes with the terminator
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "Sized", 0, KEY_READ, &key), ERROR_SUCCESS);
   struct Case {
@@ -68,10 +68,8 @@ TEST_F(Values, BuffersTooSmallGetMoreDataAndTheSizeNeeded) {
     LSTATUS expected;
   } cases[] = {
       {false, 0, ERROR_SUCCESS},  // asks only for the size
-      {true, 0, ERROR_MORE_DATA},
-      {true, 10, ERROR_MORE_DATA},
-      {true, 11, ERROR_SUCCESS},
-      {true, 64, ERROR_SUCCESS},
+      {true, 0, ERROR_MORE_DATA}, {true, 10, ERROR_MORE_DATA},
+      {true, 11, ERROR_SUCCESS},  {true, 64, ERROR_SUCCESS},
   };
   for (const Case& c : cases) {
     BYTE data[64] = {};
@@ -164,9 +162,9 @@ TEST_F(Values, NamedValuesKeepTypeBytesCaseAndOrder) {
 // Key names are data: quotes, SQL and wildcards go in and come back as they are.
 TEST_F(Values, NamesAreDataNeverSql) {
   const char* names[] = {"It's", "x\"); DROP TABLE key; --", "%", "_", "a*b?"};
-  for (const char* name : names) setDefault(name, name);
-  for (const char* name : names) EXPECT_EQ(queryDefault(HKEY_CLASSES_ROOT, name), name);
-  EXPECT_EQ(queryDefault(HKEY_CLASSES_ROOT, "a"), "<error 2>");
+  for (const char* name : names) SetDefault(name, name);
+  for (const char* name : names) EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, name), name);
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "a"), "<error 2>");
 }
 
 }  // namespace

@@ -11,12 +11,14 @@
 #include <memory>
 #include <string>
 
+#include <controls/standard_controls.h>
 #include <drivers/headless.h>
+#include <drivers/headless_test_hooks.h>
 #include <owl/applicat.h>
 
 #include "app.h"
 #include "frame.h"
-#include "registry_control.h"
+#include "registry/registry_control.h"
 #include "run_program.h"
 
 namespace support {
@@ -25,7 +27,8 @@ class AppFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("TREVOLO_REGISTRY", (registryDir_ / "registry.sqlite").c_str(), 1);
-    win32::registry::closeStore();
+    win32::registry::CloseStore();
+    win32::RegisterStandardControls();
     win32::SetDriver(&driver_);
     static TModule module(nullptr, RegisterModuleResources(&ProgramResources));
     ::Module = &module;
@@ -37,7 +40,7 @@ class AppFixture : public ::testing::Test {
   void TearDown() override {
     app_.reset();
     drivers::RunUntilIdle();
-    win32::registry::closeStore();
+    win32::registry::CloseStore();
     win32::SetDriver(nullptr);
   }
 

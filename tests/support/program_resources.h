@@ -3,8 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <windows.h>
 #include <win32/icon.h>
+#include <windows.h>
 
 #include <string>
 

@@ -18,11 +18,11 @@ struct Lpt {
 struct Behaviour {
   uint32_t isWinNT = 1;
   bool enableFails = false;
-  bool readFails = false;        // every Inp/Inport* fails
+  bool readFails = false;  // every Inp/Inport* fails
   uint32_t readValue = 0xFF;
   std::string okText = "OK";
   std::string failText = "Port access failed";
-  std::map<uint32_t, Lpt> lpt;   // by LPT number; missing: absent
+  std::map<uint32_t, Lpt> lpt;  // by LPT number; missing: absent
 };
 
 // The behaviour the stand-in follows; reset by Reset().

@@ -31,43 +31,9 @@ std::vector<std::string> Run::Screens() const {
   return screens;
 }
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "trevolo-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+std::string ProgramPath(const std::string& name) {
+  return std::string(TEST_BINARY_DIR) + "/bin/" + name;
 }
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempDir::file(const std::string& name, const std::string& text) const {
-  WriteFile(*this / name, text);
-  return *this / name;
-}
-
-std::string TempDir::read(const std::string& name) const { return ReadFile(*this / name); }
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::stringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::string ProgramPath(const std::string& name) { return std::string(TEST_BINARY_DIR) + "/bin/" + name; }
 
 Run RunProgram(const Launch& launch) {
   TempDir dir;

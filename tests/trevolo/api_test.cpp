@@ -2,10 +2,10 @@
 // checks that refuse an access, the state and its texts, and the per-thread state.
 #include "trevolo.h"
 
+#include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <thread>
@@ -147,7 +147,9 @@ TEST(Operations, LptTableOfTheBuiltInMachine) {
       {3, 0, "OK"},
       {0, 0, "No such LPT"},
       {4, 0, "No such LPT"},
-      {0x10001, 0, "No such LPT"},
+      {0x10001, 0x378, "OK"},  // an LPT number is 16 bits wide
+      {0xFFFF0002, 0x278, "OK"},
+      {0x10000, 0, "No such LPT"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GetDallixAddress(c.lpt), c.address) << c.lpt;

@@ -2,10 +2,10 @@
 
 #include "temp_dir.h"
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdlib>
 
 ChildRun run_probe(const std::vector<std::string>& env, const std::vector<std::string>& calls) {
   TempDir io;
@@ -27,6 +27,7 @@ ChildRun run_probe(const std::vector<std::string>& env, const std::vector<std::s
     int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(o, 1);
     dup2(e, 2);
+    alarm(30);  // a child that hangs fails its case instead of the whole run
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

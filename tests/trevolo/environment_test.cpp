@@ -19,12 +19,12 @@ ChildRun sim(const TempDir& d, const std::string& machine, const Lines& calls) {
 
 TEST(Trace, OneExactLinePerCall) {
   TempDir d;
-  ChildRun r = sim(d, "", {"Inport 0x2c", "GetLastState", "Outport 0x378 0x1ff", "GetLastState",
-                           "GetLastState null", "InportW 0x378", "InportD 0xfffd", "Inp 0xc8",
-                           "OutportW 0x80 0xbeef", "OutportD 0x80 0xffffffff", "SetZorvane 1",
-                           "IsWinNT", "EnablePorts 0xc8 0xc8", "DisablePorts 0xc8 0xc8",
-                           "GetDallixAddress 1", "GetDallixAddress 3", "GetDallixAddress 7",
-                           "GetLastState null"});
+  ChildRun r = sim(d, "",
+                   {"Inport 0x2c", "GetLastState", "Outport 0x378 0x1ff", "GetLastState",
+                    "GetLastState null", "InportW 0x378", "InportD 0xfffd", "Inp 0xc8",
+                    "OutportW 0x80 0xbeef", "OutportD 0x80 0xffffffff", "SetZorvane 1", "IsWinNT",
+                    "EnablePorts 0xc8 0xc8", "DisablePorts 0xc8 0xc8", "GetDallixAddress 1",
+                    "GetDallixAddress 3", "GetDallixAddress 7", "GetLastState null"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(lines(d.read("trace")), (Lines{
                                         "Inport(0x2c) = 0xff",
@@ -60,40 +60,41 @@ TEST(Trace, UnopenableTraceIsReportedAndCallsStillWork) {
   ChildRun r = run_probe({"TREVOLO_BACKEND=sim", "TREVOLO_TRACE=/nonexistent/dir/trace"},
                          {"GetDallixAddress 1", "GetLastState"});
   EXPECT_EQ(r.out, "0x378\n0x0 \"OK\"\n");
-  EXPECT_EQ(r.err, "trevolo: /nonexistent/dir/trace: cannot open the trace file: "
-                   "No such file or directory\n");
+  EXPECT_EQ(r.err,
+            "trevolo: /nonexistent/dir/trace: cannot open the trace file: "
+            "No such file or directory\n");
 }
 
 TEST(MachineFile, ShapesTheSimulatedMachine) {
   TempDir d;
-  ChildRun r = sim(d,
-                   "# test machine\n"
-                   "lpt 1 0x3bc\nlpt 2 none\nlpt 3 fail\n"
-                   "fail 0x2f8-0x2ff read\n"
-                   "port 0x60 = 0x1c\n"
-                   "enable fail\n"
-                   "family 9x\n",
-                   {"GetDallixAddress 1", "GetDallixAddress 2", "GetDallixAddress 3",
-                    "GetLastState", "Inport 0x3bd", "Inport 0x2fa", "GetLastState",
-                    "Outport 0x2fa 1", "GetLastState", "Inport 0x60", "EnablePorts 0x60 0x60",
-                    "GetLastState", "IsWinNT"});
+  ChildRun r = sim(
+      d,
+      "# test machine\n"
+      "lpt 1 0x3bc\nlpt 2 none\nlpt 3 fail\n"
+      "fail 0x2f8-0x2ff read\n"
+      "port 0x60 = 0x1c\n"
+      "enable fail\n"
+      "family 9x\n",
+      {"GetDallixAddress 1", "GetDallixAddress 2", "GetDallixAddress 3", "GetLastState",
+       "Inport 0x3bd", "Inport 0x2fa", "GetLastState", "Outport 0x2fa 1", "GetLastState",
+       "Inport 0x60", "EnablePorts 0x60 0x60", "GetLastState", "IsWinNT"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(lines(r.out), (Lines{"0x3bc", "0x0", "0x0", "0x1 \"LPT lookup failed\"", "0xdf",
-                                 "0xff", "0x1 \"Port access failed\"", "-", "0x0 \"OK\"", "0x1c",
-                                 "-", "0x1 \"Ports not enabled\"", "0x0"}));
+  EXPECT_EQ(lines(r.out), (Lines{"0x3bc", "0x0", "0x0", "0x1 \"LPT lookup failed\"", "0xdf", "0xff",
+                                 "0x1 \"Port access failed\"", "-", "0x0 \"OK\"", "0x1c", "-",
+                                 "0x1 \"Ports not enabled\"", "0x0"}));
   EXPECT_EQ(r.err, "");
 }
 
 TEST(MachineFile, BadFileFailsEveryCallAfterOneReport) {
   TempDir d;
-  ChildRun r = sim(d, "lpt 1 0x378\nlpt 9 none\n",
-                   {"Inport 0x80", "GetLastState", "Outport 0x80 1", "GetLastState",
-                    "GetDallixAddress 1", "GetLastState null", "SetZorvane 1", "GetLastState",
-                    "IsWinNT", "GetLastState"});
+  ChildRun r = sim(
+      d, "lpt 1 0x378\nlpt 9 none\n",
+      {"Inport 0x80", "GetLastState", "Outport 0x80 1", "GetLastState", "GetDallixAddress 1",
+       "GetLastState null", "SetZorvane 1", "GetLastState", "IsWinNT", "GetLastState"});
   EXPECT_EQ(r.err, "trevolo: " + d.path() + "/machine:2: LPT number must be 1, 2 or 3\n");
-  EXPECT_EQ(lines(r.out), (Lines{"0xff", "0x1 \"Bad machine file\"", "-",
-                                 "0x1 \"Bad machine file\"", "0x0", "0x1", "-",
-                                 "0x1 \"Bad machine file\"", "0x1", "0x1 \"Bad machine file\""}));
+  EXPECT_EQ(lines(r.out),
+            (Lines{"0xff", "0x1 \"Bad machine file\"", "-", "0x1 \"Bad machine file\"", "0x0",
+                   "0x1", "-", "0x1 \"Bad machine file\"", "0x1", "0x1 \"Bad machine file\""}));
 }
 
 TEST(MachineFile, MissingFileIsABadFile) {

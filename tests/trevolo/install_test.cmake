@@ -1,6 +1,9 @@
 # Installs the library into a fresh prefix, builds a small C program against the installed copy
-# with pkg-config alone, and runs it on the simulated machine.
+# with pkg-config alone, and runs it on the simulated machine. Then checks the RUNPATH of the
+# installed programs: none under a system prefix, else the configured library directory first,
+# which the loader still honours for a program given file capabilities.
 #   -DBUILD_DIR=... -DWORK_DIR=... -DC_COMPILER=... [-DEXTRA_CFLAGS=...]
+#   -DINSTALL_PREFIX=... -DINSTALL_FULL_LIBDIR=... -DINSTALL_LIBDIR=...
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
@@ -62,3 +65,38 @@ list(LENGTH libs n)
 if(NOT n EQUAL 3)
   message(FATAL_ERROR "expected libtrevolo.so, .so.1 and .so.1.0.0 in ${lib_dir}: ${libs}")
 endif()
+
+function(runpath file out_var)
+  execute_process(COMMAND readelf -d ${file} OUTPUT_VARIABLE dyn RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "readelf -d ${file} failed")
+  endif()
+  set(path "")
+  if(dyn MATCHES "\\((RUNPATH|RPATH)\\)[^[]*\\[([^]]*)\\]")
+    set(path "${CMAKE_MATCH_2}")
+  endif()
+  set(${out_var} "${path}" PARENT_SCOPE)
+endfunction()
+
+set(programs ${WORK_DIR}/programs)
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${programs} --component Unspecified)
+file(GLOB installed_libs ${lib_dir}/libtrevolo.so.1.*)
+runpath(${installed_libs} lib_runpath)
+if(NOT lib_runpath STREQUAL "")
+  message(FATAL_ERROR "the library carries a RUNPATH: ${lib_runpath}")
+endif()
+if(INSTALL_PREFIX STREQUAL "/usr" OR INSTALL_PREFIX STREQUAL "/")
+  set(want "")
+else()
+  set(want "${INSTALL_FULL_LIBDIR}:$ORIGIN/../${INSTALL_LIBDIR}")
+endif()
+file(GLOB bins ${programs}/bin/*)
+if(NOT bins)
+  message(FATAL_ERROR "no programs installed in ${programs}/bin")
+endif()
+foreach(bin ${bins})
+  runpath(${bin} got)
+  if(NOT got STREQUAL want)
+    message(FATAL_ERROR "${bin}: RUNPATH \"${got}\", expected \"${want}\"")
+  endif()
+endforeach()

@@ -4,9 +4,9 @@
 
 #include "temp_dir.h"
 
+#include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 
 using namespace trevolo;
 
@@ -74,14 +74,33 @@ TEST(LptTable, LookUpChoosesItsSource) {
     uint32_t lpt1, lpt2, lpt3;
     State state;
   } cases[] = {
-      {"BDA wins over the kernel", {{0x378, 0, 0}}, {{"632\n", "888\n"}}, 0x378, 0, 0, State::ok},
-      {"BDA as the BIOS set it", {{0x3BC, 0x378, 0x278}}, std::nullopt, 0x3BC, 0x378, 0x278,
+      // The kernel's list, where the driver is loaded, is what root and a capability holder
+      // both read: it wins, so the two agree.
+      {"kernel wins over the BDA",
+       {{0x378, 0x278, 0}},
+       {{"632\n", "888\n", "4656\n"}},
+       0x378,
+       0x278,
+       0x1230,
        State::ok},
-      {"empty BDA: kernel in BIOS order", {{0, 0, 0}}, {{"632\n", "888\n"}}, 0x378, 0x278, 0,
+      {"kernel, BDA unreadable",
+       std::nullopt,
+       {{"632\n", "888\n", "4656\n"}},
+       0x378,
+       0x278,
+       0x1230,
        State::ok},
-      {"no BDA access: kernel", std::nullopt, {{"888\n"}}, 0x378, 0, 0, State::ok},
-      {"empty BDA, no module: none", {{0, 0, 0}}, std::nullopt, 0, 0, 0, State::ok},
-      {"empty BDA, empty list: none", {{0, 0, 0}}, {{}}, 0, 0, 0, State::ok},
+      {"kernel in BIOS order", {{0, 0, 0}}, {{"632\n", "888\n"}}, 0x378, 0x278, 0, State::ok},
+      {"empty kernel list: none", {{0x378, 0, 0}}, {{}}, 0, 0, 0, State::ok},
+      {"no module: BDA as the BIOS set it",
+       {{0x3BC, 0x378, 0x278}},
+       std::nullopt,
+       0x3BC,
+       0x378,
+       0x278,
+       State::ok},
+      {"no module, empty BDA: none", {{0, 0, 0}}, std::nullopt, 0, 0, 0, State::ok},
+      {"broken list: BDA", {{0x378, 0, 0}}, {{"x\n"}}, 0x378, 0, 0, State::ok},
       {"nothing readable", std::nullopt, std::nullopt, 0, 0, 0, State::lpt_failed},
       {"no BDA, broken list", std::nullopt, {{"x\n"}}, 0, 0, 0, State::lpt_failed},
   };

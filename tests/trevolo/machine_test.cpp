@@ -86,6 +86,13 @@ TEST(MachineFile, BadFilesNameTheLineAndReason) {
       {"family 95\n", 1, "expected nt or 9x"},
       {"family nt\nfamily 9x\n", 2, "family given twice"},
       {"lpt 1 none\n\n\nbogus\nlpt 9 none\n", 4, "unknown keyword \"bogus\""},
+      // Devices on one port: the line that placed the later one.
+      {"lpt 3 0x379\n", 1, "LPT3 at 0x379-0x37b overlaps LPT1 at 0x378-0x37a"},
+      {"lpt 1 0x3bc\nlpt 2 0x3be\n", 2, "LPT2 at 0x3be-0x3c0 overlaps LPT1 at 0x3bc-0x3be"},
+      {"# post\nlpt 2 0x7f\n", 2, "LPT2 at 0x7f-0x81 overlaps the POST latch at 0x80"},
+      {"lpt 3 0x6e\n", 1, "LPT3 at 0x6e-0x70 overlaps the CMOS at 0x70-0x71"},
+      {"lpt 2 0x37a\nlpt 1 0x3bc\nlpt 3 0x37c\n", 3,
+       "LPT3 at 0x37c-0x37e overlaps LPT2 at 0x37a-0x37c"},
   };
   for (const Case& c : cases) {
     ParsedMachine p = parse_machine(c.text);
@@ -95,13 +102,22 @@ TEST(MachineFile, BadFilesNameTheLineAndReason) {
   }
 }
 
+// Moving a port away first is not an overlap, nor are neighbours that merely touch.
+TEST(MachineFile, DevicesSideBySideAreFine) {
+  for (const char* text : {"lpt 1 0x278\nlpt 2 none\n", "lpt 3 0x37b\n", "lpt 3 0x81\n",
+                           "lpt 1 0x3bc\nlpt 2 0x378\nlpt 3 0x278\n", "lpt 2 0x6d\n"}) {
+    ParsedMachine p = parse_machine(text);
+    EXPECT_TRUE(p.ok()) << text << p.error_line << ": " << p.error;
+  }
+}
+
 TEST(MachineFile, UnreadableFileIsReportedWithoutALine) {
   ParsedMachine p = load_machine("/nonexistent/machine");
   EXPECT_FALSE(p.ok());
   EXPECT_EQ(describe(p, "/nonexistent/machine"),
             "trevolo: /nonexistent/machine: No such file or directory");
-  p = load_machine("/");  // a directory opens but does not read
-  EXPECT_EQ(describe(p, "/"), "trevolo: /: Is a directory");
+  p = load_machine("/");
+  EXPECT_EQ(describe(p, "/"), "trevolo: /: a directory, not a regular file");
 }
 
 TEST(MachineFile, ReportNamesFileAndLine) {

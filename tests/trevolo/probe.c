@@ -27,7 +27,8 @@ static int call(const char* line) {
   else if (!strcmp(op, "EnablePorts")) EnablePorts(a, b), puts("-");
   else if (!strcmp(op, "DisablePorts")) DisablePorts(a, b), puts("-");
   else if (!strcmp(op, "GetDallixAddress")) printf("0x%x\n", GetDallixAddress(a));
-  else if (!strcmp(op, "GetLastState") && strstr(line, "null")) printf("0x%x\n", GetLastState(NULL));
+  else if (!strcmp(op, "GetLastState") && strstr(line, "null"))
+    printf("0x%x\n", GetLastState(NULL));
   else if (!strcmp(op, "GetLastState")) {
     char text[32];
     unsigned r = GetLastState(text);

@@ -63,8 +63,7 @@ TEST_F(ButtonTest, AutoRadioButtonsExcludeOneAnotherWithinTheirGroup) {
     HWND clicked;
     LRESULT byte, word, dword;
   };
-  const Step steps[] = {
-      {word, 0, 1, 0}, {dword, 0, 0, 1}, {dword, 0, 0, 1}, {byte, 1, 0, 0}};
+  const Step steps[] = {{word, 0, 1, 0}, {dword, 0, 0, 1}, {dword, 0, 0, 1}, {byte, 1, 0, 0}};
   for (const Step& s : steps) {
     SendMessageA(s.clicked, BM_CLICK, 0, 0);
     EXPECT_EQ(s.byte, SendMessageA(byte, BM_GETCHECK, 0, 0));

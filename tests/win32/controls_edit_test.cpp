@@ -87,7 +87,10 @@ TEST_F(EditTest, KeyboardEditing) {
         case 'B': Key(VK_BACK); break;
         case 'D': Key(VK_DELETE); break;
         case 'A': SendMessageA(field, EM_SETSEL, 0, -1); break;
-        case '"': Type(k + 1); k += std::strlen(k) - 1; break;
+        case '"':
+          Type(k + 1);
+          k += std::strlen(k) - 1;
+          break;
       }
     }
     EXPECT_EQ(s.text, Text(field)) << s.keys;
@@ -101,7 +104,7 @@ TEST_F(EditTest, SelectionMessages) {
     int start, end;
     WORD from, to;
   };
-  const Case cases[] = {{0, -1, 0, 6}, {2, 4, 2, 4}, {5, 1, 1, 5},
+  const Case cases[] = {{0, -1, 0, 6}, {2, 4, 2, 4},  {5, 1, 1, 5},
                         {3, 99, 3, 6}, {-1, 0, 6, 6}, {0, 0, 0, 0}};
   for (const Case& c : cases) {
     SendMessageA(field, EM_SETSEL, static_cast<WPARAM>(c.start), c.end);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/standard_controls.h"
 #include "drivers/cell_grid.h"
 #include "drivers/drivers.h"
 #include "msg_sequence.h"
@@ -20,6 +21,7 @@ class ControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     driver_ = drivers::MakeHeadlessDriver();
+    win32::RegisterStandardControls();
     win32::SetDriver(driver_.get());
     cell_ = win32::CurrentDriver().CellSize();
     static bool registered = false;

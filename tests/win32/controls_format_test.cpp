@@ -96,8 +96,11 @@ TEST(Wsprintf, StopsAtOneThousandTwentyFourCharacters) {
     const char* format;
     const char* arg;
   };
-  const Over overs[] = {{"%s", longText.c_str()}, {"%2000s", "x"}, {"%-2000s", "x"},
-                        {"%02000d", nullptr}, {"xy%s", longText.c_str()}};
+  const Over overs[] = {{"%s", longText.c_str()},
+                        {"%2000s", "x"},
+                        {"%-2000s", "x"},
+                        {"%02000d", nullptr},
+                        {"xy%s", longText.c_str()}};
   for (const Over& o : overs) {
     char out[1100];
     std::memset(out, '#', sizeof out);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/win32/controls/line_store.h"
+#include "controls/line_store.h"
 
 namespace {
 

@@ -93,8 +93,9 @@ TEST_F(ListBoxTest, FindStringSearchesPrefixesOnwardAndRound) {
     const char* prefix;
     LRESULT found;
   };
-  const Case cases[] = {{-1, "lpt", 0}, {0, "LPT", 1}, {1, "lpt", 3}, {3, "LPT", 0},
-                        {-1, "ok", 2},  {2, "OK", 2},  {-1, "x", LB_ERR}, {-1, "LPT 1: 378H!", LB_ERR}};
+  const Case cases[] = {
+      {-1, "lpt", 0}, {0, "LPT", 1}, {1, "lpt", 3},     {3, "LPT", 0},
+      {-1, "ok", 2},  {2, "OK", 2},  {-1, "x", LB_ERR}, {-1, "LPT 1: 378H!", LB_ERR}};
   for (const Case& c : cases) {
     EXPECT_EQ(c.found, SendMessageA(list, LB_FINDSTRING, static_cast<WPARAM>(c.start),
                                     reinterpret_cast<LPARAM>(c.prefix)))
@@ -130,6 +131,58 @@ TEST_F(ListBoxTest, ShowsTheRowsInViewAndAScrollBar) {
   EXPECT_EQ(LB_ERR, SendMessageA(list, LB_SETTOPINDEX, 10, 0));
 }
 
+int g_listPaints = 0;
+WNDPROC g_listProc = nullptr;
+
+// Counts the paints that reach the list's rows, not those of its scroll bar's column alone.
+LRESULT CALLBACK CountingList(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  RECT dirty{};
+  if (msg == WM_PAINT && GetUpdateRect(hwnd, &dirty, FALSE)) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    SIZE cell = win32::CurrentDriver().CellSize();
+    if (dirty.left < client.right - cell.cx) ++g_listPaints;
+  }
+  return CallWindowProcA(g_listProc, hwnd, msg, wParam, lParam);
+}
+
+// A line added below the rows in view changes no row, so no row repaints (at most the scroll
+// bar's column, which a driver draws again when the view's proportions change); unless it makes
+// the scroll bar appear, which narrows the rows.
+TEST_F(ListBoxTest, ALineBelowTheRowsInViewRepaintsOnlyWhenTheBarChanges) {
+  HWND list = Make(WC_LISTBOXA, "", WS_VSCROLL, 2, 2, 12, 5);
+  g_listProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingList)));
+  for (int i = 0; i < 5; ++i) Add(list, ("line " + std::to_string(i)).c_str());
+  Row(2);
+  struct Step {
+    const char* what;
+    int top;  // LB_SETTOPINDEX before the line is added; -1: left alone
+    int paints;
+    int thumbRow;  // the screen row of the bar's thumb afterwards
+  };
+  const Step steps[] = {
+      {"the bar appears", -1, 1, 3},
+      {"the thumb stays at the top", -1, 0, 3},
+      {"the thumb moves up a row", 2, 0, 4},
+      {"the thumb stays in its row", -1, 0, 4},
+  };
+  int line = 5;
+  for (const Step& step : steps) {
+    if (step.top >= 0) {
+      SendMessageA(list, LB_SETTOPINDEX, step.top, 0);
+      Row(2);
+    }
+    g_listPaints = 0;
+    Add(list, ("line " + std::to_string(line++)).c_str());
+    Row(2);
+    EXPECT_EQ(step.paints, g_listPaints) << step.what;
+    EXPECT_EQ(U'\u2588', Grid().At(13, step.thumbRow).ch) << step.what;
+  }
+  EXPECT_EQ("line 2     ", Cells(2, 2, 11));
+  EXPECT_EQ(9, SendMessageA(list, LB_GETCOUNT, 0, 0));
+}
+
 // Keys move the selection and keep it in view; every change the user makes is told to the
 // parent, and a double click is too.
 TEST_F(ListBoxTest, KeysAndMouseSelectAndNotify) {
@@ -142,7 +195,7 @@ TEST_F(ListBoxTest, KeysAndMouseSelectAndNotify) {
     LRESULT selected;
     LRESULT top;
   };
-  const Step steps[] = {{VK_DOWN, 0, 0},  {VK_DOWN, 1, 0},  {VK_NEXT, 4, 1},  {VK_END, 19, 16},
+  const Step steps[] = {{VK_DOWN, 0, 0},   {VK_DOWN, 1, 0},    {VK_NEXT, 4, 1}, {VK_END, 19, 16},
                         {VK_DOWN, 19, 16}, {VK_PRIOR, 16, 16}, {VK_UP, 15, 15}, {VK_HOME, 0, 0}};
   for (const Step& s : steps) {
     Key(s.vk);

@@ -13,12 +13,9 @@ TEST_F(StaticTest, AlignsWithinItsCellsAndCutsAtTheRightEdge) {
     const char* shown;  // the control's ten cells, then one beyond
   };
   const Case cases[] = {
-      {SS_LEFT, "Port", "Port       "},
-      {SS_CENTER, "Port", "   Port    "},
-      {SS_RIGHT, "Port", "      Port "},
-      {SS_LEFT, "Port Address(Hex):", "Port Addre "},
-      {SS_LEFT, "&Times:", "Times:     "},
-      {SS_LEFT | SS_NOPREFIX, "&Times:", "&Times:    "},
+      {SS_LEFT, "Port", "Port       "},    {SS_CENTER, "Port", "   Port    "},
+      {SS_RIGHT, "Port", "      Port "},   {SS_LEFT, "Port Address(Hex):", "Port Addre "},
+      {SS_LEFT, "&Times:", "Times:     "}, {SS_LEFT | SS_NOPREFIX, "&Times:", "&Times:    "},
   };
   for (const Case& c : cases) {
     HWND label = Make(WC_STATICA, c.text, c.style, 5, 1, 10, 1);

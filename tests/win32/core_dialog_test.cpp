@@ -27,10 +27,13 @@ LRESULT CALLBACK FakeButton(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         default: return DLGC_BUTTON;
       }
     case BM_SETSTYLE:
-      SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>((style & ~BS_TYPEMASK) | (wParam & BS_TYPEMASK)));
+      SetWindowLongA(hwnd, GWL_STYLE,
+                     static_cast<LONG>((style & ~BS_TYPEMASK) | (wParam & BS_TYPEMASK)));
       return 0;
     case BM_GETCHECK: return GetWindowLongPtrA(hwnd, GWLP_USERDATA);
-    case BM_SETCHECK: SetWindowLongPtrA(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(wParam)); return 0;
+    case BM_SETCHECK:
+      SetWindowLongPtrA(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(wParam));
+      return 0;
     case BM_CLICK:
       if ((style & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {
         for (HWND s = GetWindow(hwnd, GW_HWNDFIRST); s; s = GetWindow(s, GW_HWNDNEXT))
@@ -96,12 +99,13 @@ const DialogItemTemplate kTabItems[] = {
     {kChild, 0, 4, 4, 40, 10, 10, "FakeLabel", "Name:"},
     {kChild | WS_TABSTOP | WS_BORDER, 0, 48, 4, 40, 12, 11, "FakeEdit", "2C"},
     {kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 100, 4, 40, 14, 12, "FakeButton", "One"},
-    {kChild | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, 0, 100, 20, 40, 14, 13, "FakeButton", "Off"},
+    {kChild | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, 0, 100, 20, 40, 14, 13, "FakeButton",
+     "Off"},
     {WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 0, 100, 36, 40, 14, 14, "FakeButton", "Hidden"},
     {kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 100, 52, 40, 14, 15, "FakeButton", "Two"},
 };
-const DialogTemplate kTabDialog = {kPopupDialog, 0, 6, 15, 150, 80, nullptr, nullptr, "Tabs", 8,
-                                   "MS Sans Serif", kTabItems, 6};
+const DialogTemplate kTabDialog = {
+    kPopupDialog, 0, 6, 15, 150, 80, nullptr, nullptr, "Tabs", 8, "MS Sans Serif", kTabItems, 6};
 
 class DialogTest : public HeadlessTest {
  protected:
@@ -118,7 +122,8 @@ class DialogTest : public HeadlessTest {
     HeadlessTest::TearDown();
     g_recorder = nullptr;
     g_log = nullptr;
-    for (const char* name : {"FakeButton", "FakeEdit", "FakeLabel"}) UnregisterClassA(name, nullptr);
+    for (const char* name : {"FakeButton", "FakeEdit", "FakeLabel"})
+      UnregisterClassA(name, nullptr);
   }
   static void Register(const char* name, WNDPROC proc) {
     WNDCLASSA wc{};
@@ -136,7 +141,8 @@ class DialogTest : public HeadlessTest {
   int FocusId() { return GetDlgCtrlID(GetFocus()); }
   int SetSelCount(HWND control) {
     int n = 0;
-    for (const auto& r : recorder.Of(control)) n += r.message == EM_SETSEL && r.wParam == 0 && r.lParam == -1;
+    for (const auto& r : recorder.Of(control))
+      n += r.message == EM_SETSEL && r.wParam == 0 && r.lParam == -1;
     return n;
   }
 
@@ -151,7 +157,7 @@ TEST_F(DialogTest, DialogUnitsBecomePixelsThroughTheBaseUnits) {
   RECT client, window;
   GetClientRect(dialog, &client);
   GetWindowRect(dialog, &window);
-  EXPECT_EQ(client.right, 375);  // 150 * 10 / 4
+  EXPECT_EQ(client.right, 375);   // 150 * 10 / 4
   EXPECT_EQ(client.bottom, 160);  // 80 * 16 / 8
   POINT origin{0, 0};
   ClientToScreen(dialog, &origin);  // the template places the client area, not the frame
@@ -165,7 +171,7 @@ TEST_F(DialogTest, DialogUnitsBecomePixelsThroughTheBaseUnits) {
     RECT pixels;
   } cases[] = {
       {{0, 0, 4, 8}, {0, 0, 10, 16}},
-      {{1, 1, 3, 3}, {3, 2, 8, 6}},          // 2.5 and 7.5 round away from zero, as MulDiv
+      {{1, 1, 3, 3}, {3, 2, 8, 6}},  // 2.5 and 7.5 round away from zero, as MulDiv
       {{225, 128, 225, 128}, {563, 256, 563, 256}},
       {{-1, -3, 0, 0}, {-3, -6, 0, 0}},
   };
@@ -179,7 +185,7 @@ TEST_F(DialogTest, DialogUnitsBecomePixelsThroughTheBaseUnits) {
   }
   RECT item;
   GetWindowRect(GetDlgItem(dialog, 11), &item);
-  EXPECT_EQ(item.left - origin.x, 120);  // 48 units
+  EXPECT_EQ(item.left - origin.x, 120);   // 48 units
   EXPECT_EQ(item.bottom - item.top, 24);  // 12 units
 }
 
@@ -275,7 +281,8 @@ TEST_F(DialogTest, EnterWithoutADefaultButtonIsIdOkAndEscIsIdCancel) {
   static const DialogItemTemplate items[] = {
       {kChild | WS_TABSTOP, 0, 4, 4, 40, 12, 11, "FakeEdit", ""},
   };
-  const DialogTemplate t = {kPopupDialog, 0, 0, 0, 100, 40, nullptr, nullptr, "x", 8, "x", items, 1};
+  const DialogTemplate t = {kPopupDialog, 0,   0, 0,   100,   40, nullptr,
+                            nullptr,      "x", 8, "x", items, 1};
   HWND dialog = Create(t);
   EXPECT_EQ(SendMessageA(dialog, DM_GETDEFID, 0, 0), 0);
   Key(VK_RETURN);
@@ -293,7 +300,8 @@ TEST_F(DialogTest, ALaterDefaultPushButtonTakesOverFromAnEarlierOne) {
       {kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 4, 4, 40, 14, 101, "FakeButton", "Read"},
       {kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 4, 24, 40, 14, 112, "FakeButton", "Write"},
   };
-  const DialogTemplate t = {kPopupDialog, 0, 0, 0, 100, 60, nullptr, nullptr, "x", 8, "x", items, 2};
+  const DialogTemplate t = {kPopupDialog, 0,   0, 0,   100,   60, nullptr,
+                            nullptr,      "x", 8, "x", items, 2};
   HWND dialog = Create(t);
   EXPECT_EQ(SendMessageA(dialog, DM_GETDEFID, 0, 0), MAKELONG(112, DC_HASDEFID));
   EXPECT_EQ(GetWindowLongA(GetDlgItem(dialog, 101), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
@@ -320,7 +328,8 @@ TEST_F(DialogTest, ArrowsMoveWithinTheGroupAndClickAutoRadioButtons) {
       {kChild | BS_AUTORADIOBUTTON | WS_TABSTOP, 0, 56, 40, 32, 12, 110, "FakeButton", "WORD"},
       {kChild | BS_AUTORADIOBUTTON | WS_TABSTOP, 0, 108, 40, 32, 12, 111, "FakeButton", "DWORD"},
   };
-  const DialogTemplate t = {kPopupDialog, 0, 0, 0, 160, 80, nullptr, nullptr, "x", 8, "x", items, 6};
+  const DialogTemplate t = {kPopupDialog, 0,   0, 0,   160,   80, nullptr,
+                            nullptr,      "x", 8, "x", items, 6};
   HWND dialog = Create(t);
   SetFocus(GetDlgItem(dialog, 109));
   struct Step {
@@ -355,7 +364,8 @@ TEST_F(DialogTest, GetDlgItemTextCountsTheTerminator) {
     int max;
     UINT count;
     const char* text;
-  } cases[] = {{256, 8, "12345678"}, {9, 8, "12345678"}, {8, 7, "1234567"}, {2, 1, "1"}, {1, 0, ""}};
+  } cases[] = {
+      {256, 8, "12345678"}, {9, 8, "12345678"}, {8, 7, "1234567"}, {2, 1, "1"}, {1, 0, ""}};
   for (const Case& c : cases) {
     char buffer[256];
     std::memset(buffer, 'x', sizeof buffer);
@@ -390,8 +400,8 @@ TEST_F(DialogTest, DialogDataLivesInTheDwlpSlots) {
 }
 
 TEST_F(DialogTest, ModalDialogDisablesItsOwnerUntilEndDialog) {
-  HWND owner = CreateWindowExA(0, "FakeLabel", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                               400, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND owner = CreateWindowExA(0, "FakeLabel", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400,
+                               200, nullptr, nullptr, nullptr, nullptr);
   log.endOnCommand = true;
   bool ownerWasEnabled = true;
   struct Probe {
@@ -433,7 +443,8 @@ TEST_F(DialogTest, ClickOnAStandardButtonSendsItsCommand) {
   static const DialogItemTemplate items[] = {
       {kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 8, 8, 40, 14, 101, "Button", "Read"},
   };
-  const DialogTemplate t = {kPopupDialog, 0, 0, 0, 100, 40, nullptr, nullptr, "x", 8, "x", items, 1};
+  const DialogTemplate t = {kPopupDialog, 0,   0, 0,   100,   40, nullptr,
+                            nullptr,      "x", 8, "x", items, 1};
   HWND dialog = Create(t);
   HWND button = GetDlgItem(dialog, 101);
   g_buttonProc = reinterpret_cast<WNDPROC>(
@@ -459,8 +470,8 @@ TEST_F(DialogTest, ClickOnAStandardButtonSendsItsCommand) {
   EXPECT_EQ(GetFocus(), button);
 }
 
-const DialogTemplate kResourceDialog = {kPopupDialog, 0, 0, 0, 100, 40, nullptr, nullptr,
-                                        "From resources", 8, "x", kTabItems, 2};
+const DialogTemplate kResourceDialog = {
+    kPopupDialog, 0, 0, 0, 100, 40, nullptr, nullptr, "From resources", 8, "x", kTabItems, 2};
 const ResourceEntry kEntries[] = {
     {RT_DIALOG, MAKEINTRESOURCEA(2000), &kResourceDialog, sizeof kResourceDialog},
     {RT_DIALOG, "NAMED", &kResourceDialog, sizeof kResourceDialog},
@@ -486,7 +497,8 @@ TEST_F(DialogTest, CreateDialogParamFindsTheTemplateInTheModule) {
   EXPECT_FALSE(FindResourceA(reinterpret_cast<HMODULE>(0x1234), MAKEINTRESOURCEA(2000), RT_DIALOG));
   HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(2000), RT_DIALOG);
   EXPECT_EQ(SizeofResource(module, found), sizeof kResourceDialog);
-  EXPECT_EQ(LockResource(reinterpret_cast<HGLOBAL>(const_cast<ResourceTable*>(&kTable))), nullptr);  // not a resource handle
+  EXPECT_EQ(LockResource(reinterpret_cast<HGLOBAL>(const_cast<ResourceTable*>(&kTable))),
+            nullptr);  // not a resource handle
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include <stdlib.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "drivers/drivers.h"
 #include "headless_fixture.h"
 #include "msg_sequence.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -64,12 +64,9 @@ TEST_F(ScriptTest, EachLineBecomesItsEvent) {
     UINT message;
     WPARAM wParam;
   } cases[] = {
-      {"key Tab", child, WM_KEYDOWN, VK_TAB},
-      {"key shift+tab", child, WM_KEYDOWN, VK_TAB},
-      {"key PageDown", child, WM_KEYDOWN, VK_NEXT},
-      {"key Alt+F4", child, WM_SYSKEYDOWN, VK_F4},
-      {"type 1F", child, WM_KEYDOWN, '1'},
-      {"click 42", child, WM_LBUTTONDOWN, MK_LBUTTON},
+      {"key Tab", child, WM_KEYDOWN, VK_TAB},       {"key shift+tab", child, WM_KEYDOWN, VK_TAB},
+      {"key PageDown", child, WM_KEYDOWN, VK_NEXT}, {"key Alt+F4", child, WM_SYSKEYDOWN, VK_F4},
+      {"type 1F", child, WM_KEYDOWN, '1'},          {"click 42", child, WM_LBUTTONDOWN, MK_LBUTTON},
       {"close", top, WM_SYSCOMMAND, SC_CLOSE},
   };
   for (const Case& c : cases) {
@@ -128,8 +125,8 @@ TEST_F(ScriptTest, ASignalsCloseRequestClosesTheActiveWindow) {
 }
 
 TEST_F(ScriptTest, AWholeProgramRunsFromTheScriptFileAndEchoesItsBoxes) {
-  std::string path = testing::TempDir() + "core_headless_script.txt";
-  std::ofstream(path) << "type 7\ndump\nclose\n";
+  support::TempDir dir("core-headless");
+  std::string path = dir.file("script", "type 7\ndump\nclose\n");
   setenv("TREVOLO_HEADLESS_INPUT", path.c_str(), 1);
   std::unique_ptr<win32::Driver> program = drivers::MakeHeadlessDriver();
   unsetenv("TREVOLO_HEADLESS_INPUT");
@@ -152,7 +149,8 @@ TEST_F(ScriptTest, AWholeProgramRunsFromTheScriptFileAndEchoesItsBoxes) {
   EXPECT_NE(out.find("\n----\n"), std::string::npos) << out;
   EXPECT_NE(err.find("MessageBox: Error: Hello"), std::string::npos) << err;
   bool sawChar = false;
-  for (const auto& r : recorder.Sequence()) sawChar = sawChar || (r.message == WM_CHAR && r.wParam == '7');
+  for (const auto& r : recorder.Sequence())
+    sawChar = sawChar || (r.message == WM_CHAR && r.wParam == '7');
   EXPECT_TRUE(sawChar);
 }
 

@@ -60,7 +60,8 @@ TEST_F(MessageBoxTest, ShownBoxIsModalOverItsOwnerAndKeysDismissIt) {
     HWND owner = Owner();
     keys.owner = owner;
     keys.key = key;
-    EXPECT_EQ(MessageBoxA(owner, "The port could not be read.", nullptr, MB_OK | MB_ICONSTOP), IDOK);
+    EXPECT_EQ(MessageBoxA(owner, "The port could not be read.", nullptr, MB_OK | MB_ICONSTOP),
+              IDOK);
     EXPECT_TRUE(keys.sent);
     EXPECT_FALSE(keys.ownerEnabled);
     EXPECT_NE(keys.active, owner);
@@ -122,7 +123,8 @@ TEST_F(MessageBoxTest, BoxInATinyScreenKeepsTextAndButtonApartAndRefitsWhenItGro
   EXPECT_EQ(row.find_first_not_of(" \xE2\x95\x91"), std::string::npos) << tiny;  // blanks and ║
   const std::string& grown = small.screens[1];
   EXPECT_NE(grown.find("(X) Fast mode is designed for Windows NT/2000/XP, not Windows"),
-            std::string::npos) << grown;
+            std::string::npos)
+      << grown;
   EXPECT_NE(grown.find("95/98/Me."), std::string::npos) << grown;
   EXPECT_NE(grown.find("[>OK<]"), std::string::npos) << grown;
 }

@@ -20,7 +20,8 @@ LRESULT CALLBACK Painter(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   win32::Canvas& canvas = win32::CanvasOf(dc);
   RECT client;
   GetClientRect(hwnd, &client);
-  for (int y = 0; y < client.bottom; y += 16) canvas.Text(0, y, std::string(client.right / 8, '.'), win32::Tone::Field);
+  for (int y = 0; y < client.bottom; y += 16)
+    canvas.Text(0, y, std::string(client.right / 8, '.'), win32::Tone::Field);
   char text[64];
   GetWindowTextA(hwnd, text, sizeof text);
   canvas.Text(0, 0, text, win32::Tone::Field);
@@ -105,6 +106,36 @@ TEST_F(PaintTest, OnlyInvalidatedWindowsAndWhatLiesOverThemRepaint) {
   EXPECT_EQ(Row(0).substr(0, 6), "A....B");
 }
 
+// An invalidation already pending returns at once only while what it damaged over the window is
+// still pending too: not after a window over it was painted on its own, and not for a part of the
+// pending area that the earlier invalidations never covered.
+TEST_F(PaintTest, RepeatedInvalidationsStillRepaintWhatLiesOverTheWindow) {
+  HWND top = Make("", WS_POPUP | WS_VISIBLE, {0, 0, 320, 160});
+  HWND a = Make("A", WS_CHILD | WS_VISIBLE, {0, 0, 80, 16}, top);
+  HWND over = Make("B", WS_CHILD | WS_VISIBLE, {40, 0, 120, 16}, top);
+  HWND middle = Make("M", WS_CHILD | WS_VISIBLE, {120, 64, 200, 80}, top);
+  Pump();
+
+  recorder.Clear();
+  InvalidateRect(a, nullptr, TRUE);
+  UpdateWindow(over);
+  InvalidateRect(a, nullptr, TRUE);
+  Pump();
+  EXPECT_EQ(Paints(a), 1);
+  EXPECT_EQ(Paints(over), 2);
+  EXPECT_EQ(Row(0).substr(0, 6), "A....B");
+
+  recorder.Clear();
+  RECT corners[] = {{0, 0, 16, 16}, {304, 144, 320, 160}};
+  for (const RECT& r : corners) InvalidateRect(top, &r, TRUE);
+  RECT centre{120, 64, 200, 80};
+  InvalidateRect(top, &centre, TRUE);
+  Pump();
+  EXPECT_EQ(Paints(top), 1);
+  EXPECT_EQ(Paints(middle), 1);
+  EXPECT_EQ(Row(4).substr(15, 3), "M..");
+}
+
 TEST_F(PaintTest, ChildrenAreClippedToTheirParentsClientArea) {
   HWND top = Make("", WS_POPUP | WS_VISIBLE, {0, 0, 80, 32});
   Make("a long text past the edge", WS_CHILD | WS_VISIBLE, {16, 16, 400, 64}, top);
@@ -141,14 +172,17 @@ TEST_F(PaintTest, WindowsOfExtremeSizeAndPlacePaintWhatShows) {
   struct Case {
     HWND hwnd;
     int x, y, cx, cy;
-  } cases[] = {{top, 0, 0, kMax, kMax}, {child, 0, 0, kMax, kMax}, {child, -kMax, -kMax, kMax, kMax},
-               {top, -100000, -100000, 320, 160}, {top, 8, 16, 320, 160}};
+  } cases[] = {{top, 0, 0, kMax, kMax},
+               {child, 0, 0, kMax, kMax},
+               {child, -kMax, -kMax, kMax, kMax},
+               {top, -100000, -100000, 320, 160},
+               {top, 8, 16, 320, 160}};
   for (const Case& c : cases) {
     SetWindowPos(c.hwnd, nullptr, c.x, c.y, c.cx, c.cy, SWP_NOZORDER);
     Pump();
   }
   RECT r;
-  GetWindowRect(child, &r);  // kept within 16-bit coordinates, as Windows keeps them
+  GetWindowRect(child, &r);       // kept within 16-bit coordinates, as Windows keeps them
   EXPECT_EQ(r.left, 16 - 32768);  // the parent's client area starts at 16
   EXPECT_EQ(r.right - r.left, 32767);
   EXPECT_EQ(Row(1).substr(0, 7), " ╔[-]");

@@ -78,8 +78,14 @@ TEST(TickCount, FollowsTheTestSourceAndWraps) {
 std::vector<unsigned char> Ico() {
   std::vector<unsigned char> d = {0, 0, 1, 0, 2, 0};
   auto entry = [&](int w, int h, int bits, uint32_t size, uint32_t offset) {
-    unsigned char e[16] = {static_cast<unsigned char>(w), static_cast<unsigned char>(h), 0, 0, 1,
-                           0, static_cast<unsigned char>(bits), 0};
+    unsigned char e[16] = {static_cast<unsigned char>(w),
+                           static_cast<unsigned char>(h),
+                           0,
+                           0,
+                           1,
+                           0,
+                           static_cast<unsigned char>(bits),
+                           0};
     std::memcpy(e + 8, &size, 4);
     std::memcpy(e + 12, &offset, 4);
     d.insert(d.end(), e, e + 16);

@@ -127,9 +127,9 @@ TEST_F(WindowTest, DestroyingATreeOrdersDestroyAndNcDestroy) {
   for (const auto& r : recorder.Sequence()) {
     if (r.message == WM_DESTROY || r.message == WM_NCDESTROY) got.emplace_back(r.hwnd, r.message);
   }
-  std::vector<std::pair<HWND, UINT>> want = {{top, WM_DESTROY},   {a, WM_DESTROY},
-                                             {b, WM_DESTROY},     {b, WM_NCDESTROY},
-                                             {a, WM_NCDESTROY},   {top, WM_NCDESTROY}};
+  std::vector<std::pair<HWND, UINT>> want = {{top, WM_DESTROY}, {a, WM_DESTROY},
+                                             {b, WM_DESTROY},   {b, WM_NCDESTROY},
+                                             {a, WM_NCDESTROY}, {top, WM_NCDESTROY}};
   EXPECT_EQ(got, want);
   EXPECT_FALSE(IsWindow(a));
   EXPECT_FALSE(IsWindow(b));
@@ -175,8 +175,11 @@ TEST_F(WindowTest, FramedTopLevelHasOneCellFrameAndAdjustWindowRectAgrees) {
     DWORD style;
     DWORD exStyle;
     LONG inset;
-  } cases[] = {{WS_POPUP, 0, 0},          {WS_POPUP | WS_BORDER, 0, 8}, {WS_POPUP, WS_EX_DLGMODALFRAME, 8},
-               {WS_CHILD | WS_BORDER, 0, 0}, {WS_POPUP | WS_THICKFRAME, 0, 8}};
+  } cases[] = {{WS_POPUP, 0, 0},
+               {WS_POPUP | WS_BORDER, 0, 8},
+               {WS_POPUP, WS_EX_DLGMODALFRAME, 8},
+               {WS_CHILD | WS_BORDER, 0, 0},
+               {WS_POPUP | WS_THICKFRAME, 0, 8}};
   for (const Case& c : cases) {
     RECT r{0, 0, 10, 10};
     AdjustWindowRectEx(&r, c.style, FALSE, c.exStyle);
@@ -322,10 +325,8 @@ TEST_F(WindowTest, TranslateMessageTurnsTypedKeysIntoCharacters) {
     DispatchMessageA(&msg);
   }
   static const msgseq::Message expected[] = {
-      {WM_KEYDOWN, posted | wparam, 'A'},
-      {WM_CHAR, posted | wparam, 'a'},
-      {WM_KEYUP, posted | wparam, 'A'},
-      {WM_KEYDOWN, posted | wparam, VK_LEFT},
+      {WM_KEYDOWN, posted | wparam, 'A'},   {WM_CHAR, posted | wparam, 'a'},
+      {WM_KEYUP, posted | wparam, 'A'},     {WM_KEYDOWN, posted | wparam, VK_LEFT},
       {WM_KEYUP, posted | wparam, VK_LEFT},
   };
   std::vector<msgseq::Recorded> keys;

@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/standard_controls.h"
 #include "drivers/headless.h"
+#include "drivers/headless_test_hooks.h"
 #include "win32/driver.h"
 #include "win32/winuser.h"
 
 class HeadlessTest : public ::testing::Test {
  protected:
-  void SetUp() override { win32::SetDriver(&driver); }
+  void SetUp() override {
+    win32::RegisterStandardControls();
+    win32::SetDriver(&driver);
+  }
 
   void TearDown() override {
     while (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD)) {

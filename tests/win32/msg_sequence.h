@@ -134,9 +134,8 @@ inline std::string Describe(UINT message, unsigned flags, WPARAM wParam, LPARAM 
     name = number;
   }
   std::snprintf(line, sizeof line, "%-22s %s%s wParam=0x%lx lParam=0x%lx", name,
-                (flags & posted) ? "posted" : "sent",
-                (flags & optional) ? " (optional)" : "", static_cast<unsigned long>(wParam),
-                static_cast<unsigned long>(lParam));
+                (flags & posted) ? "posted" : "sent", (flags & optional) ? " (optional)" : "",
+                static_cast<unsigned long>(wParam), static_cast<unsigned long>(lParam));
   return line;
 }
 
@@ -144,10 +143,10 @@ class Recorder {
  public:
   // Messages that come and go with the machinery rather than the behaviour under test; painting
   // happens whenever the queue runs empty, so it is left out unless a test watches for it.
-  Recorder() : ignored_{WM_GETICON, WM_SETCURSOR, WM_NCHITTEST, WM_MOUSEMOVE, WM_PAINT, WM_NCPAINT,
-                        WM_ERASEBKGND, WM_CTLCOLORBTN,
-                        WM_CTLCOLORSTATIC, WM_CTLCOLOREDIT, WM_CTLCOLORDLG,
-                        WM_CTLCOLORLISTBOX} {}
+  Recorder()
+      : ignored_{WM_GETICON,        WM_SETCURSOR,    WM_NCHITTEST,   WM_MOUSEMOVE,
+                 WM_PAINT,          WM_NCPAINT,      WM_ERASEBKGND,  WM_CTLCOLORBTN,
+                 WM_CTLCOLORSTATIC, WM_CTLCOLOREDIT, WM_CTLCOLORDLG, WM_CTLCOLORLISTBOX} {}
 
   void Ignore(UINT message) { ignored_.insert(message); }
   void Watch(UINT message) { ignored_.erase(message); }
@@ -204,8 +203,7 @@ class Recorder {
     failure << why << " at actual entry " << a << "\n  actual sequence:\n";
     for (size_t i = 0; i < actual.size(); ++i) {
       failure << (i == a ? "  > " : "    ")
-              << Describe(actual[i].message, actual[i].flags, actual[i].wParam,
-                          actual[i].lParam)
+              << Describe(actual[i].message, actual[i].flags, actual[i].wParam, actual[i].lParam)
               << "\n";
     }
     if (a == actual.size()) failure << "  > (end)\n";

@@ -10,7 +10,7 @@
 #include <functional>
 #include <thread>
 
-#include "drivers/headless.h"
+#include "drivers/headless_test_hooks.h"
 #include "drivers/x11.h"
 #include "win32/driver.h"
 #include "win32/winuser.h"
@@ -39,7 +39,8 @@ class X11DriverTest : public ::testing::TestWithParam<bool> {
     WNDCLASSA wc{};
     wc.lpfnWndProc = CountingProc;
     wc.lpszClassName = "X11Test";
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(16);  // COLOR_BTNFACE + 1: erased in the window colour;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(
+        16);  // COLOR_BTNFACE + 1: erased in the window colour;
     RegisterClassA(&wc);
     closes = 0;
   }
@@ -121,8 +122,9 @@ class X11DriverTest : public ::testing::TestWithParam<bool> {
     unsigned long n, after;
     unsigned char* data = nullptr;
     long value = -1;
-    if (XGetWindowProperty(observer_, w, state, 0, 2, False, AnyPropertyType, &type, &format, &n, &after,
-                           &data) == Success && data && n > 0)
+    if (XGetWindowProperty(observer_, w, state, 0, 2, False, AnyPropertyType, &type, &format, &n,
+                           &after, &data) == Success &&
+        data && n > 0)
       value = reinterpret_cast<long*>(data)[0];
     if (data) XFree(data);
     return value;
@@ -134,8 +136,8 @@ class X11DriverTest : public ::testing::TestWithParam<bool> {
 };
 
 std::string Describe(const RECT& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right) + "," +
-         std::to_string(r.bottom);
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right) +
+         "," + std::to_string(r.bottom);
 }
 
 TEST_P(X11DriverTest, TheClientIsTheXWindowAndTheFrameTheManagersExtents) {
@@ -202,7 +204,8 @@ TEST_P(X11DriverTest, TheXFocusActivatesTheWindow) {
   HWND second = Create(kFrameStyle | WS_VISIBLE, {200, 100});
   SetWindowTextA(second, "Second");
   Window a = 0, b = 0;
-  ASSERT_TRUE(Until([&] { return Viewable(a = XWindowOf("First")) && Viewable(b = XWindowOf("Second")); }));
+  ASSERT_TRUE(
+      Until([&] { return Viewable(a = XWindowOf("First")) && Viewable(b = XWindowOf("Second")); }));
   SetActiveWindow(second);
   ASSERT_TRUE(Until([&] { return GetActiveWindow() == second; }));
   XSetInputFocus(observer_, a, RevertToParent, CurrentTime);

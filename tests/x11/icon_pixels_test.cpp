@@ -47,7 +47,7 @@ TEST(IconPixels, NetWmIconCarriesSixteenThirtyTwoAndAScaledFortyEight) {
   EXPECT_EQ(sides, (std::vector<int>{16, 32, 48}));
   EXPECT_EQ(prop.size(), 3 * 2u + 16 * 16 + 32 * 32 + 48 * 48);
   size_t big = 2 + 16 * 16, scaled = big + 2 + 32 * 32;
-  EXPECT_EQ(prop[scaled + 2 + 0], prop[big + 2 + 0]);                     // corner to corner
+  EXPECT_EQ(prop[scaled + 2 + 0], prop[big + 2 + 0]);  // corner to corner
   EXPECT_EQ(prop[scaled + 2 + 47 * 48 + 47], prop[big + 2 + 31 * 32 + 31]);
 }
 

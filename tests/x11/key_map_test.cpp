@@ -56,14 +56,26 @@ TEST(KeyMap, KeysAndTextAsTheCoreTakesThem) {
 }
 
 TEST(CodePage, Utf8ToCodePage1252AndBack) {
-  EXPECT_EQ(ToCodePage("A\xc3\xa9" "B"), "A\xe9" "B");
-  EXPECT_EQ(ToCodePage("\xe2\x80\x9c" "x" "\xe2\x80\x9d"), "\x93x\x94");
-  EXPECT_EQ(ToCodePage("\xc2\x80"), "");                       // a C1 control, not the euro
-  EXPECT_EQ(ToCodePage("\xc3" "A"), "A");                      // cut short
-  EXPECT_EQ(ToCodePage("\xc0\xaf" "A"), "A");                  // overlong
-  EXPECT_EQ(ToCodePage("\xf0\x9f\x98\x80" "z"), "z");          // beyond the code page
+  EXPECT_EQ(ToCodePage("A\xc3\xa9"
+                       "B"),
+            "A\xe9"
+            "B");
+  EXPECT_EQ(ToCodePage("\xe2\x80\x9c"
+                       "x"
+                       "\xe2\x80\x9d"),
+            "\x93x\x94");
+  EXPECT_EQ(ToCodePage("\xc2\x80"), "");  // a C1 control, not the euro
+  EXPECT_EQ(ToCodePage("\xc3"
+                       "A"),
+            "A");  // cut short
+  EXPECT_EQ(ToCodePage("\xc0\xaf"
+                       "A"),
+            "A");  // overlong
+  EXPECT_EQ(ToCodePage("\xf0\x9f\x98\x80"
+                       "z"),
+            "z");  // beyond the code page
   EXPECT_EQ(FromCodePage("A\xe9\x80"), "A\xc3\xa9\xe2\x82\xac");
-  EXPECT_EQ(FromCodePage("\x81"), "\xef\xbf\xbd");             // unassigned in the code page
+  EXPECT_EQ(FromCodePage("\x81"), "\xef\xbf\xbd");  // unassigned in the code page
   for (int b = 0x20; b < 0x100; ++b) {
     std::string one(1, static_cast<char>(b));
     if (b == 0x7f || b == 0x81 || b == 0x8d || b == 0x8f || b == 0x90 || b == 0x9d) continue;

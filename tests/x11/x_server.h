@@ -13,7 +13,8 @@
 
 class XServer {
  public:
-  // Starts Xvfb (and openbox with `wm`) and points DISPLAY at it; Ok() is false when either is missing.
+  // Starts Xvfb (and openbox with `wm`) and points DISPLAY at it; Ok() is false when either is
+  // missing.
   explicit XServer(bool wm) {
     if (!Installed("Xvfb") || (wm && !Installed("openbox"))) return;
     int fds[2];
@@ -23,8 +24,8 @@ class XServer {
       dup2(fds[1], 3);
       if (fds[0] != 3) close(fds[0]);
       if (fds[1] != 3) close(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten",
-             "tcp", "-auth", "/dev/null", static_cast<char*>(nullptr));
+      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             "-auth", "/dev/null", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -67,7 +68,9 @@ class XServer {
       _exit(127);
     }
     for (int i = 0; i < 200; ++i) {
-      if (std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0) return;
+      if (std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") ==
+          0)
+        return;
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
   }

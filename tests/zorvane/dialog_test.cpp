@@ -9,8 +9,14 @@
 
 namespace {
 
-enum { NormalMode = 101, FastMode = 102, Address = 104, Count = 106, NormalResult = 107,
-       FastResult = 108 };
+enum {
+  NormalMode = 101,
+  FastMode = 102,
+  Address = 104,
+  Count = 106,
+  NormalResult = 107,
+  FastResult = 108
+};
 
 using Calls = std::vector<std::string>;
 
@@ -93,7 +99,7 @@ TEST_F(ZorvaneDialog, FieldsReadAsSignedDecimals) {
     const char* port;
     int timed;
   } cases[] = {
-      {"378", "3", "Inp(0x17a)", 3}, {"200", "0", "Inp(0xc8)", 0}, {"200", "-5", "Inp(0xc8)", 0},
+      {"378", "3", "Inp(0x17a)", 3}, {"200", "0", "Inp(0xc8)", 0},   {"200", "-5", "Inp(0xc8)", 0},
       {"200", "1", "Inp(0xc8)", 1},  {"200", "abc", "Inp(0xc8)", 0}, {"200", "12a", "Inp(0xc8)", 0},
       {"abc", "2", "Inp(0x0)", 2},
   };

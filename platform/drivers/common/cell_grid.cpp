@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
+#include "win32/cell.h"
+
 namespace drivers {
 namespace {
-
-// Wide enough that a pixel at either end of the int range maps without overflow.
-long long CeilDiv(long long a, long long b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
 
 // UTF-8, with any byte that does not start a valid sequence taken as Latin-1 (Windows-1252 text
 // from the programs' resources stays readable).
@@ -63,12 +62,7 @@ struct Box {
 const Box& BoxOf(win32::FrameStyle style) {
   static const Box single{U'─', U'│', U'┌', U'┐', U'└', U'┘'};
   static const Box dbl{U'═', U'║', U'╔', U'╗', U'╚', U'╝'};
-  static const Box thick{U'━', U'┃', U'┏', U'┓', U'┗', U'┛'};
-  switch (style) {
-    case win32::FrameStyle::Double: return dbl;
-    case win32::FrameStyle::Thick: return thick;
-    default: return single;
-  }
+  return style == win32::FrameStyle::Double ? dbl : single;
 }
 
 }  // namespace
@@ -90,12 +84,8 @@ const Cell& CellGrid::At(int col, int row) const {
   return cells_[static_cast<size_t>(row) * cols_ + col];
 }
 
-int CellGrid::ColumnAt(int x) const {
-  return static_cast<int>(CeilDiv(static_cast<long long>(x) - cell_.cx / 2, cell_.cx));
-}
-int CellGrid::RowAt(int y) const {
-  return static_cast<int>(CeilDiv(static_cast<long long>(y) - cell_.cy / 2, cell_.cy));
-}
+int CellGrid::ColumnAt(int x) const { return win32::CellAt(x, cell_.cx); }
+int CellGrid::RowAt(int y) const { return win32::CellAt(y, cell_.cy); }
 
 CellGrid::Span CellGrid::ToCells(const RECT& r) const {
   return {ColumnAt(r.left), RowAt(r.top), ColumnAt(r.right), RowAt(r.bottom)};
@@ -137,6 +127,10 @@ void CellGrid::Text(int x, int y, std::string_view text, win32::Tone tone) {
   }
 }
 
+SIZE CellGrid::MeasureText(std::string_view text) {
+  return {static_cast<LONG>(Decode(text).size()) * cell_.cx, cell_.cy};
+}
+
 void CellGrid::Frame(const RECT& rect, win32::FrameStyle style, win32::Tone tone) {
   Span s = ToCells(rect);
   if (s.right <= s.left || s.bottom <= s.top) return;
@@ -164,11 +158,6 @@ void CellGrid::Frame(const RECT& rect, win32::FrameStyle style, win32::Tone tone
   Put(right, s.top, b.tr, tone);
   Put(s.left, bottom, b.bl, tone);
   Put(right, bottom, b.br, tone);
-}
-
-void CellGrid::Edge(const RECT& rect, bool sunken) {
-  (void)sunken;
-  Frame(rect, win32::FrameStyle::Single, win32::Tone::Frame);
 }
 
 void CellGrid::FocusMark(const RECT& rect) {

@@ -5,17 +5,19 @@
 //   click ID    a click at the centre of the control with that id in the active window
 //   dump        the screen to standard output, then a line "----"
 //   close       the user closes the active window
-// Blank lines are skipped. One line is fed each time the loop waits for input.
+// Blank lines are skipped. One line is fed each time the loop waits for input. The script is a
+// regular file of at most 1 MiB; one that cannot be read ends the program with a message.
 #include "drivers/headless.h"
 
 #include <stdlib.h>
 #include <strings.h>
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #include "drivers/drivers.h"
+#include "drivers/headless_test_hooks.h"
+#include "script_file.h"
 #include "win32/winuser.h"
 
 namespace drivers {
@@ -29,14 +31,14 @@ struct KeyName {
 };
 
 const KeyName kKeys[] = {
-    {"Tab", VK_TAB, false, false},       {"Shift+Tab", VK_TAB, true, false},
-    {"Enter", VK_RETURN, false, false},  {"Esc", VK_ESCAPE, false, false},
-    {"Space", VK_SPACE, false, false},   {"Up", VK_UP, false, false},
-    {"Down", VK_DOWN, false, false},     {"Left", VK_LEFT, false, false},
-    {"Right", VK_RIGHT, false, false},   {"Home", VK_HOME, false, false},
-    {"End", VK_END, false, false},       {"Delete", VK_DELETE, false, false},
+    {"Tab", VK_TAB, false, false},        {"Shift+Tab", VK_TAB, true, false},
+    {"Enter", VK_RETURN, false, false},   {"Esc", VK_ESCAPE, false, false},
+    {"Space", VK_SPACE, false, false},    {"Up", VK_UP, false, false},
+    {"Down", VK_DOWN, false, false},      {"Left", VK_LEFT, false, false},
+    {"Right", VK_RIGHT, false, false},    {"Home", VK_HOME, false, false},
+    {"End", VK_END, false, false},        {"Delete", VK_DELETE, false, false},
     {"Backspace", VK_BACK, false, false}, {"PageUp", VK_PRIOR, false, false},
-    {"PageDown", VK_NEXT, false, false}, {"Alt+F4", VK_F4, false, true},
+    {"PageDown", VK_NEXT, false, false},  {"Alt+F4", VK_F4, false, true},
 };
 
 const KeyName* FindKey(const std::string& name) {
@@ -101,13 +103,12 @@ bool HeadlessDriver::AnswerMessageBox(HWND owner, LPCSTR text, LPCSTR caption, U
   return true;
 }
 
-bool HeadlessDriver::LoadScript(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return false;
+bool HeadlessDriver::LoadScript(const std::string& path, std::string* error) {
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+  std::string why;
+  if (!ReadScriptFile(path, &lines, &why)) {
+    if (error) *error = why;
+    return false;
   }
   SetScript(std::move(lines));
   return true;
@@ -135,7 +136,8 @@ bool HeadlessDriver::RunLine(const std::string& line, size_t lineNumber) {
   } else {
     ok = false;
   }
-  if (!ok) std::fprintf(stderr, "headless input line %zu: cannot do \"%s\"\n", lineNumber, line.c_str());
+  if (!ok)
+    std::fprintf(stderr, "headless input line %zu: cannot do \"%s\"\n", lineNumber, line.c_str());
   return ok;
 }
 
@@ -174,8 +176,11 @@ std::unique_ptr<win32::Driver> MakeHeadlessDriver() {
   auto driver = std::make_unique<HeadlessDriver>();
   driver->EchoMessageBoxes(true);
   if (const char* path = secure_getenv("TREVOLO_HEADLESS_INPUT")) {
-    if (!driver->LoadScript(path))
-      std::fprintf(stderr, "headless input: cannot read %s\n", path);
+    std::string why;
+    if (!driver->LoadScript(path, &why)) {
+      std::fprintf(stderr, "headless input: cannot read %s: %s\n", path, why.c_str());
+      return nullptr;  // without its script the program would wait for input that never comes
+    }
   }
   return driver;
 }

@@ -217,12 +217,14 @@ void CursesTerminal::DrawRow(int row, std::span<const DrawCell> cells) {
 
 void CursesTerminal::DrawNote(std::string_view text) {
   std::vector<DrawCell> cells(static_cast<size_t>(COLS), DrawCell{U' ', win32::Tone::Stop});
-  for (size_t i = 0; i < text.size() && i < cells.size(); ++i) cells[i].ch = static_cast<unsigned char>(text[i]);
+  for (size_t i = 0; i < text.size() && i < cells.size(); ++i)
+    cells[i].ch = static_cast<unsigned char>(text[i]);
   DrawRow(LINES - 1, cells);
 }
 
 void CursesTerminal::ShowCaret(std::optional<std::pair<int, int>> cell) {
-  if (!cell || cell->first < 0 || cell->second < 0 || cell->first >= COLS || cell->second >= LINES) {
+  if (!cell || cell->first < 0 || cell->second < 0 || cell->first >= COLS ||
+      cell->second >= LINES) {
     curs_set(0);
     return;
   }

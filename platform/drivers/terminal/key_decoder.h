@@ -12,9 +12,25 @@ namespace drivers::terminal {
 
 // The keys curses decodes for us, named rather than numbered so nothing here needs curses.
 enum class TermKey : unsigned char {
-  Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete, Backspace, Enter,
+  Up,
+  Down,
+  Left,
+  Right,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  Insert,
+  Delete,
+  Backspace,
+  Enter,
   BackTab,  // Shift-Tab
-  ShiftUp, ShiftDown, ShiftLeft, ShiftRight, ShiftHome, ShiftEnd,
+  ShiftUp,
+  ShiftDown,
+  ShiftLeft,
+  ShiftRight,
+  ShiftHome,
+  ShiftEnd,
   Function,  // F1..F63; terminfo numbers F49..F60 as Alt+F1..F12
   Resize,
   Other,
@@ -33,15 +49,17 @@ enum MouseBits : unsigned {
 struct TermRead {
   enum class Kind : unsigned char { Char, Key, Mouse };
   Kind kind = Kind::Char;
-  char32_t ch = 0;                // Char
-  TermKey key = TermKey::Other;   // Key
-  int fn = 0;                     // Key Function: its number
-  int col = 0, row = 0;           // Mouse: the cell
-  unsigned buttons = 0;           // Mouse: MouseBits
+  char32_t ch = 0;               // Char
+  TermKey key = TermKey::Other;  // Key
+  int fn = 0;                    // Key Function: its number
+  int col = 0, row = 0;          // Mouse: the cell
+  unsigned buttons = 0;          // Mouse: MouseBits
 
   static TermRead Char(char32_t c) { return {Kind::Char, c}; }
   static TermRead Key(TermKey k, int n = 0) { return {Kind::Key, 0, k, n}; }
-  static TermRead Mouse(int c, int r, unsigned b) { return {Kind::Mouse, 0, TermKey::Other, 0, c, r, b}; }
+  static TermRead Mouse(int c, int r, unsigned b) {
+    return {Kind::Mouse, 0, TermKey::Other, 0, c, r, b};
+  }
 };
 
 struct TermEvent {
@@ -52,11 +70,13 @@ struct TermEvent {
   char ch = 0;         // Char
   UINT message = 0;    // Mouse: WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_MOUSEWHEEL
   int col = 0, row = 0;
-  int wheel = 0;       // Mouse wheel: +WHEEL_DELTA away from the user
+  int wheel = 0;  // Mouse wheel: +WHEEL_DELTA away from the user
 
   static TermEvent Key(UINT v, bool s = false) { return {Kind::Key, v, s}; }
   static TermEvent Char(char c) { return {Kind::Char, 0, false, c}; }
-  static TermEvent Mouse(UINT m, int c, int r, int w = 0) { return {Kind::Mouse, 0, false, 0, m, c, r, w}; }
+  static TermEvent Mouse(UINT m, int c, int r, int w = 0) {
+    return {Kind::Mouse, 0, false, 0, m, c, r, w};
+  }
   static TermEvent Close() { return {Kind::Close}; }
   static TermEvent Resize() { return {Kind::Resize}; }
   bool operator==(const TermEvent&) const = default;

@@ -1,13 +1,16 @@
 #include "size_note.h"
 
+#include <algorithm>
+
+#include "win32/cell.h"
+
 namespace drivers::terminal {
 namespace {
 
 // Cells whose centres lie left of (or above) the edge: the cells the grid draws the extent into.
 int CellsFor(LONG edge, LONG cell) {
-  if (cell <= 0 || edge <= 0) return 0;
-  LONG past = edge - cell / 2;
-  return past <= 0 ? 0 : static_cast<int>((past + cell - 1) / cell);
+  if (cell <= 0) return 0;
+  return std::max(0, win32::CellAt(edge, cell));
 }
 
 }  // namespace

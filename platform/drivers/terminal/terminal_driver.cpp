@@ -18,7 +18,8 @@ namespace {
 
 uint32_t NowMs() {
   using namespace std::chrono;
-  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  return static_cast<uint32_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 void Drain(int fd) {
@@ -71,7 +72,8 @@ void TerminalDriver::Flush() {
   else if (!note_.empty()) DrawRow(grid_.Rows() - 1);
   note_ = note;
   POINT caret = grid_.CaretCell();
-  terminal_->ShowCaret(grid_.CaretShown() ? std::optional(std::pair<int, int>(caret.x, caret.y)) : std::nullopt);
+  terminal_->ShowCaret(grid_.CaretShown() ? std::optional(std::pair<int, int>(caret.x, caret.y))
+                                          : std::nullopt);
   terminal_->Update();
 }
 
@@ -94,7 +96,9 @@ RECT TerminalDriver::WindowsExtent() const {
 bool TerminalDriver::WaitForInput(int timeoutMs) {
   if (shut_) return Driver::WaitForInput(timeoutMs);
   if (!pending_.empty()) return DeliverNext();
-  pollfd fds[] = {{terminal_->InputFd(), POLLIN, 0}, {win32::WakeFd(), POLLIN, 0}, {suspendPipe_[0], POLLIN, 0}};
+  pollfd fds[] = {{terminal_->InputFd(), POLLIN, 0},
+                  {win32::WakeFd(), POLLIN, 0},
+                  {suspendPipe_[0], POLLIN, 0}};
   int n = poll(fds, 3, timeoutMs);
   if (n < 0 && errno != EINTR) return false;
   bool woken = (fds[1].revents & POLLIN) != 0;

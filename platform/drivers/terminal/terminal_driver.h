@@ -7,9 +7,9 @@
 #include <string>
 
 #include "curses_terminal.h"
-#include "double_click.h"
 #include "drivers/cell_grid.h"
 #include "key_decoder.h"
+#include "win32/double_click.h"
 #include "win32/driver.h"
 
 namespace drivers::terminal {
@@ -36,10 +36,10 @@ class TerminalDriver : public win32::Driver {
 
   std::unique_ptr<CursesTerminal> terminal_;
   CellGrid grid_;
-  DoubleClick clicks_;
+  win32::DoubleClick clicks_;
   int suspendPipe_[2] = {-1, -1};
   std::deque<TermEvent> pending_;  // read but not yet handed to the queue
-  std::string note_;  // the too-small line shown now, over the grid's bottom row
+  std::string note_;               // the too-small line shown now, over the grid's bottom row
   bool shut_ = false;
 };
 

@@ -47,7 +47,8 @@ void ClassicLook::Etched(const RECT& r) {
   s_.VLine(r.right - 1, r.top, r.bottom, Shade::White);
 }
 
-RECT ClassicLook::Label(const RECT& r, std::string_view text, TextAlign align, bool disabled, Shade ink) {
+RECT ClassicLook::Label(const RECT& r, std::string_view text, TextAlign align, bool disabled,
+                        Shade ink) {
   SIZE size = font_.Measure(text);
   int room = std::max(0, static_cast<int>(r.right - r.left - size.cx));
   int x = r.left + (align == TextAlign::Centre ? room / 2 : align == TextAlign::Right ? room : 0);
@@ -85,9 +86,10 @@ void ClassicLook::PushButton(const RECT& r, std::string_view label, const Button
   if (shifted) inner = {inner.left + 1, inner.top + 1, inner.right + 1, inner.bottom + 1};
   RECT text = Label(inner, label, b.align, b.disabled);
   if (b.focused) {
-    RECT mark{std::max(text.left - 2, face.left + 3), text.top - 1, std::min(text.right + 2, face.right - 3),
-              text.bottom + 1};
-    if (b.align == TextAlign::Centre) mark = {face.left + 3, face.top + 3, face.right - 3, face.bottom - 3};
+    RECT mark{std::max(text.left - 2, face.left + 3), text.top - 1,
+              std::min(text.right + 2, face.right - 3), text.bottom + 1};
+    if (b.align == TextAlign::Centre)
+      mark = {face.left + 3, face.top + 3, face.right - 3, face.bottom - 3};
     s_.Dotted(mark);
   }
 }
@@ -99,7 +101,8 @@ void ClassicLook::CheckMark(const RECT& box, unsigned check, bool disabled) {
   Shade ink = disabled || check == 2 ? Shade::Grey : Shade::Black;
   // The tick: seven columns, three pixels tall, falling then rising.
   static const int kDrop[7] = {2, 3, 4, 3, 2, 1, 0};
-  for (int i = 0; i < 7; ++i) s_.VLine(box.left + 3 + i, box.top + 3 + kDrop[i], box.top + 6 + kDrop[i], ink);
+  for (int i = 0; i < 7; ++i)
+    s_.VLine(box.left + 3 + i, box.top + 3 + kDrop[i], box.top + 6 + kDrop[i], ink);
 }
 
 void ClassicLook::RadioMark(const RECT& box, bool checked, bool disabled) {
@@ -119,7 +122,8 @@ void ClassicLook::GroupBox(const RECT& r, std::string_view caption, bool disable
   SIZE size = font_.Measure(caption);
   RECT behind{r.left + 6, r.top, r.left + 6 + size.cx + 4, r.top + size.cy};
   s_.Fill(behind, Shade::Face);
-  Label({behind.left + 2, behind.top, behind.right, behind.bottom}, caption, TextAlign::Left, disabled);
+  Label({behind.left + 2, behind.top, behind.right, behind.bottom}, caption, TextAlign::Left,
+        disabled);
 }
 
 void ClassicLook::Field(const RECT& r, bool disabled) {
@@ -127,16 +131,18 @@ void ClassicLook::Field(const RECT& r, bool disabled) {
   Sunken(r);
 }
 
-ScrollParts ScrollParts::Of(const RECT& r, int pos, int max, int page) {
+win32::ScrollParts ScrollLayout(const RECT& r, int pos, int max, int page) {
   int width = r.right - r.left, height = r.bottom - r.top;
   int arrow = std::min(width, height / 2);
-  ScrollParts p;
+  win32::ScrollParts p;
+  p.bar = r;
   p.up = {r.left, r.top, r.right, r.top + arrow};
   p.down = {r.left, r.bottom - arrow, r.right, r.bottom};
   p.track = {r.left, p.up.bottom, r.right, p.down.top};
   int track = p.track.bottom - p.track.top;
   int total = std::max(1, max + page);
-  int length = std::clamp(static_cast<int>(static_cast<long long>(track) * page / total), std::min(8, track), track);
+  int length = std::clamp(static_cast<int>(static_cast<long long>(track) * page / total),
+                          std::min(8, track), track);
   int top = max > 0 ? static_cast<int>(static_cast<long long>(track - length) * pos / max) : 0;
   p.thumb = max > 0 ? RECT{r.left, p.track.top + top, r.right, p.track.top + top + length} : RECT{};
   return p;
@@ -146,7 +152,8 @@ void ClassicLook::Arrow(const RECT& box, bool up) {
   s_.Fill(box, Shade::Face);
   Raised(box);
   int cx = (box.left + box.right - 1) / 2, cy = (box.top + box.bottom) / 2;
-  int half = std::max(1, static_cast<int>(std::min(box.right - box.left, box.bottom - box.top)) / 4);
+  int half = std::max(1,
+                      static_cast<int>(std::min(box.right - box.left, box.bottom - box.top)) / 4);
   for (int i = 0; i < half; ++i) {
     int y = up ? cy - half / 2 + i : cy + half / 2 - i;
     s_.HLine(cx - i, cx + i + 1, y, Shade::Black);
@@ -154,7 +161,7 @@ void ClassicLook::Arrow(const RECT& box, bool up) {
 }
 
 void ClassicLook::ScrollBar(const RECT& r, int pos, int max, int page) {
-  ScrollParts p = ScrollParts::Of(r, pos, max, page);
+  win32::ScrollParts p = ScrollLayout(r, pos, max, page);
   Arrow(p.up, true);
   Arrow(p.down, false);
   s_.Dither(p.track, Shade::White);

@@ -8,6 +8,7 @@
 
 #include "font.h"
 #include "surface.h"
+#include "win32/driver.h"
 
 namespace drivers::x11 {
 
@@ -18,11 +19,12 @@ class ClassicLook {
   ClassicLook(Surface& surface, const Font& font) : s_(surface), font_(font) {}
 
   void Raised(const RECT& r);
-  void Sunken(const RECT& r);         // a field's two-pixel well
-  void Etched(const RECT& r);         // a group box's grooved line
+  void Sunken(const RECT& r);  // a field's two-pixel well
+  void Etched(const RECT& r);  // a group box's grooved line
   void Dotted(const RECT& r) { s_.Dotted(r); }
   // Text in `r`, vertically centred; disabled text is embossed. Returns where it went.
-  RECT Label(const RECT& r, std::string_view text, TextAlign align, bool disabled, Shade ink = Shade::Black);
+  RECT Label(const RECT& r, std::string_view text, TextAlign align, bool disabled,
+             Shade ink = Shade::Black);
 
   struct Button {
     bool pressed, isDefault, checked, focused, disabled;
@@ -38,7 +40,7 @@ class ClassicLook {
   void StopIcon(int x, int y);
 
   static constexpr int kMarkSize = 13;
-  static constexpr int kStopSize = 32;
+  static constexpr int kStopSize = 26;  // the message box keeps four cells for it
 
  private:
   void Arrow(const RECT& box, bool up);
@@ -47,10 +49,7 @@ class ClassicLook {
   const Font& font_;
 };
 
-// Where a scroll bar's parts lie, the same for drawing and for clicks.
-struct ScrollParts {
-  RECT up, down, track, thumb;
-  static ScrollParts Of(const RECT& r, int pos, int max, int page);
-};
+// Where a scroll bar's parts lie in `bar`, the same for drawing and for clicks.
+win32::ScrollParts ScrollLayout(const RECT& bar, int pos, int max, int page);
 
 }  // namespace drivers::x11

@@ -11,7 +11,8 @@ static_assert(sizeof kRgb / sizeof kRgb[0] == static_cast<size_t>(Shade::Count))
 }  // namespace
 
 Colours::Colours(Display* display, int screen)
-    : display_(display), visual_(DefaultVisual(display, screen)),
+    : display_(display),
+      visual_(DefaultVisual(display, screen)),
       colormap_(DefaultColormap(display, screen)) {
   for (int i = 0; i < static_cast<int>(Shade::Count); ++i) {
     XRenderColor c{static_cast<unsigned short>(((kRgb[i] >> 16) & 0xff) * 0x101),

@@ -8,7 +8,16 @@
 namespace drivers::x11 {
 
 enum class Shade : unsigned char {
-  Black, DarkGrey, Grey, Face, Light, White, Navy, Red, Teal, Count
+  Black,
+  DarkGrey,
+  Grey,
+  Face,
+  Light,
+  White,
+  Navy,
+  Red,
+  Teal,
+  Count
 };
 
 class Colours {

@@ -32,7 +32,8 @@ bool WaitForExtents(XDisplay& x, Window w) {
     XEvent e;
     while (XCheckTypedWindowEvent(x.Get(), w, PropertyNotify, &e))
       if (e.xproperty.atom == x.Atoms().netFrameExtents) return true;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || x.Lost()) return false;
     pollfd fd{x.Fd(), POLLIN, 0};
     poll(&fd, 1, static_cast<int>(left.count()));
@@ -47,8 +48,8 @@ bool ReadFrameExtents(XDisplay& x, Window w, RECT* extents) {
   int format;
   unsigned long count, after;
   unsigned char* data = nullptr;
-  bool ok = XGetWindowProperty(x.Get(), w, x.Atoms().netFrameExtents, 0, 4, False, XA_CARDINAL, &type,
-                               &format, &count, &after, &data) == Success &&
+  bool ok = XGetWindowProperty(x.Get(), w, x.Atoms().netFrameExtents, 0, 4, False, XA_CARDINAL,
+                               &type, &format, &count, &after, &data) == Success &&
             data && format == 32 && count == 4;
   if (ok) {
     auto* v = reinterpret_cast<long*>(data);
@@ -65,8 +66,8 @@ RECT ProbeFrameExtents(XDisplay& x, bool sizable) {
   Display* d = x.Get();
   XSetWindowAttributes a{};
   a.event_mask = PropertyChangeMask;
-  Window w = XCreateWindow(d, x.Root(), 0, 0, 100, 100, 0, CopyFromParent, InputOutput, CopyFromParent,
-                           CWEventMask, &a);
+  Window w = XCreateWindow(d, x.Root(), 0, 0, 100, 100, 0, CopyFromParent, InputOutput,
+                           CopyFromParent, CWEventMask, &a);
   HintLike(x, w, sizable);
   XEvent request{};
   request.xclient.type = ClientMessage;

@@ -49,7 +49,8 @@ bool DecodeBitmap(const unsigned char* p, size_t size, Picture& out) {
       if (index >= colours) return false;
       const unsigned char* c = p + palette + 4 * index;
       uint32_t alpha = BitsAt(maskRow, x, 1) ? 0 : 0xff000000u;
-      out.picture.argb[static_cast<size_t>(y) * width + x] = alpha | (c[2] << 16) | (c[1] << 8) | c[0];
+      out.picture.argb[static_cast<size_t>(y) * width + x] = alpha | (c[2] << 16) | (c[1] << 8) |
+                                                             c[0];
     }
   }
   return true;
@@ -75,7 +76,8 @@ IconPicture Scaled(const IconPicture& from, int side) {
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < side; ++x)
       to.argb[static_cast<size_t>(y) * side + x] =
-          from.argb[static_cast<size_t>(y * from.height / side) * from.width + x * from.width / side];
+          from.argb[static_cast<size_t>(y * from.height / side) * from.width +
+                    x * from.width / side];
   return to;
 }
 

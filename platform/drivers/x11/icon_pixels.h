@@ -18,7 +18,8 @@ struct IconPicture {
 // images the reader does not know (PNG, other depths) and damaged ones are left out.
 std::vector<IconPicture> DecodeIcoPictures(const unsigned char* bytes, size_t size);
 
-// The 16, 32 and 48 pixel pictures; the 48 pixel one scaled from the 32 when there is none. As _NET_WM_ICON wants it: width, height, then the pixels, each a CARDINAL.
+// The 16, 32 and 48 pixel pictures; the 48 pixel one scaled from the 32 when there is none. As
+// _NET_WM_ICON wants it: width, height, then the pixels, each a CARDINAL.
 std::vector<unsigned long> NetWmIcon(const std::vector<IconPicture>& pictures);
 
 }  // namespace drivers::x11

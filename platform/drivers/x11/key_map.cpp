@@ -18,15 +18,19 @@ struct NamedKey {
 
 // The keypad's keys arrive as their own keysyms when Num Lock is off.
 constexpr NamedKey kKeys[] = {
-    {XK_Tab, VK_TAB},          {XK_ISO_Left_Tab, VK_TAB}, {XK_Return, VK_RETURN},
-    {XK_KP_Enter, VK_RETURN},  {XK_Escape, VK_ESCAPE},    {XK_BackSpace, VK_BACK},
-    {XK_Delete, VK_DELETE},    {XK_KP_Delete, VK_DELETE}, {XK_Insert, VK_INSERT},
-    {XK_KP_Insert, VK_INSERT}, {XK_Home, VK_HOME},        {XK_KP_Home, VK_HOME},
-    {XK_End, VK_END},          {XK_KP_End, VK_END},       {XK_Prior, VK_PRIOR},
-    {XK_KP_Prior, VK_PRIOR},   {XK_Next, VK_NEXT},        {XK_KP_Next, VK_NEXT},
-    {XK_Left, VK_LEFT},        {XK_KP_Left, VK_LEFT},     {XK_Right, VK_RIGHT},
-    {XK_KP_Right, VK_RIGHT},   {XK_Up, VK_UP},            {XK_KP_Up, VK_UP},
-    {XK_Down, VK_DOWN},        {XK_KP_Down, VK_DOWN},
+    {XK_Tab, VK_TAB},       {XK_ISO_Left_Tab, VK_TAB},
+    {XK_Return, VK_RETURN}, {XK_KP_Enter, VK_RETURN},
+    {XK_Escape, VK_ESCAPE}, {XK_BackSpace, VK_BACK},
+    {XK_Delete, VK_DELETE}, {XK_KP_Delete, VK_DELETE},
+    {XK_Insert, VK_INSERT}, {XK_KP_Insert, VK_INSERT},
+    {XK_Home, VK_HOME},     {XK_KP_Home, VK_HOME},
+    {XK_End, VK_END},       {XK_KP_End, VK_END},
+    {XK_Prior, VK_PRIOR},   {XK_KP_Prior, VK_PRIOR},
+    {XK_Next, VK_NEXT},     {XK_KP_Next, VK_NEXT},
+    {XK_Left, VK_LEFT},     {XK_KP_Left, VK_LEFT},
+    {XK_Right, VK_RIGHT},   {XK_KP_Right, VK_RIGHT},
+    {XK_Up, VK_UP},         {XK_KP_Up, VK_UP},
+    {XK_Down, VK_DOWN},     {XK_KP_Down, VK_DOWN},
 };
 
 bool IsModifier(unsigned long keysym) {

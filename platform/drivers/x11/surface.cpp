@@ -24,13 +24,20 @@ RECT Union(const RECT& a, const RECT& b) {
           std::max(a.bottom, b.bottom)};
 }
 
-unsigned short Span(long from, long to) { return static_cast<unsigned short>(std::max(0L, to - from)); }
+unsigned short Span(long from, long to) {
+  return static_cast<unsigned short>(std::max(0L, to - from));
+}
 
 }  // namespace
 
 Surface::Surface(Display* display, Window window, int width, int height, const Colours& colours,
                  const Font& font)
-    : display_(display), window_(window), colours_(colours), font_(font), width_(0), height_(0),
+    : display_(display),
+      window_(window),
+      colours_(colours),
+      font_(font),
+      width_(0),
+      height_(0),
       gc_(XCreateGC(display, window, 0, nullptr)) {
   Resize(width, height);
 }
@@ -49,7 +56,8 @@ void Surface::Resize(int width, int height) {
                                static_cast<unsigned>(height), DefaultDepth(display_, screen));
   XSetClipMask(display_, gc_, None);
   XSetForeground(display_, gc_, colours_.Pixel(Shade::Face));
-  XFillRectangle(display_, fresh, gc_, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XFillRectangle(display_, fresh, gc_, 0, 0, static_cast<unsigned>(width),
+                 static_cast<unsigned>(height));
   if (pixmap_) {
     XCopyArea(display_, pixmap_, fresh, gc_, 0, 0, static_cast<unsigned>(std::min(width, width_)),
               static_cast<unsigned>(std::min(height, height_)), 0, 0);
@@ -58,15 +66,16 @@ void Surface::Resize(int width, int height) {
   }
   pixmap_ = fresh;
   width_ = width, height_ = height;
-  draw_ = XftDrawCreate(display_, pixmap_, DefaultVisual(display_, screen), DefaultColormap(display_, screen));
+  draw_ = XftDrawCreate(display_, pixmap_, DefaultVisual(display_, screen),
+                        DefaultColormap(display_, screen));
   clip_ = {0, 0, width_, height_};
   changed_ = clip_;
 }
 
 void Surface::SetClip(const RECT& clip) {
   clip_ = Intersect(clip, {0, 0, width_, height_});
-  XRectangle r{static_cast<short>(clip_.left), static_cast<short>(clip_.top), Span(clip_.left, clip_.right),
-               Span(clip_.top, clip_.bottom)};
+  XRectangle r{static_cast<short>(clip_.left), static_cast<short>(clip_.top),
+               Span(clip_.left, clip_.right), Span(clip_.top, clip_.bottom)};
   XSetClipRectangles(display_, gc_, 0, 0, &r, 1, Unsorted);
   XftDrawSetClipRectangles(draw_, 0, 0, &r, 1);
 }
@@ -76,7 +85,8 @@ void Surface::Touch(const RECT& r) { changed_ = Union(changed_, Intersect(r, cli
 void Surface::Fill(const RECT& r, Shade shade) {
   if (Empty(r)) return;
   XSetForeground(display_, gc_, colours_.Pixel(shade));
-  XFillRectangle(display_, pixmap_, gc_, r.left, r.top, Span(r.left, r.right), Span(r.top, r.bottom));
+  XFillRectangle(display_, pixmap_, gc_, r.left, r.top, Span(r.left, r.right),
+                 Span(r.top, r.bottom));
   Touch(r);
 }
 
@@ -108,7 +118,8 @@ void Surface::Text(int x, int y, std::string_view text, Shade shade) {
 void Surface::Polygon(const XPoint* points, int count, Shade shade) {
   if (count < 3) return;
   XSetForeground(display_, gc_, colours_.Pixel(shade));
-  XFillPolygon(display_, pixmap_, gc_, const_cast<XPoint*>(points), count, Nonconvex, CoordModeOrigin);
+  XFillPolygon(display_, pixmap_, gc_, const_cast<XPoint*>(points), count, Nonconvex,
+               CoordModeOrigin);
   RECT box{points[0].x, points[0].y, points[0].x, points[0].y};
   for (int i = 1; i < count; ++i)
     box = {std::min<LONG>(box.left, points[i].x), std::min<LONG>(box.top, points[i].y),
@@ -123,19 +134,21 @@ void Surface::Dither(const RECT& r, Shade shade) {
     for (int x = r.left + ((y + r.left) & 1); x < r.right; x += 2)
       points.push_back({static_cast<short>(x), static_cast<short>(y)});
   XSetForeground(display_, gc_, colours_.Pixel(shade));
-  XDrawPoints(display_, pixmap_, gc_, points.data(), static_cast<int>(points.size()), CoordModeOrigin);
+  XDrawPoints(display_, pixmap_, gc_, points.data(), static_cast<int>(points.size()),
+              CoordModeOrigin);
 }
 
 void Surface::FillEllipse(const RECT& r, Shade shade) {
   XSetForeground(display_, gc_, colours_.Pixel(shade));
-  XFillArc(display_, pixmap_, gc_, r.left, r.top, Span(r.left, r.right), Span(r.top, r.bottom), 0, 360 * 64);
+  XFillArc(display_, pixmap_, gc_, r.left, r.top, Span(r.left, r.right), Span(r.top, r.bottom), 0,
+           360 * 64);
   Touch(r);
 }
 
 void Surface::Arc(const RECT& r, int from, int extent, Shade shade) {
   XSetForeground(display_, gc_, colours_.Pixel(shade));
-  XDrawArc(display_, pixmap_, gc_, r.left, r.top, Span(r.left, r.right + 1) - 1, Span(r.top, r.bottom + 1) - 1,
-           from * 64, extent * 64);
+  XDrawArc(display_, pixmap_, gc_, r.left, r.top, Span(r.left, r.right + 1) - 1,
+           Span(r.top, r.bottom + 1) - 1, from * 64, extent * 64);
   Touch(r);
 }
 
@@ -144,8 +157,8 @@ bool Surface::Present(const RECT& also) {
   changed_ = {};
   if (Empty(r)) return false;
   XSetClipMask(display_, gc_, None);
-  XCopyArea(display_, pixmap_, window_, gc_, r.left, r.top, Span(r.left, r.right), Span(r.top, r.bottom),
-            r.left, r.top);
+  XCopyArea(display_, pixmap_, window_, gc_, r.left, r.top, Span(r.left, r.right),
+            Span(r.top, r.bottom), r.left, r.top);
   SetClip(clip_);
   return true;
 }

@@ -28,9 +28,9 @@ class Surface {
   // Drawing, in client pixels, confined to the clip; each marks what it touched as changed.
   void SetClip(const RECT& clip);
   void Fill(const RECT& r, Shade shade);
-  void HLine(int x0, int x1, int y, Shade shade);  // x1 exclusive
-  void VLine(int x, int y0, int y1, Shade shade);  // y1 exclusive
-  void Dotted(const RECT& r);                      // every other pixel of the outline
+  void HLine(int x0, int x1, int y, Shade shade);               // x1 exclusive
+  void VLine(int x, int y0, int y1, Shade shade);               // y1 exclusive
+  void Dotted(const RECT& r);                                   // every other pixel of the outline
   void Text(int x, int y, std::string_view text, Shade shade);  // y: the top of the line
   void Polygon(const XPoint* points, int count, Shade shade);
   // Every other pixel of `r`, in a checkerboard with the face colour: a pressed-in look.

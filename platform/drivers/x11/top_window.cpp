@@ -20,7 +20,8 @@ constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | Butto
 
 // The Motif hints' fields and bits, as window managers read them.
 constexpr long kMwmFunctions = 1, kMwmDecorations = 2;
-constexpr long kFuncResize = 2, kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32;
+constexpr long kFuncResize = 2, kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16,
+               kFuncClose = 32;
 constexpr long kDecorBorder = 2, kDecorResize = 4, kDecorTitle = 8, kDecorMenu = 16,
                kDecorMinimize = 32, kDecorMaximize = 64;
 
@@ -32,12 +33,14 @@ void SetAtoms(Display* d, Window w, Atom property, const std::vector<Atom>& atom
     return;
   }
   XChangeProperty(d, w, property, XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
+                  reinterpret_cast<const unsigned char*>(atoms.data()),
+                  static_cast<int>(atoms.size()));
 }
 
 void SetUtf8(Display* d, Window w, Atom property, Atom utf8, const std::string& text) {
   XChangeProperty(d, w, property, utf8, 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+                  reinterpret_cast<const unsigned char*>(text.data()),
+                  static_cast<int>(text.size()));
 }
 
 std::vector<long> MotifHints(DWORD style) {
@@ -45,8 +48,10 @@ std::vector<long> MotifHints(DWORD style) {
   if ((style & WS_CAPTION) == WS_CAPTION) decorations |= kDecorTitle;
   if (style & WS_SYSMENU) functions |= kFuncClose, decorations |= kDecorMenu;
   if (style & WS_THICKFRAME) functions |= kFuncResize, decorations |= kDecorResize;
-  if ((style & WS_SYSMENU) && (style & WS_MINIMIZEBOX)) functions |= kFuncMinimize, decorations |= kDecorMinimize;
-  if ((style & WS_SYSMENU) && (style & WS_MAXIMIZEBOX)) functions |= kFuncMaximize, decorations |= kDecorMaximize;
+  if ((style & WS_SYSMENU) && (style & WS_MINIMIZEBOX))
+    functions |= kFuncMinimize, decorations |= kDecorMinimize;
+  if ((style & WS_SYSMENU) && (style & WS_MAXIMIZEBOX))
+    functions |= kFuncMaximize, decorations |= kDecorMaximize;
   return {kMwmFunctions | kMwmDecorations, functions, decorations, 0, 0};
 }
 
@@ -68,8 +73,9 @@ TopWindow::TopWindow(XDisplay& display, HWND hwnd, const RECT& client, const Col
   a.bit_gravity = NorthWestGravity;
   a.win_gravity = NorthWestGravity;
   xid_ = XCreateWindow(d, display_.Root(), client.left, client.top, Dim(client.right - client.left),
-                       Dim(client.bottom - client.top), 0, CopyFromParent, InputOutput, CopyFromParent,
-                       CWBackPixmap | CWEventMask | CWBitGravity | CWWinGravity, &a);
+                       Dim(client.bottom - client.top), 0, CopyFromParent, InputOutput,
+                       CopyFromParent, CWBackPixmap | CWEventMask | CWBitGravity | CWWinGravity,
+                       &a);
   surface_ = std::make_unique<Surface>(d, xid_, static_cast<int>(client.right - client.left),
                                        static_cast<int>(client.bottom - client.top), colours, font);
   if (XIM im = display_.InputMethod())
@@ -125,7 +131,8 @@ void TopWindow::SetLook(const WindowLook& look, SIZE client) {
   if (look.transientFor != None) XSetTransientForHint(d, xid_, look.transientFor);
   else XDeleteProperty(d, xid_, XA_WM_TRANSIENT_FOR);
   bool dialog = look.transientFor != None || (look.style & DS_MODALFRAME);
-  SetAtoms(d, xid_, atom.netWmWindowType, {dialog ? atom.netWmWindowTypeDialog : atom.netWmWindowTypeNormal});
+  SetAtoms(d, xid_, atom.netWmWindowType,
+           {dialog ? atom.netWmWindowTypeDialog : atom.netWmWindowTypeNormal});
   std::vector<Atom> state;
   if (look.modal) state.push_back(atom.netWmStateModal);
   if (shown_ == Shown::Hidden) SetAtoms(d, xid_, atom.netWmState, state);
@@ -147,8 +154,9 @@ void TopWindow::FixSize(SIZE client) {
 
 void TopWindow::SetIcon(const std::vector<unsigned long>& netWmIcon) {
   if (netWmIcon.empty()) return;
-  XChangeProperty(display_.Get(), xid_, display_.Atoms().netWmIcon, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(netWmIcon.data()), static_cast<int>(netWmIcon.size()));
+  XChangeProperty(display_.Get(), xid_, display_.Atoms().netWmIcon, XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(netWmIcon.data()),
+                  static_cast<int>(netWmIcon.size()));
 }
 
 void TopWindow::MoveResize(const RECT& client, POINT frame) {

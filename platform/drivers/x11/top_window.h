@@ -25,7 +25,8 @@ struct WindowLook {
 class TopWindow {
  public:
   // An unmapped X window with the client area's size at the client's screen position.
-  TopWindow(XDisplay& display, HWND hwnd, const RECT& client, const Colours& colours, const Font& font);
+  TopWindow(XDisplay& display, HWND hwnd, const RECT& client, const Colours& colours,
+            const Font& font);
   ~TopWindow();
   TopWindow(const TopWindow&) = delete;
   TopWindow& operator=(const TopWindow&) = delete;

@@ -54,7 +54,8 @@ TopWindow* X11Driver::FindX(Window xid) const {
 
 TopWindow& X11Driver::Ensure(HWND root) {
   if (TopWindow* t = Find(root)) return *t;
-  windows_.push_back(std::make_unique<TopWindow>(*x_, root, ClientOnScreen(root), *colours_, *font_));
+  windows_.push_back(
+      std::make_unique<TopWindow>(*x_, root, ClientOnScreen(root), *colours_, *font_));
   TopWindow& t = *windows_.back();
   t.SetIcon(IconOf(root));
   return t;
@@ -65,7 +66,8 @@ Surface* X11Driver::SurfaceFor(HWND root, POINT* clientOrigin) {
   TopWindow& t = Ensure(root);
   RECT client = ClientOnScreen(root);
   *clientOrigin = {client.left, client.top};
-  t.Buffer().Resize(static_cast<int>(client.right - client.left), static_cast<int>(client.bottom - client.top));
+  t.Buffer().Resize(static_cast<int>(client.right - client.left),
+                    static_cast<int>(client.bottom - client.top));
   return &t.Buffer();
 }
 

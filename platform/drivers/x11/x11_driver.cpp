@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "classic_look.h"
 #include "drivers/x11.h"
 #include "frame_extents.h"
 #include "win32/winuser.h"
@@ -18,12 +19,15 @@ namespace {
 constexpr int kBlinkMs = 530;  // GetCaretBlinkTime's default
 // The dialog font: the programs ask for an 8 point sans serif, 11 pixels at 96 dots an inch.
 constexpr const char* kFontPattern = "sans-serif:pixelsize=11";
+constexpr int kFieldEdge = 2;        // the sunken edge of fields and lists, in pixels
+constexpr int kScrollBarWidth = 16;  // SM_CXVSCROLL at 96 dots an inch
 // A lost display: the main window is asked to close this many times before the process ends.
 constexpr int kLostRequests = 3;
 
 uint64_t NowMs() {
   using namespace std::chrono;
-  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  return static_cast<uint64_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 }  // namespace
@@ -50,6 +54,23 @@ RECT X11Driver::FrameInsets(DWORD style, DWORD) const {
   std::optional<RECT>& known = extents_[sizable ? 0 : 1];
   if (!known) known = x_->Lost() ? RECT{} : ProbeFrameExtents(*x_, sizable);
   return *known;
+}
+
+// Each control's own client area, inside the sunken edge of a field or list.
+POINT X11Driver::CellGridOrigin(HWND control) const {
+  POINT origin{0, 0};
+  ClientToScreen(control, &origin);
+  int edge = GetWindowLongA(control, GWL_STYLE) & WS_BORDER ? kFieldEdge : 0;
+  return {origin.x + edge, origin.y + edge};
+}
+
+// A classic bar: as wide as an arrow box, inside the list's sunken edge, its whole height.
+bool X11Driver::ScrollBarParts(HWND, const RECT& client, const win32::ScrollLook& look,
+                               win32::ScrollParts* parts) const {
+  RECT bar{client.right - kFieldEdge - kScrollBarWidth, client.top + kFieldEdge,
+           client.right - kFieldEdge, client.bottom - kFieldEdge};
+  *parts = ScrollLayout(bar, look.pos, look.max, look.page);
+  return true;
 }
 
 void X11Driver::Shutdown() {
@@ -126,7 +147,8 @@ std::unique_ptr<win32::Driver> MakeX11Driver() {
   if (!display) return nullptr;
   auto driver = std::make_unique<x11::X11Driver>(std::move(display));
   if (!driver->Ready()) {
-    std::fprintf(stderr, "%s: no font to draw with (install fonts-dejavu-core)\n", program_invocation_short_name);
+    std::fprintf(stderr, "%s: no font to draw with (install fonts-dejavu-core)\n",
+                 program_invocation_short_name);
     return nullptr;
   }
   return driver;

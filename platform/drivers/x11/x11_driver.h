@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "colours.h"
-#include "double_click.h"
 #include "font.h"
 #include "top_window.h"
+#include "win32/double_click.h"
 #include "win32/driver.h"
 #include "x_canvas.h"
 #include "x_display.h"
@@ -30,6 +30,9 @@ class X11Driver : public win32::Driver {
   SIZE DialogBaseUnits() const override;
   SIZE ScreenSize() const override;
   RECT FrameInsets(DWORD style, DWORD exStyle) const override;
+  POINT CellGridOrigin(HWND control) const override;
+  bool ScrollBarParts(HWND control, const RECT& client, const win32::ScrollLook& look,
+                      win32::ScrollParts* parts) const override;
   win32::Canvas* Screen() override { return &canvas_; }
   void Flush() override;
   bool WaitForInput(int timeoutMs) override;
@@ -72,7 +75,7 @@ class X11Driver : public win32::Driver {
   XCanvas canvas_;
   std::vector<std::unique_ptr<TopWindow>> windows_;
   mutable std::optional<RECT> extents_[2];  // frames that can be sized, and those that cannot
-  terminal::DoubleClick clicks_;
+  win32::DoubleClick clicks_;
   HWND active_ = nullptr;  // the core's active window when last flushed
   bool caretOn_ = true;
   uint64_t blinkAt_ = 0;

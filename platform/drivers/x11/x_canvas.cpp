@@ -20,7 +20,17 @@ void XCanvas::ForgetWindow(HWND root) {
   if (staleRoot_ == root) staleRoot_ = nullptr, stale_ = {};
 }
 
+RECT XCanvas::Interior() const {
+  RECT client{};
+  GetClientRect(window_, &client);
+  POINT o{0, 0};
+  ClientToScreen(window_, &o);
+  int edge = GetWindowLongA(window_, GWL_STYLE) & WS_BORDER ? 2 : 0;
+  return Local({o.x + edge, o.y + edge, o.x + client.right - edge, o.y + client.bottom - edge});
+}
+
 void XCanvas::BeginWindow(HWND window) {
+  window_ = window;
   HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
   root_ = root;
   target_ = root ? find_(root, &origin_) : nullptr;
@@ -58,22 +68,6 @@ void XCanvas::Frame(const RECT& rect, win32::FrameStyle, Tone) {
   target_->VLine(r.left + 1, r.top + 1, r.bottom - 2, Shade::White);
   target_->HLine(r.left, r.right, r.bottom - 1, Shade::White);
   target_->VLine(r.right - 1, r.top, r.bottom, Shade::White);
-}
-
-// Two pixels of 3D edge: light from the top left, shadow to the bottom right.
-void XCanvas::Edge(const RECT& rect, bool sunken) {
-  if (!target_) return;
-  RECT r = Local(rect);
-  Shade outerLit = sunken ? Shade::Grey : Shade::White, outerDark = sunken ? Shade::White : Shade::Black;
-  Shade innerLit = sunken ? Shade::Black : Shade::Light, innerDark = sunken ? Shade::Face : Shade::Grey;
-  target_->HLine(r.left, r.right - 1, r.top, outerLit);
-  target_->VLine(r.left, r.top, r.bottom - 1, outerLit);
-  target_->HLine(r.left, r.right, r.bottom - 1, outerDark);
-  target_->VLine(r.right - 1, r.top, r.bottom, outerDark);
-  target_->HLine(r.left + 1, r.right - 2, r.top + 1, innerLit);
-  target_->VLine(r.left + 1, r.top + 1, r.bottom - 2, innerLit);
-  target_->HLine(r.left + 1, r.right - 1, r.bottom - 2, innerDark);
-  target_->VLine(r.right - 2, r.top + 1, r.bottom - 1, innerDark);
 }
 
 void XCanvas::FocusMark(const RECT& rect) {

@@ -11,12 +11,27 @@ namespace drivers::x11 {
 namespace {
 
 const char* const kAtomNames[] = {
-    "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_STATE", "_NET_WM_PING", "_NET_WM_NAME",
-    "_NET_WM_ICON_NAME", "_NET_WM_ICON", "_NET_WM_PID", "_NET_WM_WINDOW_TYPE",
-    "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE",
-    "_NET_WM_STATE_MODAL", "_NET_WM_USER_TIME", "_NET_FRAME_EXTENTS",
-    "_NET_REQUEST_FRAME_EXTENTS", "_NET_ACTIVE_WINDOW", "_NET_SUPPORTED",
-    "_NET_SUPPORTING_WM_CHECK", "_MOTIF_WM_HINTS", "UTF8_STRING",
+    "WM_PROTOCOLS",
+    "WM_DELETE_WINDOW",
+    "WM_STATE",
+    "_NET_WM_PING",
+    "_NET_WM_NAME",
+    "_NET_WM_ICON_NAME",
+    "_NET_WM_ICON",
+    "_NET_WM_PID",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_DIALOG",
+    "_NET_WM_WINDOW_TYPE_NORMAL",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_MODAL",
+    "_NET_WM_USER_TIME",
+    "_NET_FRAME_EXTENTS",
+    "_NET_REQUEST_FRAME_EXTENTS",
+    "_NET_ACTIVE_WINDOW",
+    "_NET_SUPPORTED",
+    "_NET_SUPPORTING_WM_CHECK",
+    "_MOTIF_WM_HINTS",
+    "UTF8_STRING",
 };
 static_assert(sizeof kAtomNames / sizeof kAtomNames[0] == sizeof(AtomTable) / sizeof(Atom));
 
@@ -38,7 +53,8 @@ std::unique_ptr<XDisplay> XDisplay::Open(const char* program) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     const char* name = XDisplayName(nullptr);
-    if (!name || !*name) std::fprintf(stderr, "%s: cannot open the X display: DISPLAY is not set\n", program);
+    if (!name || !*name)
+      std::fprintf(stderr, "%s: cannot open the X display: DISPLAY is not set\n", program);
     else std::fprintf(stderr, "%s: cannot open the X display '%s'\n", program, name);
     return nullptr;
   }
@@ -70,7 +86,8 @@ bool XDisplay::WmSupports(Atom hint) const {
   unsigned char* data = nullptr;
   bool found = false;
   if (XGetWindowProperty(display_, Root(), atoms_.netSupported, 0, 4096, False, XA_ATOM, &type,
-                         &format, &count, &after, &data) == Success && data && format == 32) {
+                         &format, &count, &after, &data) == Success &&
+      data && format == 32) {
     auto* list = reinterpret_cast<Atom*>(data);
     for (unsigned long i = 0; i < count && !found; ++i) found = list[i] == hint;
   }

@@ -18,7 +18,8 @@ constexpr int kDoubleClickCell = 4;  // SM_CXDOUBLECLK: presses this close count
 
 uint32_t NowMs() {
   using namespace std::chrono;
-  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  return static_cast<uint32_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 bool Same(const RECT& a, const RECT& b) {
@@ -41,7 +42,8 @@ RECT CoreInsets(HWND hwnd, const RECT& client) {
 void PlaceInCore(HWND hwnd, const RECT& client, const RECT& in, UINT extra) {
   SetWindowPos(hwnd, nullptr, client.left - in.left, client.top - in.top,
                client.right - client.left + in.left + in.right,
-               client.bottom - client.top + in.top + in.bottom, SWP_NOZORDER | SWP_NOACTIVATE | extra);
+               client.bottom - client.top + in.top + in.bottom,
+               SWP_NOZORDER | SWP_NOACTIVATE | extra);
 }
 
 // A modal box's owner is disabled; the box is what the user meant.
@@ -73,7 +75,8 @@ bool X11Driver::Handle(XEvent& e) {
     case MotionNotify: return OnMotion(*t, e.xmotion);
     case ClientMessage: return OnClientMessage(*t, e.xclient);
     case Expose:
-      Present(*t, {e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height});
+      Present(*t, {e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
+                   e.xexpose.y + e.xexpose.height});
       return false;
     case ConfigureNotify: OnConfigure(*t, e.xconfigure); return false;
     case FocusIn:
@@ -98,7 +101,8 @@ bool X11Driver::OnKey(TopWindow& t, XKeyEvent& e) {
   } else {
     n = XLookupString(&e, text, sizeof text, &keysym, nullptr);
   }
-  std::vector<KeyEvent> keys = MapKey({keysym, e.state, std::string_view(text, static_cast<size_t>(std::max(n, 0)))});
+  std::vector<KeyEvent> keys = MapKey(
+      {keysym, e.state, std::string_view(text, static_cast<size_t>(std::max(n, 0)))});
   for (const KeyEvent& k : keys) Deliver(k);
   return !keys.empty();
 }
@@ -111,7 +115,8 @@ bool X11Driver::OnButton(TopWindow& t, const XButtonEvent& e) {
   POINT at = ScreenPoint(t, e.x, e.y);
   bool press = e.type == ButtonPress;
   if (e.button == Button1) {
-    UINT message = press ? clicks_.Press(e.x / kDoubleClickCell, e.y / kDoubleClickCell, NowMs()) : WM_LBUTTONUP;
+    UINT message = press ? clicks_.Press(e.x / kDoubleClickCell, e.y / kDoubleClickCell, NowMs())
+                         : WM_LBUTTONUP;
     win32::InputMouse(message, at);
     return true;
   }
@@ -138,7 +143,8 @@ bool X11Driver::OnClientMessage(TopWindow& t, const XClientMessageEvent& e) {
     XEvent reply;
     reply.xclient = e;
     reply.xclient.window = x_->Root();
-    XSendEvent(x_->Get(), x_->Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &reply);
+    XSendEvent(x_->Get(), x_->Root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &reply);
     return false;
   }
   if (protocol != atom.wmDeleteWindow) return false;
@@ -197,8 +203,9 @@ void X11Driver::OnWmState(TopWindow& t) {
   unsigned long count, after;
   unsigned char* data = nullptr;
   long state = -1;
-  if (XGetWindowProperty(x_->Get(), t.Xid(), x_->Atoms().wmState, 0, 2, False, AnyPropertyType, &type,
-                         &format, &count, &after, &data) == Success && data && format == 32 && count > 0)
+  if (XGetWindowProperty(x_->Get(), t.Xid(), x_->Atoms().wmState, 0, 2, False, AnyPropertyType,
+                         &type, &format, &count, &after, &data) == Success &&
+      data && format == 32 && count > 0)
     state = reinterpret_cast<long*>(data)[0];
   if (data) XFree(data);
   HWND hwnd = t.Hwnd();

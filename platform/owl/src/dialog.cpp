@@ -8,18 +8,19 @@
 
 namespace {
 // The styles a frame's client cannot keep: it has no frame of its own.
-constexpr DWORD kFrameStyles =
-    WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_THICKFRAME | WS_SYSMENU;
+constexpr DWORD kFrameStyles = WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_THICKFRAME | WS_SYSMENU;
 
 std::string NameOf(TResId id) {
   return id.IsString() ? std::string(static_cast<LPCSTR>(id)) : std::to_string(id.Id());
 }
 }  // namespace
 
+// clang-format off
 DEFINE_RESPONSE_TABLE1(TDialog, TWindow)
   EV_COMMAND(IDOK, CmOk),
   EV_COMMAND(IDCANCEL, CmCancel),
 END_RESPONSE_TABLE;
+// clang-format on
 
 TDialog::TDialog(TWindow* parent, TResId resId, TModule* module)
     : TWindow(parent, nullptr, module), resId_(resId) {
@@ -88,9 +89,7 @@ void TDialog::CloseWindow(int retVal) {
   if (CanClose()) Destroy(retVal);
 }
 
-bool TDialog::PreProcessMsg(MSG& msg) {
-  return GetHandle() && IsDialogMessageA(GetHandle(), &msg);
-}
+bool TDialog::PreProcessMsg(MSG& msg) { return GetHandle() && IsDialogMessageA(GetHandle(), &msg); }
 
 void TDialog::CmOk() {
   if (IsFrameClient()) return;
@@ -112,13 +111,9 @@ INT_PTR TDialog::DialogFunction(UINT msg, WPARAM wParam, LPARAM lParam) {
       CreateChildren();
       SetupWindow();
       return TRUE;  // the dialog manager puts the focus on the first tab stop
-    case WM_COMMAND:
-      return IsCommand(wParam, lParam) && RouteCommand(LOWORD(wParam));
-    case WM_DESTROY:
-      EvDestroy();
-      return FALSE;
-    default:
-      return FALSE;
+    case WM_COMMAND: return IsCommand(wParam, lParam) && RouteCommand(LOWORD(wParam));
+    case WM_DESTROY: EvDestroy(); return FALSE;
+    default: return FALSE;
   }
 }
 

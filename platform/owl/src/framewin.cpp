@@ -49,10 +49,8 @@ void TFrameWindow::SetupWindow() {
   TWindow::SetupWindow();
   SendIcon(icon_, ICON_BIG);
   SendIcon(iconSm_, ICON_SMALL);
-  if (IsFlagSet(wfShrinkToClient) && client_ && client_->GetHandle())
-    ShrinkToClient();
-  else
-    Layout();
+  if (IsFlagSet(wfShrinkToClient) && client_ && client_->GetHandle()) ShrinkToClient();
+  else Layout();
 }
 
 void TFrameWindow::ShrinkToClient() {

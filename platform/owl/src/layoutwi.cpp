@@ -13,10 +13,8 @@ void TLayoutWindow::AddEdgeWindow(TWindow* window, TLocation location) {
 TSize TLayoutWindow::AreaAroundClient(TSize clientSize) const {
   TSize area = clientSize;
   for (const Edge& edge : edges_) {
-    if (edge.location == Top || edge.location == Bottom)
-      area.cy += edge.window->Attr.H;
-    else
-      area.cx += edge.window->Attr.W;
+    if (edge.location == Top || edge.location == Bottom) area.cy += edge.window->Attr.H;
+    else area.cx += edge.window->Attr.W;
   }
   return area;
 }

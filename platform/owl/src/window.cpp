@@ -69,7 +69,7 @@ bool TWindow::Create() {
   RegisterWindowClass(StdWndProc);
   HWND parent = parent_ ? parent_->handle_ : nullptr;
   HMENU id = (Attr.Style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(Attr.Id))
-                                      : nullptr;
+                                     : nullptr;
   TModule* module = GetModule();
   HWND hwnd = CreateWindowExA(Attr.ExStyle, GetClassName(), title_.c_str(), Attr.Style, Attr.X,
                               Attr.Y, Attr.W, Attr.H, parent, id,
@@ -130,20 +130,11 @@ LRESULT TWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       if (IsCommand(wParam, lParam) && RouteCommand(LOWORD(wParam))) return 0;
       break;
-    case WM_CLOSE:
-      EvClose();
-      return 0;
-    case WM_DESTROY:
-      EvDestroy();
-      break;
-    case WM_SIZE:
-      EvSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
-      break;
-    case WM_SETFOCUS:
-      EvSetFocus(reinterpret_cast<HWND>(wParam));
-      break;
-    default:
-      break;
+    case WM_CLOSE: EvClose(); return 0;
+    case WM_DESTROY: EvDestroy(); break;
+    case WM_SIZE: EvSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); break;
+    case WM_SETFOCUS: EvSetFocus(reinterpret_cast<HWND>(wParam)); break;
+    default: break;
   }
   return DefaultProcessing(msg, wParam, lParam);
 }

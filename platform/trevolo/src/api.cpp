@@ -5,8 +5,11 @@
 #include "trevolo.h"
 #pragma GCC visibility pop
 
+#include "caller.h"
 #include "library.h"
+#include "notice.h"
 #include "port_io.h"
+#include "port_set.h"
 
 #include <cstring>
 
@@ -14,53 +17,46 @@ using namespace trevolo;
 
 namespace {
 
-// What the library keeps for each calling thread.
-struct Caller {
-  State state = State::ok;
-  bool fast = false;
-  // The ports a byte read reaches with a bare inb before anything else: the backend's direct
-  // range while fast mode is on and nothing is traced, else none. Never more than the thread's
-  // grant, so no inb runs without one.
-  Grant window;
-};
-
-// Initial-exec TLS: a plain load and store, no look-up call, on the fast Inp path.
-thread_local Caller t_caller __attribute__((tls_model("initial-exec")));
-
 constexpr uint32_t last_port = 0xFFFF;
 
 // A word at 0xFFFF would span 0x10000.
 bool beyond(uint32_t port, Width w) { return port > last_port + 1 - bytes(w); }
 
 // Out of line, so that the fast path stays a few instructions long.
-[[gnu::noinline]] uint32_t in_backend(const char* name, uint32_t port, Width w) {
+// The port comes first: it is already where the fast path's caller put it.
+[[gnu::noinline]] uint32_t in_backend(uint32_t port, Width w, const char* name) {
   Library& lib = Library::get();
   Reading r = beyond(port, w) ? Reading{0, State::port_range}
                               : lib.backend().read(port, w, t_caller.fast);
-  if (failed(r.state)) r.value = ones(w);
+  if (failed(r.state)) {
+    r.value = ones(w);
+    notice_failure(name, port, r.state);
+  }
   t_caller.state = r.state;
   if (lib.trace().on()) [[unlikely]]
     lib.trace().line("%s(0x%x) = 0x%x", name, port, r.value);
   return r.value;
 }
 
-// A fast byte read in the window is one test, one inb and one store of the state.
+// A fast byte read in the window is one bit test, one inb and one store of the state.
 inline uint32_t in(const char* name, uint32_t port, Width w) {
 #if defined(__x86_64__) || defined(__i386__)
   Caller& c = t_caller;
-  if (w == Width::byte && c.window.covers(port)) {
+  // Under the emulators that run the port tests each memory access costs more than a few
+  // register operations: the window is one load, the bit one more.
+  if (w == Width::byte && window_covers(c.window, port)) {
     c.state = State::ok;
     return io::inb(static_cast<uint16_t>(port));
   }
 #endif
-  return in_backend(name, port, w);
+  return in_backend(port, w, name);
 }
 
 // A traced process gets no window: its fast reads take the backend's own direct path, which
 // runs the same instruction and leaves the trace line to in_backend.
 void refresh_window(Library& lib) {
   Caller& c = t_caller;
-  c.window = c.fast && !lib.trace().on() ? lib.backend().direct() : Grant{};
+  c.window = c.fast && !lib.trace().on() ? lib.backend().direct() : nullptr;
 }
 
 State check_out(uint32_t port, Width w, uint32_t value) {
@@ -74,6 +70,7 @@ void out(const char* name, uint32_t port, Width w, uint32_t value) {
   Library& lib = Library::get();
   State s = check_out(port, w, value);
   if (!failed(s)) s = lib.backend().write(port, w, value, t_caller.fast);
+  if (failed(s)) notice_failure(name, port, s);
   t_caller.state = s;
   if (lib.trace().on()) lib.trace().line("%s(0x%x, 0x%x) = -", name, port, value);
 }
@@ -90,8 +87,9 @@ using RangeCall = State (Backend::*)(uint32_t, uint32_t);
 void range(const char* name, RangeCall call, uint32_t first, uint32_t last) {
   Library& lib = Library::get();
   State s = check_range(first, last);
-  t_caller.window = {};
+  t_caller.window = nullptr;
   if (!failed(s)) s = (lib.backend().*call)(first, last);
+  if (failed(s)) notice_failure(name, first, s);
   refresh_window(lib);
   t_caller.state = s;
   if (lib.trace().on()) lib.trace().line("%s(0x%x, 0x%x) = -", name, first, last);
@@ -136,9 +134,11 @@ void DisablePorts(uint32_t first, uint32_t last) {
   range("DisablePorts", &Backend::disable, first, last);
 }
 
+// An LPT number is a 16-bit value: the upper half of the argument is not part of it.
 uint32_t GetDallixAddress(uint32_t lpt) {
   Library& lib = Library::get();
-  Reading r = lpt >= 1 && lpt <= 3 ? lib.backend().lpt(lpt) : Reading{0, State::no_lpt};
+  uint32_t n = lpt & 0xFFFF;
+  Reading r = n >= 1 && n <= 3 ? lib.backend().lpt(n) : Reading{0, State::no_lpt};
   if (failed(r.state)) r.value = 0;
   t_caller.state = r.state;
   if (lib.trace().on()) lib.trace().line("GetDallixAddress(0x%x) = 0x%x", lpt, r.value);
@@ -153,10 +153,8 @@ uint32_t GetLastState(char* text) {
   const char* t = trevolo::text(s);
   if (text) std::memcpy(text, t, std::strlen(t) + 1);
   if (lib.trace().on()) {
-    if (text)
-      lib.trace().line("GetLastState(buf) = 0x%x \"%s\"", result, t);
-    else
-      lib.trace().line("GetLastState(null) = 0x%x", result);
+    if (text) lib.trace().line("GetLastState(buf) = 0x%x \"%s\"", result, t);
+    else lib.trace().line("GetLastState(null) = 0x%x", result);
   }
   return result;
 }

@@ -2,7 +2,6 @@
 // operations have already checked ports, ranges and values when they get here.
 #pragma once
 
-#include "grant.h"
 #include "state.h"
 
 #include <cstdint>
@@ -35,9 +34,10 @@ class Backend {
   virtual Reading nt() = 0;
   // The outcome of a call that reaches no device, such as switching fast mode.
   virtual State health() const { return State::ok; }
-  // The ports the calling thread may read with a bare instruction, without asking the backend:
-  // what fast mode reads directly. None where the backend has no such path.
-  virtual Grant direct() const { return {}; }
+  // The ports the calling thread may read with a bare instruction, without asking the backend
+  // (what fast mode reads directly), as the bits window_covers tests; null where the backend
+  // has no such path or the thread holds none.
+  virtual const uint64_t* direct() const { return nullptr; }
 };
 
 // Stands in when the configuration is unusable: every call fails with one state, so a program

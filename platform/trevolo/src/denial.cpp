@@ -1,8 +1,10 @@
 #include "denial.h"
 
-#include <cerrno>
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace trevolo {
 
@@ -23,9 +25,18 @@ bool lockdown_active(const std::string& path) {
   return n > 0 && lockdown_selected(std::string_view(buf, static_cast<size_t>(n)));
 }
 
-State denial(int err, const std::string& lockdown_path) {
+bool holds_rawio() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+  if (syscall(SYS_capget, &header, data) != 0) return false;
+  return data[CAP_SYS_RAWIO / 32].effective >> (CAP_SYS_RAWIO % 32) & 1;
+}
+
+State denial(int err, const std::string& lockdown_path, bool rawio) {
   switch (err) {
-    case EPERM: return lockdown_active(lockdown_path) ? State::lockdown : State::need_rawio;
+    case EPERM:
+      if (lockdown_active(lockdown_path)) return State::lockdown;
+      return rawio ? State::policy : State::need_rawio;
     case EACCES: return State::access_denied;
     case ENOSYS: return State::no_portio;
     case ENOENT:

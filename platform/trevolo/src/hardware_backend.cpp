@@ -1,13 +1,14 @@
 #include "hardware_backend.h"
 
+#include "caller.h"
 #include "denial.h"
-#include "grant.h"
 #include "lpt_table.h"
 #include "port_io.h"
+#include "port_set.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <sys/io.h>
@@ -16,21 +17,32 @@
 
 namespace trevolo {
 
-HardwareBackend::HardwareBackend(HostPaths paths) : paths_(std::move(paths)) {}
+HardwareBackend::HardwareBackend(HostPaths paths) : paths_(std::move(paths)) {
+  reader_.flags = O_RDONLY;
+  writer_.flags = O_WRONLY;
+}
 
 HardwareBackend::~HardwareBackend() {
-  if (int fd = fd_.load(); fd >= 0) close(fd);
+  for (PortFile* f : {&reader_, &writer_})
+    if (int fd = f->fd.load(); fd >= 0) close(fd);
 }
 
 // Linux, like the NT family, guards the ports; where a grant cannot work, EnablePorts says why.
 Reading HardwareBackend::nt() { return {1, State::ok}; }
 
+State HardwareBackend::refusal(int err) const { return denial(err, paths_.lockdown); }
+
 #ifdef TREVOLO_X86
 
 namespace {
 
-// Initial-exec: the fast path must not pay for a TLS look-up call.
-thread_local Grant t_grant __attribute__((tls_model("initial-exec")));
+// This thread's grants. The fast path reads the set through t_caller.window, which must not
+// outlive it: at the thread's end the window closes before the set goes.
+struct ThreadGrant {
+  PortSet set;
+  ~ThreadGrant() { t_caller.window = nullptr; }
+};
+thread_local ThreadGrant t_grant;
 
 uint32_t direct_in(uint32_t port, Width w) {
   auto p = static_cast<uint16_t>(port);
@@ -52,99 +64,120 @@ void direct_out(uint32_t port, Width w, uint32_t v) {
 
 // Revokes a one-access grant without touching the ports EnablePorts granted this thread.
 void release(uint32_t port, uint32_t n) {
-  const Grant& g = t_grant;
+  const PortSet& held = t_grant.set;
   uint32_t end = port + n;
-  if (g.count == 0 || end <= g.first || port >= g.end()) {
-    ioperm(port, n, 0);
-    return;
+  for (uint32_t p = port; p < end;) {
+    if (held.covers(p)) {
+      ++p;
+      continue;
+    }
+    uint32_t run = p;
+    while (run < end && !held.covers(run)) ++run;
+    ioperm(p, run - p, 0);
+    p = run;
   }
-  if (port < g.first) ioperm(port, g.first - port, 0);
-  if (end > g.end()) ioperm(g.end(), end - g.end(), 0);
+}
+
+// Refusals that only another process (or another kernel) could see differently.
+bool lasting(int err) {
+  return err == EACCES || err == EPERM || err == ENOENT || err == ENODEV || err == ENXIO;
 }
 
 }  // namespace
 
-int HardwareBackend::port_file(State& why) {
-  int fd = fd_.load(std::memory_order_acquire);
+int HardwareBackend::port_file(PortFile& f, int& err) {
+  int fd = f.fd.load(std::memory_order_acquire);
   if (fd >= 0) return fd;
-  fd = open(paths_.port.c_str(), O_RDWR | O_CLOEXEC);
+  if ((err = f.refused.load(std::memory_order_relaxed)) != 0) return -1;
+  fd = open(paths_.port.c_str(), f.flags | O_CLOEXEC);
   if (fd < 0) {
-    why = denial(errno, paths_.lockdown);
+    err = errno;
+    if (lasting(err)) f.refused.store(err, std::memory_order_relaxed);
     return -1;
   }
   int none = -1;
-  if (!fd_.compare_exchange_strong(none, fd, std::memory_order_acq_rel)) {
+  if (!f.fd.compare_exchange_strong(none, fd, std::memory_order_acq_rel)) {
     close(fd);  // another thread opened it first
     return none;
   }
   return fd;
 }
 
+// Without /dev/port a grant for the one access still works for a holder of CAP_SYS_RAWIO; a
+// kernel without ioperm leaves /dev/port's own refusal as the reason.
 Reading HardwareBackend::read_byte(uint32_t port) {
-  State why = State::ok;
-  int fd = port_file(why);
-  if (fd < 0) return {0xFF, why};
+  int err = 0;
+  int fd = port_file(reader_, err);
+  if (fd < 0) {
+    Reading r = read_granted(port, Width::byte);
+    if (r.state == State::no_portio) r.state = refusal(err);
+    return r;
+  }
   uint8_t b = 0;
   ssize_t n = pread(fd, &b, 1, static_cast<off_t>(port));
-  if (n != 1) return {0xFF, n < 0 ? denial(errno, paths_.lockdown) : State::port_failed};
+  if (n != 1) return {0xFF, n < 0 ? refusal(errno) : State::port_failed};
   return {b, State::ok};
 }
 
 State HardwareBackend::write_byte(uint32_t port, uint8_t v) {
-  State why = State::ok;
-  int fd = port_file(why);
-  if (fd < 0) return why;
+  int err = 0;
+  int fd = port_file(writer_, err);
+  if (fd < 0) {
+    State s = write_granted(port, Width::byte, v);
+    return s == State::no_portio ? refusal(err) : s;
+  }
   ssize_t n = pwrite(fd, &v, 1, static_cast<off_t>(port));
-  if (n != 1) return n < 0 ? denial(errno, paths_.lockdown) : State::port_failed;
+  if (n != 1) return n < 0 ? refusal(errno) : State::port_failed;
   return State::ok;
 }
 
-Reading HardwareBackend::read_wide(uint32_t port, Width w) {
+Reading HardwareBackend::read_granted(uint32_t port, Width w) {
   uint32_t n = bytes(w);
-  if (t_grant.covers(port, n)) return {direct_in(port, w), State::ok};
-  if (ioperm(port, n, 1) != 0) return {ones(w), denial(errno, paths_.lockdown)};
+  if (t_grant.set.covers(port, n)) return {direct_in(port, w), State::ok};
+  if (ioperm(port, n, 1) != 0) return {ones(w), refusal(errno)};
   uint32_t v = direct_in(port, w);
   release(port, n);
   return {v, State::ok};
 }
 
-State HardwareBackend::write_wide(uint32_t port, Width w, uint32_t v) {
+State HardwareBackend::write_granted(uint32_t port, Width w, uint32_t v) {
   uint32_t n = bytes(w);
-  if (t_grant.covers(port, n)) {
+  if (t_grant.set.covers(port, n)) {
     direct_out(port, w, v);
     return State::ok;
   }
-  if (ioperm(port, n, 1) != 0) return denial(errno, paths_.lockdown);
+  if (ioperm(port, n, 1) != 0) return refusal(errno);
   direct_out(port, w, v);
   release(port, n);
   return State::ok;
 }
 
 Reading HardwareBackend::read(uint32_t port, Width w, bool fast) {
-  if (fast && t_grant.covers(port, bytes(w))) [[likely]]
+  if (fast && t_grant.set.covers(port, bytes(w))) [[likely]]
     return {direct_in(port, w), State::ok};
-  return w == Width::byte ? read_byte(port) : read_wide(port, w);
+  return w == Width::byte ? read_byte(port) : read_granted(port, w);
 }
 
 State HardwareBackend::write(uint32_t port, Width w, uint32_t value, bool fast) {
-  if (fast && t_grant.covers(port, bytes(w))) {
+  if (fast && t_grant.set.covers(port, bytes(w))) {
     direct_out(port, w, value);
     return State::ok;
   }
   return w == Width::byte ? write_byte(port, static_cast<uint8_t>(value))
-                          : write_wide(port, w, value);
+                          : write_granted(port, w, value);
 }
 
 State HardwareBackend::enable(uint32_t first, uint32_t last) {
-  if (ioperm(first, last - first + 1, 1) != 0) return denial(errno, paths_.lockdown);
-  t_grant.add(first, last);
+  if (ioperm(first, last - first + 1, 1) != 0) return refusal(errno);
+  t_grant.set.add(first, last);
   return State::ok;
 }
 
+// A kernel without ioperm has granted nothing, so there is nothing to close.
 State HardwareBackend::disable(uint32_t first, uint32_t last) {
-  // Forget first: even if the revoke failed, the record must never exceed the kernel's grant.
-  t_grant.remove(first, last);
-  if (ioperm(first, last - first + 1, 0) != 0) return denial(errno, paths_.lockdown);
+  // Forget first: even if the revoke failed, the set must never exceed the kernel's grant.
+  t_grant.set.remove(first, last);
+  if (ioperm(first, last - first + 1, 0) != 0 && errno != ENOSYS) return refusal(errno);
   return State::ok;
 }
 
@@ -153,24 +186,24 @@ Reading HardwareBackend::lpt(uint32_t n) {
   return {a.base, a.state};
 }
 
-Grant HardwareBackend::direct() const { return t_grant; }
+const uint64_t* HardwareBackend::direct() const { return t_grant.set.bits(); }
 
 #else  // not x86: there are no I/O ports to reach
 
-int HardwareBackend::port_file(State& why) {
-  why = State::not_x86;
+int HardwareBackend::port_file(PortFile&, int& err) {
+  err = ENODEV;
   return -1;
 }
 Reading HardwareBackend::read_byte(uint32_t) { return {0xFF, State::not_x86}; }
 State HardwareBackend::write_byte(uint32_t, uint8_t) { return State::not_x86; }
-Reading HardwareBackend::read_wide(uint32_t, Width w) { return {ones(w), State::not_x86}; }
-State HardwareBackend::write_wide(uint32_t, Width, uint32_t) { return State::not_x86; }
+Reading HardwareBackend::read_granted(uint32_t, Width w) { return {ones(w), State::not_x86}; }
+State HardwareBackend::write_granted(uint32_t, Width, uint32_t) { return State::not_x86; }
 Reading HardwareBackend::read(uint32_t, Width w, bool) { return {ones(w), State::not_x86}; }
 State HardwareBackend::write(uint32_t, Width, uint32_t, bool) { return State::not_x86; }
 State HardwareBackend::enable(uint32_t, uint32_t) { return State::not_x86; }
-State HardwareBackend::disable(uint32_t, uint32_t) { return State::not_x86; }
+State HardwareBackend::disable(uint32_t, uint32_t) { return State::ok; }  // nothing was granted
 Reading HardwareBackend::lpt(uint32_t) { return {0, State::not_x86}; }
-Grant HardwareBackend::direct() const { return {}; }
+const uint64_t* HardwareBackend::direct() const { return nullptr; }
 
 #endif
 

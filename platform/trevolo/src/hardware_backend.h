@@ -1,10 +1,13 @@
 // The machine's own ports (TREVOLO_BACKEND=hardware, the default), Linux on x86.
 //
-// Normal mode lets the kernel perform or permit every access: a byte through one pread/pwrite
-// of /dev/port; a word or double word, which /dev/port would split into bytes, as one
-// instruction under an ioperm grant held for that access alone. Fast mode uses bare
-// instructions on the range EnablePorts granted to the calling thread, the normal path for
-// any other port. No instruction runs on a port the thread holds no grant for.
+// Normal mode lets the kernel perform or permit every access. A byte goes through one pread or
+// pwrite of /dev/port, opened read-only at the first read and write-only at the first write, so
+// each access asks the kernel for no more than it needs. Where /dev/port cannot be opened (its
+// mode, 0640 root:kmem on Debian, refuses a user who holds only the capability), and for every
+// word and double word (which /dev/port would split into bytes), the access is one instruction
+// under an ioperm grant held for that access alone. Fast mode uses bare instructions on the
+// ports EnablePorts granted the calling thread, the normal path for any other port. No
+// instruction runs on a port the thread holds no grant for.
 #pragma once
 
 #include "backend.h"
@@ -25,17 +28,26 @@ class HardwareBackend final : public Backend {
   State disable(uint32_t first, uint32_t last) override;
   Reading lpt(uint32_t n) override;
   Reading nt() override;
-  Grant direct() const override;
+  const uint64_t* direct() const override;
 
  private:
-  int port_file(State& why);
+  // /dev/port for one direction: opened on first use and kept; a refusal that cannot change
+  // while the process runs is kept too, so it is asked once.
+  struct PortFile {
+    int flags;
+    std::atomic<int> fd{-1};
+    std::atomic<int> refused{0};  // the errno of a lasting refusal, or 0
+  };
+  int port_file(PortFile& f, int& err);
   Reading read_byte(uint32_t port);
   State write_byte(uint32_t port, uint8_t v);
-  Reading read_wide(uint32_t port, Width w);
-  State write_wide(uint32_t port, Width w, uint32_t v);
+  Reading read_granted(uint32_t port, Width w);
+  State write_granted(uint32_t port, Width w, uint32_t v);
+  State refusal(int err) const;
 
   HostPaths paths_;
-  std::atomic<int> fd_{-1};  // /dev/port, opened on first use and kept
+  PortFile reader_{0};
+  PortFile writer_{1};
 };
 
 }  // namespace trevolo

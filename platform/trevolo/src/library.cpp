@@ -2,6 +2,7 @@
 
 #include "hardware_backend.h"
 #include "machine.h"
+#include "notice.h"
 #include "sim_backend.h"
 
 #include <cstdio>
@@ -11,7 +12,14 @@ namespace {
 
 // Configuration problems are reported once, here, and then by every call's state.
 std::unique_ptr<Backend> make_backend(const Config& c) {
-  if (c.backend.empty() || c.backend == "hardware") return std::make_unique<HardwareBackend>();
+  if (c.backend.empty() || c.backend == "hardware") {
+    // A machine file names a simulated machine: with the real one it is a mistake to point out.
+    if (!c.sim_config.empty())
+      notice(
+          "trevolo: TREVOLO_SIM_CONFIG is set, but the backend is the real ports (set "
+          "TREVOLO_BACKEND=sim to use the machine file); going on with the real ports");
+    return std::make_unique<HardwareBackend>();
+  }
   if (c.backend != "sim") {
     std::fprintf(stderr, "trevolo: TREVOLO_BACKEND=%s: expected hardware or sim\n",
                  c.backend.c_str());

@@ -1,12 +1,12 @@
 #include "lpt_table.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <string_view>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
 
 namespace trevolo {
 namespace {
@@ -87,18 +87,18 @@ std::vector<uint32_t> bios_order(std::vector<uint32_t> bases) {
   return bases;
 }
 
-// "None found" is success with no address; only when no source at all could be read is the
-// answer a failure, since then a present port would otherwise be reported absent.
+// The kernel's list first: with the parport driver loaded, it is the one source root and a
+// holder of the capability alike can read (the BIOS data area needs /dev/mem, closed to all
+// but root by its mode), so both get the same table. "None found" is success with no address;
+// only when no source at all could be read is the answer a failure, since then a present port
+// would otherwise be reported absent.
 LptAnswer look_up_lpt(const HostPaths& paths, uint32_t n) {
-  auto bios = read_bios_lpts(paths.mem);
-  bool bios_empty = bios && std::all_of(bios->begin(), bios->end(), [](uint32_t b) { return !b; });
-  if (bios && !bios_empty) return {(*bios)[n - 1], State::ok};
   ParportList list = read_parports(paths.parport);
-  switch (list.status) {
-    case ParportList::listed: return {n <= list.bases.size() ? list.bases[n - 1] : 0, State::ok};
-    case ParportList::missing: return bios ? LptAnswer{} : LptAnswer{0, State::lpt_failed};
-    default: return {0, State::lpt_failed};
-  }
+  if (list.status == ParportList::listed)
+    return {n <= list.bases.size() ? list.bases[n - 1] : 0, State::ok};
+  auto bios = read_bios_lpts(paths.mem);
+  if (bios) return {(*bios)[n - 1], State::ok};
+  return {0, State::lpt_failed};
 }
 
 }  // namespace trevolo

@@ -1,6 +1,6 @@
-// Where LPT1..3 are on this machine. The BIOS data area holds the numbering DOS and Windows
-// used; where it cannot be read, or is empty (UEFI), the kernel's parport list stands in,
-// renumbered in the BIOS's probing order since the kernel's own order differs.
+// Where LPT1..3 are on this machine. The kernel's parport list, where the driver is loaded,
+// renumbered in the BIOS's probing order (the numbering DOS and Windows used; the kernel's own
+// order differs); without it, the BIOS data area's table.
 #pragma once
 
 #include "host_paths.h"

@@ -1,11 +1,14 @@
 #include "machine.h"
 
+#include "cmos_clock.h"
+#include "outside_file.h"
+#include "port_space.h"
+
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
-#include <unistd.h>
 
 namespace trevolo {
 namespace {
@@ -44,8 +47,8 @@ std::optional<uint32_t> number(std::string_view w) {
 
 class LineParser {
  public:
-  LineParser(std::vector<std::string_view> w, Machine& m, std::array<bool, 4>& seen)
-      : w_(std::move(w)), m_(m), seen_(seen) {}
+  LineParser(std::vector<std::string_view> w, Machine& m, std::array<int, 4>& seen, int line)
+      : w_(std::move(w)), m_(m), seen_(seen), line_(line) {}
 
   // Returns the reason the line is wrong, or an empty text.
   std::string parse() {
@@ -78,7 +81,7 @@ class LineParser {
     auto n = number(w_[1]);
     if (!n || *n < 1 || *n > 3) return "LPT number must be 1, 2 or 3";
     if (seen_[*n - 1]) return "LPT" + std::to_string(*n) + " given twice";
-    seen_[*n - 1] = true;
+    seen_[*n - 1] = line_;
     Lpt& l = m_.lpts[*n - 1];
     if (w_[2] == "none") {
       l = {Lpt::absent, 0};
@@ -138,21 +141,62 @@ class LineParser {
     if (auto e = arity(2, 2, "family nt|9x"); !e.empty()) return e;
     if (w_[1] != "nt" && w_[1] != "9x") return "expected nt or 9x";
     if (seen_[3]) return "family given twice";
-    seen_[3] = true;
+    seen_[3] = line_;
     m_.nt = w_[1] == "nt";
     return "";
   }
 
   std::vector<std::string_view> w_;
   Machine& m_;
-  std::array<bool, 4>& seen_;  // LPT1..3, family
+  std::array<int, 4>& seen_;  // the line that gave LPT1..3 and the family, 0 for none
+  int line_;
 };
+
+struct Device {
+  std::string name;
+  uint32_t first, last;
+  int line;  // where the file placed it; 0 for the built-in devices
+};
+
+std::string hex(uint32_t v) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", v);
+  return text;
+}
+
+std::string span(const Device& d) {
+  return d.first == d.last ? hex(d.first) : hex(d.first) + "-" + hex(d.last);
+}
+
+// Two devices on one port would each answer for the other; the file is refused at the line
+// that placed the later of the two.
+void refuse_overlaps(const std::array<int, 4>& lines, ParsedMachine& out) {
+  std::vector<Device> devices{{"the CMOS", CmosClock::index_port, CmosClock::data_port, 0},
+                              {"the POST latch", PortSpace::post_port, PortSpace::post_port, 0}};
+  for (size_t i = 0; i < out.machine.lpts.size(); ++i) {
+    const Lpt& l = out.machine.lpts[i];
+    if (l.kind == Lpt::present)
+      devices.push_back({"LPT" + std::to_string(i + 1), l.base, l.base + 2, lines[i]});
+  }
+  for (size_t i = 0; i < devices.size(); ++i) {
+    for (size_t j = i + 1; j < devices.size(); ++j) {
+      const Device &a = devices[i], &b = devices[j];
+      if (a.last < b.first || b.last < a.first) continue;
+      const Device& later = a.line > b.line ? a : b;
+      const Device& earlier = &later == &a ? b : a;
+      out.error_line = later.line;
+      out.error = later.name + " at " + span(later) + " overlaps " + earlier.name + " at " +
+                  span(earlier);
+      return;
+    }
+  }
+}
 
 }  // namespace
 
 ParsedMachine parse_machine(std::string_view text) {
   ParsedMachine out;
-  std::array<bool, 4> seen{};
+  std::array<int, 4> seen{};
   int line_no = 0;
   while (!text.empty()) {
     size_t nl = text.find('\n');
@@ -161,37 +205,25 @@ ParsedMachine parse_machine(std::string_view text) {
     ++line_no;
     auto w = words(line);
     if (w.empty()) continue;
-    std::string why = LineParser(std::move(w), out.machine, seen).parse();
+    std::string why = LineParser(std::move(w), out.machine, seen, line_no).parse();
     if (!why.empty()) {
       out.error_line = line_no;
       out.error = why;
       return out;
     }
   }
+  refuse_overlaps(seen, out);
   return out;
 }
 
 ParsedMachine load_machine(const std::string& path) {
-  ParsedMachine out;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    out.error = std::strerror(errno);
+  FileText file = read_regular_file(path, kMaxMachineFileBytes, "a machine file");
+  if (!file.error.empty()) {
+    ParsedMachine out;
+    out.error = file.error;
     return out;
   }
-  std::string text;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fd, buf, sizeof buf)) != 0) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      out.error = std::strerror(errno);
-      close(fd);
-      return out;
-    }
-    text.append(buf, static_cast<size_t>(n));
-  }
-  close(fd);
-  return parse_machine(text);
+  return parse_machine(file.text);
 }
 
 std::string describe(const ParsedMachine& parsed, const std::string& path) {

@@ -27,7 +27,9 @@ inline uint32_t inl(uint16_t port) {
 }
 
 inline void outb(uint16_t port, uint8_t v) { asm volatile("outb %b0, %w1" : : "a"(v), "Nd"(port)); }
-inline void outw(uint16_t port, uint16_t v) { asm volatile("outw %w0, %w1" : : "a"(v), "Nd"(port)); }
+inline void outw(uint16_t port, uint16_t v) {
+  asm volatile("outw %w0, %w1" : : "a"(v), "Nd"(port));
+}
 inline void outl(uint16_t port, uint32_t v) { asm volatile("outl %0, %w1" : : "a"(v), "Nd"(port)); }
 
 }  // namespace trevolo::io

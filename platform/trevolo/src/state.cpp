@@ -14,6 +14,7 @@ constexpr const char* texts[] = {
     "Access denied",
     "Need CAP_SYS_RAWIO",
     "Kernel lockdown",
+    "Lockdown or kernel policy",
     "No port I/O in kernel",
     "No /dev/port",
     "Not an x86 machine",
@@ -35,5 +36,28 @@ static_assert(sizeof texts / sizeof texts[0] == static_cast<unsigned>(State::not
 }  // namespace
 
 const char* text(State s) { return texts[static_cast<unsigned>(s)]; }
+
+const char* next_step(State s) {
+  switch (s) {
+    case State::access_denied:
+      return "/dev/port's mode refused it and this kernel has no ioperm: run as root, or join "
+             "group kmem (reads, with the capability), or try TREVOLO_BACKEND=sim";
+    case State::need_rawio:
+      return "run as root, or give the program the capability (setcap cap_sys_rawio+ep "
+             "PROGRAM), or try TREVOLO_BACKEND=sim";
+    case State::lockdown:
+      return "the locked-down kernel refuses port access even to root: boot without lockdown "
+             "(or Secure Boot), or try TREVOLO_BACKEND=sim";
+    case State::policy:
+      return "the process holds CAP_SYS_RAWIO and was still refused: kernel lockdown (mount "
+             "securityfs to see it), a seccomp filter or a security module; try "
+             "TREVOLO_BACKEND=sim";
+    case State::no_portio:
+    case State::no_dev_port:
+    case State::not_x86:
+      return "this kernel or machine offers no port access: try TREVOLO_BACKEND=sim";
+    default: return nullptr;
+  }
+}
 
 }  // namespace trevolo

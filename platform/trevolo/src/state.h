@@ -14,6 +14,7 @@ enum class State : uint8_t {
   access_denied,
   need_rawio,
   lockdown,
+  policy,
   no_portio,
   no_dev_port,
   not_x86,
@@ -28,6 +29,10 @@ enum class State : uint8_t {
 inline constexpr unsigned max_text = 31;
 
 const char* text(State s);
+
+// What a user can do about a failure the machine or the kernel caused, for the one line the
+// library writes on standard error; null where the caller's own arguments were wrong.
+const char* next_step(State s);
 
 inline bool failed(State s) { return s != State::ok; }
 

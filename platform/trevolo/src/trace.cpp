@@ -1,20 +1,21 @@
 #include "trace.h"
 
+#include "outside_file.h"
+
+#include <unistd.h>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace trevolo {
 
 Trace::Trace(const std::string& path) {
   if (path.empty()) return;
-  fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  std::string why;
+  fd_ = open_trace_file(path, why);
   if (fd_ < 0)
     std::fprintf(stderr, "trevolo: %s: cannot open the trace file: %s\n", path.c_str(),
-                 std::strerror(errno));
+                 why.c_str());
 }
 
 Trace::~Trace() {

@@ -1,22 +1,15 @@
 // The button control: push and default push buttons, radio buttons and check boxes (plain or
-// drawn as push buttons with BS_PUSHLIKE), and the group box.
-//
-// On the grid a push button reads "[ Read ]", the default one "[>Read<]", and a push-like button
-// that is checked "[*BYTE*]" in the pressed tone; a radio button "(*) text", a check box
-// "[x] text". A group box is a frame with its text in the top line. A button paints its label's
-// row only: a rectangle of one and a half cells would otherwise reach into the next row, which
-// may hold its group box's frame.
+// drawn as push buttons with BS_PUSHLIKE), and the group box. The driver draws each its own way
+// (Canvas::PushButton, MarkButton, GroupBox).
 #include <string>
 
-#include "cell_box.h"
 #include "control_table.h"
 #include "controls.h"
 #include "notify.h"
+#include "win32/driver.h"
 
 namespace win32 {
 namespace {
-
-using controls::CellBox;
 
 enum class Kind { Push, DefPush, Radio, AutoRadio, Check, AutoCheck, GroupBox };
 
@@ -38,6 +31,16 @@ bool IsRadio(Kind k) { return k == Kind::Radio || k == Kind::AutoRadio; }
 bool IsCheck(Kind k) { return k == Kind::Check || k == Kind::AutoCheck; }
 bool Checkable(Kind k) { return IsRadio(k) || IsCheck(k); }
 bool IsAutoRadio(HWND hwnd) { return KindOf(controls::StyleOf(hwnd)) == Kind::AutoRadio; }
+
+// The label's place as DrawTextA names it; BS_CENTER is BS_LEFT and BS_RIGHT together.
+UINT AlignOf(DWORD style, UINT byDefault) {
+  switch (style & BS_CENTER) {
+    case BS_LEFT: return DT_LEFT;
+    case BS_RIGHT: return DT_RIGHT;
+    case BS_CENTER: return DT_CENTER;
+    default: return byDefault;
+  }
+}
 
 // Unchecks the other auto radio buttons of hwnd's group: from the WS_GROUP control at or before
 // it up to the next WS_GROUP control.
@@ -63,9 +66,6 @@ class Button {
   void Press(HWND hwnd, bool down);
   void Click(HWND hwnd);
   void Paint(HWND hwnd);
-  void PaintPushed(HWND hwnd, Canvas& canvas, const CellBox& box, DWORD style);
-  void PaintMarked(HWND hwnd, Canvas& canvas, const CellBox& box, Kind kind);
-  void PaintGroup(HWND hwnd, Canvas& canvas, const CellBox& box);
   LRESULT DlgCode(Kind kind) const;
 
   UINT check_ = BST_UNCHECKED;
@@ -100,7 +100,10 @@ LRESULT Button::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       controls::Repaint(hwnd);
       return result;
     }
-    case WM_SETFOCUS: focused_ = true; controls::Repaint(hwnd); return 0;
+    case WM_SETFOCUS:
+      focused_ = true;
+      controls::Repaint(hwnd);
+      return 0;
     case WM_KILLFOCUS:
       focused_ = false;
       spaceDown_ = false;
@@ -214,78 +217,26 @@ void Button::Paint(HWND hwnd) {
   HDC dc = BeginPaint(hwnd, &ps);
   if (dc) {
     Canvas& canvas = CanvasOf(dc);
-    CellBox box = CellBox::Of(hwnd);
+    RECT client{};
+    GetClientRect(hwnd, &client);
     DWORD style = controls::StyleOf(hwnd);
     Kind kind = KindOf(style);
+    std::string label = controls::WithoutPrefix(controls::TextOf(hwnd));
+    bool disabled = !IsWindowEnabled(hwnd);
     if (kind == Kind::GroupBox) {
-      PaintGroup(hwnd, canvas, box);
+      canvas.GroupBox(client, label, disabled);
     } else if (!Checkable(kind) || (style & BS_PUSHLIKE)) {
-      PaintPushed(hwnd, canvas, box, style);
+      bool checked = Checkable(kind) && check_ == BST_CHECKED;
+      ButtonLook look{pushed_ || checked, kind == Kind::DefPush,    checked, focused_,
+                      disabled,           AlignOf(style, DT_CENTER)};
+      canvas.PushButton(client, label, look);
     } else {
-      PaintMarked(hwnd, canvas, box, kind);
+      MarkLook look{IsRadio(kind) ? MarkKind::Radio : MarkKind::Check, check_, focused_, disabled,
+                    AlignOf(style, DT_LEFT)};
+      canvas.MarkButton(client, label, look);
     }
   }
   EndPaint(hwnd, &ps);
-}
-
-int AlignedCol(const CellBox& box, DWORD style, size_t width, bool centreByDefault) {
-  int room = box.cols - static_cast<int>(width);
-  if (room <= 0) return 0;
-  switch (style & BS_CENTER) {
-    case BS_LEFT: return 0;
-    case BS_RIGHT: return room;
-    case BS_CENTER: return room / 2;
-    default: return centreByDefault ? room / 2 : 0;
-  }
-}
-
-void Button::PaintPushed(HWND hwnd, Canvas& canvas, const CellBox& box, DWORD style) {
-  Kind kind = KindOf(style);
-  bool down = pushed_ || (Checkable(kind) && check_ == BST_CHECKED);
-  bool isDefault = kind == Kind::DefPush;
-  Tone tone = down ? Tone::ButtonPressed : isDefault ? Tone::ButtonDefault : Tone::Button;
-  if (!IsWindowEnabled(hwnd)) tone = Tone::Disabled;
-  const char* marks = (Checkable(kind) && check_ == BST_CHECKED) ? "**"
-                      : isDefault                                ? "><"
-                                                                 : "  ";
-  std::string label = std::string("[") + marks[0] + controls::WithoutPrefix(controls::TextOf(hwnd)) +
-                      marks[1] + "]";
-  int col = AlignedCol(box, style, label.size(), true);
-  int row = box.MiddleRow();
-  canvas.Fill(box.Cells(0, row, box.cols, 1), tone);
-  controls::DrawCut(canvas, box, col, row, label, tone);
-  if (focused_) {
-    int width = std::min(static_cast<int>(label.size()), box.cols - col);
-    canvas.FocusMark(box.Cells(col, row, width, 1));
-  }
-}
-
-void Button::PaintMarked(HWND hwnd, Canvas& canvas, const CellBox& box, Kind kind) {
-  std::string mark = IsRadio(kind) ? (check_ ? "(*) " : "( ) ")
-                                   : (check_ == BST_CHECKED ? "[x] "
-                                      : check_ ? "[-] "
-                                               : "[ ] ");
-  std::string label = mark + controls::WithoutPrefix(controls::TextOf(hwnd));
-  Tone tone = IsWindowEnabled(hwnd) ? Tone::Window : Tone::Disabled;
-  int col = AlignedCol(box, controls::StyleOf(hwnd), label.size(), false);
-  int row = box.MiddleRow();
-  canvas.Fill(box.Cells(0, row, box.cols, 1), Tone::Window);
-  controls::DrawCut(canvas, box, col, row, label, tone);
-  if (focused_) {
-    int width = std::min(static_cast<int>(label.size()), box.cols - col);
-    canvas.FocusMark(box.Cells(col, row, width, 1));
-  }
-}
-
-// The frame only: the group's buttons lie inside it and must not be painted over.
-void Button::PaintGroup(HWND hwnd, Canvas& canvas, const CellBox& box) {
-  if (box.rows >= 2 && box.cols >= 2) canvas.Frame(box.All(), FrameStyle::Single, Tone::Frame);
-  std::string text = controls::WithoutPrefix(controls::TextOf(hwnd));
-  if (text.empty()) return;
-  CellBox inner = box;
-  inner.cols = box.cols - 1;  // keep the frame's right corner
-  Tone tone = IsWindowEnabled(hwnd) ? Tone::Window : Tone::Disabled;
-  controls::DrawCut(canvas, inner, 1, 0, " " + text + " ", tone);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The window procedures of the standard controls; the window core registers their classes.
+// The window procedures of the standard controls; standard_controls.cpp registers their classes.
 #pragma once
 
 #include "win32/winuser.h"

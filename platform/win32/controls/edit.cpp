@@ -10,6 +10,7 @@
 #include "controls.h"
 #include "edit_buffer.h"
 #include "notify.h"
+#include "win32/driver.h"
 
 namespace win32 {
 namespace {
@@ -104,7 +105,7 @@ void Edit::ReplaceSel(HWND hwnd, std::string_view text) {
   EditBuffer::Limits limits;
   limits.chars = limit_;
   if (!(controls::StyleOf(hwnd) & ES_AUTOHSCROLL)) {
-    limits.width = static_cast<size_t>(CellBox::Of(hwnd).cols);
+    limits.width = static_cast<size_t>(controls::BoxOf(hwnd).cols);
   }
   EditBuffer::Change change = buffer_.Replace(text, limits);
   if (change.changed) Changed(hwnd);
@@ -128,9 +129,7 @@ void Edit::KeyDown(HWND hwnd, WPARAM vk) {
     case VK_LEFT:
       buffer_.MoveTo(buffer_.HasSelection() ? buffer_.SelStart() : caret ? caret - 1 : 0);
       break;
-    case VK_RIGHT:
-      buffer_.MoveTo(buffer_.HasSelection() ? buffer_.SelEnd() : caret + 1);
-      break;
+    case VK_RIGHT: buffer_.MoveTo(buffer_.HasSelection() ? buffer_.SelEnd() : caret + 1); break;
     case VK_HOME: buffer_.MoveTo(0); break;
     case VK_END: buffer_.MoveTo(buffer_.Text().size()); break;
     case VK_DELETE:
@@ -144,7 +143,7 @@ void Edit::KeyDown(HWND hwnd, WPARAM vk) {
 }
 
 void Edit::Click(HWND hwnd, int x) {
-  CellBox box = CellBox::Of(hwnd);
+  CellBox box = controls::BoxOf(hwnd);
   int col = std::max(0, box.ColAt(x));
   buffer_.MoveTo(offset_ + static_cast<size_t>(col));
   if (GetFocus() != hwnd) SetFocus(hwnd);
@@ -161,7 +160,7 @@ void Edit::Changed(HWND hwnd) {
 }
 
 void Edit::Moved(HWND hwnd) {
-  ScrollToCaret(CellBox::Of(hwnd).cols);
+  ScrollToCaret(controls::BoxOf(hwnd).cols);
   controls::Repaint(hwnd);
 }
 
@@ -183,25 +182,24 @@ void Edit::Paint(HWND hwnd) {
   HDC dc = BeginPaint(hwnd, &ps);
   if (dc) {
     Canvas& canvas = CanvasOf(dc);
-    CellBox box = CellBox::Of(hwnd);
-    DWORD style = controls::StyleOf(hwnd);
+    CellBox box = controls::BoxOf(hwnd);
     ScrollToCaret(box.cols);
-    Tone text = IsWindowEnabled(hwnd) ? Tone::Field : Tone::Disabled;
-    canvas.Fill(box.All(), Tone::Field);
-    int row = box.MiddleRow();
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    bool disabled = !IsWindowEnabled(hwnd);
+    canvas.FieldBackground(client, disabled);
     const std::string& all = buffer_.Text();
-    std::string_view shown = std::string_view(all).substr(std::min(offset_, all.size()));
-    controls::DrawCut(canvas, box, 0, row, shown, text);
-    if (focused_ || (style & ES_NOHIDESEL)) {
-      size_t from = std::max(buffer_.SelStart(), offset_);
-      size_t to = buffer_.SelEnd();
-      if (to > from) {
-        controls::DrawCut(canvas, box, static_cast<int>(from - offset_), row,
-                          std::string_view(all).substr(from, to - from), Tone::Selection);
-      }
-    }
+    size_t offset = std::min(offset_, all.size());
+    std::string_view shown = std::string_view(all).substr(offset);
+    EditLook look;
+    look.selFrom = std::max(buffer_.SelStart(), offset) - offset;
+    look.selTo = std::max(buffer_.SelEnd(), offset) - offset;
+    look.showSelection = focused_ || (controls::StyleOf(hwnd) & ES_NOHIDESEL);
+    look.disabled = disabled;
+    canvas.EditText(client, shown, look);
     if (focused_ && box.rows > 0) {
-      canvas.Caret(box.X(static_cast<int>(buffer_.Caret() - offset_)), box.Y(row));
+      POINT at = canvas.EditCaretAt(client, shown, buffer_.Caret() - offset_);
+      canvas.Caret(at.x, at.y);
     }
   }
   EndPaint(hwnd, &ps);

@@ -10,8 +10,9 @@
 #include "cell_box.h"
 #include "control_table.h"
 #include "controls.h"
-#include "line_store.h"
+#include "controls/line_store.h"
 #include "notify.h"
+#include "win32/driver.h"
 
 namespace win32 {
 namespace {
@@ -31,6 +32,10 @@ int CompareNoCase(std::string_view a, std::string_view b) {
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+bool Inside(const RECT& r, POINT p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -57,12 +62,16 @@ class ListBox {
   void Click(HWND hwnd, int x, int y);
   void ScrollBy(HWND hwnd, int lines);
   void ScrollBarClick(HWND hwnd, int row, const CellBox& box);
+  bool DriverBar(HWND hwnd, ScrollParts* parts) const;
+  void PartClick(HWND hwnd, POINT at, const ScrollParts& parts);
+  void Drag(HWND hwnd, int y);
   void EnsureVisible(HWND hwnd, int index);
   int PageRows(HWND hwnd) const;
   int MaxTop(int rows) const;
   bool ShowsBar(HWND hwnd, const CellBox& box) const;
+  bool BarFits(DWORD style, const CellBox& box) const;
+  ScrollLook BarLook(const CellBox& box) const;
   void Paint(HWND hwnd);
-  void PaintBar(Canvas& canvas, const CellBox& box);
   LRESULT OutOfMemory(HWND hwnd);
 
   int Count() const { return static_cast<int>(lines_.Count()); }
@@ -71,6 +80,12 @@ class ListBox {
   int selected_ = -1;
   int top_ = 0;
   bool focused_ = false;
+  // The cells as last painted: what the screen shows. Whatever changes them (a new size, a move of
+  // the list or of its parents) invalidates the whole list, so until the next paint they are
+  // either what is on screen or about to be painted over.
+  CellBox shown_;
+  bool dragging_ = false;  // the thumb is held
+  int grab_ = 0;           // where in the thumb it was taken, pixels from its top
 };
 
 LRESULT ListBox::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -91,6 +106,13 @@ LRESULT ListBox::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN: KeyDown(hwnd, wParam); return 0;
     case WM_CHAR: Char(hwnd, static_cast<char>(wParam)); return 0;
     case WM_LBUTTONDOWN: Click(hwnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_MOUSEMOVE:
+      if (dragging_) Drag(hwnd, GET_Y_LPARAM(lParam));
+      return 0;
+    case WM_LBUTTONUP:
+      if (dragging_) ReleaseCapture();
+      return 0;
+    case WM_CAPTURECHANGED: dragging_ = false; return 0;
     case WM_LBUTTONDBLCLK:
       Click(hwnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       if (selected_ >= 0 && (controls::StyleOf(hwnd) & LBS_NOTIFY)) {
@@ -154,13 +176,26 @@ LRESULT ListBox::Insert(HWND hwnd, INT index, const char* text) {
   if (index == -1) index = Count();
   if (index < 0 || index > Count()) return LB_ERR;
   if (Count() == 0x7FFFFFFF) return OutOfMemory(hwnd);
+  bool below = index >= top_ + shown_.rows;
+  DWORD style = below ? controls::StyleOf(hwnd) : 0;
+  bool barBefore = below && BarFits(style, shown_);
+  ScrollLook lookBefore = BarLook(shown_);
   try {
     lines_.Insert(static_cast<size_t>(index), text ? text : "");
   } catch (const std::bad_alloc&) {
     return OutOfMemory(hwnd);
   }
   if (selected_ >= index) ++selected_;
-  controls::Repaint(hwnd);
+  // A line below the rows in view changes no row: at most the scroll bar, which the driver
+  // redraws when its look changes (a cell look often draws the same column again).
+  if (!below || BarFits(style, shown_) != barBefore) {
+    controls::Repaint(hwnd);
+  } else if (barBefore && BarLook(shown_) != lookBefore) {
+    RECT bar = shown_.Cells(shown_.cols - 1, 0, 1, shown_.rows);
+    ScrollParts parts{};
+    if (DriverBar(hwnd, &parts)) bar = parts.bar;
+    InvalidateRect(hwnd, &bar, FALSE);
+  }
   return index;
 }
 
@@ -201,7 +236,7 @@ LRESULT ListBox::Find(INT start, const char* prefix) const {
   return LB_ERR;
 }
 
-int ListBox::PageRows(HWND hwnd) const { return std::max(1, CellBox::Of(hwnd).rows); }
+int ListBox::PageRows(HWND hwnd) const { return std::max(1, controls::BoxOf(hwnd).rows); }
 int ListBox::MaxTop(int rows) const { return std::max(0, Count() - rows); }
 
 LRESULT ListBox::SetTop(HWND hwnd, INT index) {
@@ -273,7 +308,13 @@ void ListBox::Char(HWND hwnd, char ch) {
 
 void ListBox::Click(HWND hwnd, int x, int y) {
   if (GetFocus() != hwnd) SetFocus(hwnd);
-  CellBox box = CellBox::Of(hwnd);
+  CellBox box = controls::BoxOf(hwnd);
+  ScrollParts parts{};
+  if (ShowsBar(hwnd, box) && DriverBar(hwnd, &parts)) {
+    POINT at{x, y};
+    if (Inside(parts.bar, at)) return PartClick(hwnd, at, parts);
+    if (x >= parts.bar.left) return;
+  }
   int col = box.ColAt(x), row = box.RowAt(y);
   if (row < 0 || row >= box.rows) return;
   if (ShowsBar(hwnd, box) && col >= box.cols - 1) {
@@ -299,51 +340,78 @@ void ListBox::ScrollBarClick(HWND hwnd, int row, const CellBox& box) {
   else ScrollBy(hwnd, row < box.rows / 2 ? -page : page);
 }
 
-bool ListBox::ShowsBar(HWND hwnd, const CellBox& box) const {
-  return (controls::StyleOf(hwnd) & WS_VSCROLL) && box.cols >= 2 && Count() > box.rows;
+bool ListBox::DriverBar(HWND hwnd, ScrollParts* parts) const {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  int rows = PageRows(hwnd);
+  return CurrentDriver().ScrollBarParts(hwnd, client, {top_, MaxTop(rows), rows}, parts);
 }
+
+// The arrows move a line, the track a page towards the click; the thumb is dragged.
+void ListBox::PartClick(HWND hwnd, POINT at, const ScrollParts& parts) {
+  int page = std::max(1, PageRows(hwnd) - 1);
+  if (Inside(parts.up, at)) return ScrollBy(hwnd, -1);
+  if (Inside(parts.down, at)) return ScrollBy(hwnd, 1);
+  if (Inside(parts.thumb, at)) {
+    dragging_ = true;
+    grab_ = at.y - parts.thumb.top;
+    SetCapture(hwnd);
+    return;
+  }
+  if (Inside(parts.track, at)) ScrollBy(hwnd, at.y < parts.thumb.top ? -page : page);
+}
+
+// The thumb's top follows the pointer along the track; the top line follows the thumb.
+void ListBox::Drag(HWND hwnd, int y) {
+  ScrollParts parts{};
+  if (!DriverBar(hwnd, &parts)) return;
+  int room = (parts.track.bottom - parts.track.top) - (parts.thumb.bottom - parts.thumb.top);
+  int max = MaxTop(PageRows(hwnd));
+  if (room <= 0 || max <= 0) return;
+  int along = std::clamp(y - grab_ - static_cast<int>(parts.track.top), 0, room);
+  ScrollBy(hwnd, static_cast<int>((static_cast<long long>(along) * max + room / 2) / room) - top_);
+}
+
+bool ListBox::ShowsBar(HWND hwnd, const CellBox& box) const {
+  return BarFits(controls::StyleOf(hwnd), box);
+}
+
+bool ListBox::BarFits(DWORD style, const CellBox& box) const {
+  return (style & WS_VSCROLL) && box.cols >= 2 && Count() > box.rows;
+}
+
+// What the scroll bar shows: where the view lies in the whole list.
+ScrollLook ListBox::BarLook(const CellBox& box) const { return {top_, MaxTop(box.rows), box.rows}; }
 
 void ListBox::Paint(HWND hwnd) {
   PAINTSTRUCT ps{};
   HDC dc = BeginPaint(hwnd, &ps);
   if (dc) {
     Canvas& canvas = CanvasOf(dc);
-    CellBox box = CellBox::Of(hwnd);
+    CellBox box = controls::BoxOf(hwnd);
+    shown_ = box;
     top_ = std::min(top_, MaxTop(std::max(1, box.rows)));
     bool bar = ShowsBar(hwnd, box);
+    ScrollParts parts{};
+    bool drawn = bar && DriverBar(hwnd, &parts);
     CellBox text = box;
-    if (bar) text.cols = box.cols - 1;
-    canvas.Fill(box.All(), Tone::Field);
-    Tone normal = IsWindowEnabled(hwnd) ? Tone::Field : Tone::Disabled;
-    for (int row = 0; row < box.rows && top_ + row < Count(); ++row) {
+    if (drawn) text.cols = std::max(0, static_cast<int>(parts.bar.left - box.left) / box.cell.cx);
+    else if (bar) text.cols = box.cols - 1;
+    bool disabled = !IsWindowEnabled(hwnd);
+    canvas.FieldBackground(box.All(), disabled);
+    int focusRow = focused_ ? (selected_ >= 0 ? selected_ : 0) - top_ : -1;
+    for (int row = 0; row < box.rows; ++row) {
       int index = top_ + row;
-      Tone tone = index == selected_ ? Tone::Selection : normal;
-      if (index == selected_) canvas.Fill(text.Cells(0, row, text.cols, 1), tone);
-      controls::DrawCut(canvas, text, 0, row, lines_.At(static_cast<size_t>(index)), tone);
+      if (index >= Count() && row != focusRow) break;
+      std::string_view line = index < Count() ? lines_.At(static_cast<size_t>(index)) : "";
+      RowLook look{index == selected_, row == focusRow, disabled};
+      canvas.ListRow(text.Cells(0, row, text.cols, 1), line, look);
     }
-    if (focused_) {
-      int row = (selected_ >= 0 ? selected_ : 0) - top_;
-      if (row >= 0 && row < box.rows) canvas.FocusMark(text.Cells(0, row, text.cols, 1));
+    if (bar) {
+      canvas.ScrollBar(drawn ? parts.bar : box.Cells(box.cols - 1, 0, 1, box.rows), BarLook(box));
     }
-    if (bar) PaintBar(canvas, box);
   }
   EndPaint(hwnd, &ps);
-}
-
-// Arrows at the ends of the column, a thumb where the view lies in the whole list.
-void ListBox::PaintBar(Canvas& canvas, const CellBox& box) {
-  int col = box.cols - 1;
-  int rows = box.rows;
-  int track = rows >= 3 ? rows - 2 : rows;
-  int first = rows >= 3 ? 1 : 0;
-  for (int r = 0; r < track; ++r) controls::DrawCut(canvas, box, col, first + r, "\u2591", Tone::Frame);
-  long long range = std::max(1, MaxTop(rows));
-  int thumb = static_cast<int>(static_cast<long long>(top_) * (track - 1) / range);
-  controls::DrawCut(canvas, box, col, first + thumb, "\u2588", Tone::Frame);
-  if (rows >= 3) {
-    controls::DrawCut(canvas, box, col, 0, "\u25b2", Tone::Frame);
-    controls::DrawCut(canvas, box, col, rows - 1, "\u25bc", Tone::Frame);
-  }
 }
 
 }  // namespace

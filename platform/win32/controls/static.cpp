@@ -1,6 +1,7 @@
-// The static control: a line of text, left, centred or right within the control, cut at its
-// right edge. It paints only the cells its text covers (and those its previous, longer text
-// covered): a label's rectangle may run under a neighbouring field, and the field stays whole.
+// The static control: lines of text, left, centred or right within the control, cut at its
+// right edge, measured and drawn by DrawTextA. It paints only what its text covers (and what its
+// previous, longer text covered): a label's rectangle may run under a neighbouring field, and the
+// field stays whole.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "control_table.h"
 #include "controls.h"
 #include "notify.h"
+#include "win32/driver.h"
 
 namespace win32 {
 namespace {
@@ -23,11 +25,8 @@ class Static {
  private:
   void Paint(HWND hwnd);
 
-  // Cells painted last time, per row, so that a shorter text clears what a longer one left.
-  int paintedFrom_ = 0;
-  int paintedTo_ = 0;
-  int paintedRow_ = 0;
-  int paintedRows_ = 0;
+  // What was painted last time, so that a shorter text clears what a longer one left.
+  RECT painted_{};
 };
 
 LRESULT Static::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -46,49 +45,65 @@ LRESULT Static::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-int AlignedCol(DWORD style, int cols, int width) {
-  int room = std::max(0, cols - width);
+bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+RECT Union(const RECT& a, const RECT& b) {
+  if (Empty(a)) return b;
+  if (Empty(b)) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+UINT AlignOf(DWORD style) {
   switch (style & SS_TYPEMASK) {
-    case SS_CENTER: return room / 2;
-    case SS_RIGHT: return room;
-    default: return 0;
+    case SS_CENTER: return DT_CENTER;
+    case SS_RIGHT: return DT_RIGHT;
+    default: return DT_LEFT;
   }
+}
+
+// Where a line of `width` pixels goes in `line`: aligned as the style says, but from the left
+// edge when it is wider than the control, so its start stays in view and its end is cut.
+int AlignedX(const RECT& line, int width, UINT align) {
+  int room = std::max(0, static_cast<int>(line.right - line.left) - width);
+  if (align == DT_RIGHT) return line.left + room;
+  if (align == DT_CENTER) return line.left + room / 2;
+  return line.left;
+}
+
+// One line in `room`, its background first; returns what it covered.
+RECT PaintLine(HDC dc, const RECT& room, std::string_view line, DWORD style) {
+  UINT format = DT_SINGLELINE | DT_LEFT | ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0);
+  RECT need = room;
+  DrawTextA(dc, line.data(), static_cast<int>(line.size()), &need, format | DT_CALCRECT);
+  int width = std::min(need.right - need.left, room.right - room.left);
+  RECT shown{AlignedX(room, width, AlignOf(style)), room.top, 0, room.bottom};
+  shown.right = shown.left + width;
+  CanvasOf(dc).Fill(shown, Tone::Window);
+  RECT into{shown.left, room.top, room.right, room.bottom};
+  DrawTextA(dc, line.data(), static_cast<int>(line.size()), &into, format);
+  return shown;
 }
 
 void Static::Paint(HWND hwnd) {
   PAINTSTRUCT ps{};
   HDC dc = BeginPaint(hwnd, &ps);
   if (dc) {
-    Canvas& canvas = CanvasOf(dc);
-    CellBox box = CellBox::Of(hwnd);
+    CellBox box = controls::BoxOf(hwnd);
     DWORD style = controls::StyleOf(hwnd);
     std::string text = controls::TextOf(hwnd);
-    if (!(style & SS_NOPREFIX)) text = controls::WithoutPrefix(text);
-    Tone tone = IsWindowEnabled(hwnd) ? Tone::Window : Tone::Disabled;
-
-    if (paintedTo_ > paintedFrom_) {
-      canvas.Fill(box.Cells(paintedFrom_, paintedRow_, paintedTo_ - paintedFrom_, paintedRows_),
-                  Tone::Window);
-    }
-    int first = box.TopRow();
-    int from = box.cols, to = 0, row = first;
+    if (!IsWindowEnabled(hwnd)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    if (!Empty(painted_)) CanvasOf(dc).Fill(painted_, Tone::Window);
+    RECT painted{};
     std::string_view rest = text;
-    for (; row < box.rows && !rest.empty(); ++row) {
+    for (int row = box.TopRow(); row < box.rows && !rest.empty(); ++row) {
       size_t end = rest.find('\n');
       std::string_view line = rest.substr(0, end);
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      int width = std::min(static_cast<int>(line.size()), box.cols);
-      int col = AlignedCol(style, box.cols, width);
-      canvas.Fill(box.Cells(col, row, width, 1), Tone::Window);
-      controls::DrawCut(canvas, box, col, row, line, tone);
-      from = std::min(from, col);
-      to = std::max(to, col + width);
+      painted = Union(painted, PaintLine(dc, box.Cells(0, row, box.cols, 1), line, style));
       rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
     }
-    paintedFrom_ = std::min(from, to);
-    paintedTo_ = to;
-    paintedRow_ = first;
-    paintedRows_ = row - first;
+    painted_ = painted;
   }
   EndPaint(hwnd, &ps);
 }

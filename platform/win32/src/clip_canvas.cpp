@@ -35,12 +35,6 @@ void ClipCanvas::Frame(const RECT& rect, FrameStyle style, Tone tone) {
   End();
 }
 
-void ClipCanvas::Edge(const RECT& rect, bool sunken) {
-  if (!Begin()) return;
-  base_->Edge(Place(rect), sunken);
-  End();
-}
-
 void ClipCanvas::FocusMark(const RECT& rect) {
   if (!Begin()) return;
   base_->FocusMark(Place(rect));
@@ -63,6 +57,52 @@ void ClipCanvas::HideCaret() {
     base_->HideCaret();
     Ui().caretOwner = nullptr;
   }
+}
+
+SIZE ClipCanvas::MeasureText(std::string_view text) {
+  return base_ ? base_->MeasureText(text) : Canvas::MeasureText(text);
+}
+
+void ClipCanvas::PushButton(const RECT& rect, std::string_view label, const ButtonLook& look) {
+  Clipped([&](Canvas& c) { c.PushButton(Place(rect), label, look); });
+}
+
+void ClipCanvas::MarkButton(const RECT& rect, std::string_view label, const MarkLook& look) {
+  Clipped([&](Canvas& c) { c.MarkButton(Place(rect), label, look); });
+}
+
+void ClipCanvas::GroupBox(const RECT& rect, std::string_view caption, bool disabled) {
+  Clipped([&](Canvas& c) { c.GroupBox(Place(rect), caption, disabled); });
+}
+
+void ClipCanvas::FieldBackground(const RECT& rect, bool disabled) {
+  Clipped([&](Canvas& c) { c.FieldBackground(Place(rect), disabled); });
+}
+
+void ClipCanvas::EditText(const RECT& rect, std::string_view shown, const EditLook& look) {
+  Clipped([&](Canvas& c) { c.EditText(Place(rect), shown, look); });
+}
+
+POINT ClipCanvas::EditCaretAt(const RECT& rect, std::string_view shown, size_t at) {
+  if (!base_) return Canvas::EditCaretAt(rect, shown, at);
+  POINT p = base_->EditCaretAt(Place(rect), shown, at);
+  return {p.x - origin_.x, p.y - origin_.y};
+}
+
+void ClipCanvas::ListRow(const RECT& rect, std::string_view text, const RowLook& look) {
+  Clipped([&](Canvas& c) { c.ListRow(Place(rect), text, look); });
+}
+
+void ClipCanvas::ScrollBar(const RECT& rect, const ScrollLook& look) {
+  Clipped([&](Canvas& c) { c.ScrollBar(Place(rect), look); });
+}
+
+void ClipCanvas::WindowFrame(const RECT& rect, std::string_view title, const FrameLook& look) {
+  Clipped([&](Canvas& c) { c.WindowFrame(Place(rect), title, look); });
+}
+
+void ClipCanvas::StopIcon(int x, int y) {
+  Clipped([&](Canvas& c) { c.StopIcon(x + origin_.x, y + origin_.y); });
 }
 
 void ClipCanvas::SetClip(const RECT& clip) {

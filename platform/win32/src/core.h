@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "rect.h"
 #include "win32/driver.h"
 #include "window.h"
 
@@ -29,14 +30,16 @@ UiState& Ui();
 
 // ---- Classes ----
 std::shared_ptr<const WindowClass> FindClass(LPCSTR name);
+std::shared_ptr<WindowClass> DesktopClass();
 extern const char kDialogClassName[];
 
+// ---- Relations ----
+HWND& DesktopHandle();                     // null until the desktop window is made
+bool IsDesktop(HWND hwnd);                 // without making the desktop
+HWND RootOf(HWND hwnd);                    // GetAncestor's GA_ROOT, without making the desktop
+void NotifyParent(HWND hwnd, UINT event);  // WM_PARENTNOTIFY
+
 // ---- Geometry ----
-bool Empty(const RECT& r);
-RECT Intersect(const RECT& a, const RECT& b);
-RECT Union(const RECT& a, const RECT& b);
-bool Contains(const RECT& r, POINT p);
-RECT Offset(RECT r, int dx, int dy);
 POINT ClientOrigin(const Window& w);  // screen position of the client area's top left
 RECT ScreenWindowRect(const Window& w);
 RECT ScreenClientRect(const Window& w);
@@ -48,13 +51,17 @@ bool HasFrame(DWORD style, DWORD exStyle);
 // The first cell of a character grid whose centre lies at or after px.
 int CellStart(int px, int cellSize);
 int MulDivRound(int value, int numerator, int denominator);
+
+// ---- Positioning ----
 bool SetPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 // A window's rectangle with its position in -32768..32767 and its size in 0..32767, as Windows
 // keeps them; so no sum of window coordinates overflows.
 RECT PlacedRect(int x, int y, int cx, int cy);
 
 // ---- Painting ----
-std::vector<HWND> PaintOrder();
+const std::vector<HWND>& PaintOrder();
+HDC NewDc(Canvas* screen, POINT origin, const RECT& clip, HWND hwnd);
+void FreeDc(HDC dc);
 void InvalidateWhole(HWND hwnd);  // client and frame, with everything drawn over it
 void Expose(const RECT& screen);  // something left this area of the screen
 void PaintAll();
@@ -62,6 +69,8 @@ Canvas& WindowCanvas(HWND hwnd);  // for the non-client painter: window coordina
 void ReleaseWindowCanvas();
 
 // ---- Focus and activation ----
+HWND Activate(HWND hwnd, bool moveFocus);  // a top-level window, or null; returns the one before
+HWND ChangeFocus(HWND hwnd);               // returns the window that had the focus
 void ActivateOther(HWND leaving);
 void FocusLeaving(HWND hwnd);  // hwnd (or a descendant) is being hidden, disabled or destroyed
 
@@ -78,7 +87,9 @@ void DialogFocus(HWND control);  // focus moved by the keyboard: select an edit'
 void RecordDialogFocus(HWND control);
 
 // ---- Messages ----
-void ServiceWakeRequests();
+bool TakeMessage(MSG* out, HWND filter, UINT min, UINT max, bool remove);
+void DrainWakePipe();
+int CloseRequests();  // close requests made by signals so far
 void PostKey(HWND target, UINT message, WPARAM vk, LPARAM lParam, bool shift, bool ctrl, bool alt,
              bool front);
 

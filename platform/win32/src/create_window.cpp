@@ -1,6 +1,4 @@
-// Creating and destroying windows, in the order of messages Windows documents.
-#include <algorithm>
-
+// Creating windows, in the order of messages Windows documents.
 #include "core.h"
 
 namespace win32::core {
@@ -24,20 +22,6 @@ RECT InitialRect(DWORD style, int x, int y, int cx, int cy) {
   return PlacedRect(x, y, cx, cy);
 }
 
-void Link(Window& w) {
-  if (Window* parent = Peek(w.parent)) {
-    parent->children.push_back(w.handle);  // children go to the bottom: z-order is creation order
-  } else {
-    TopLevels().insert(TopLevels().begin(), w.handle);
-  }
-}
-
-void Unlink(const Window& w) {
-  std::vector<HWND>* siblings = SiblingsOf(w);
-  if (!siblings) return;
-  siblings->erase(std::remove(siblings->begin(), siblings->end(), w.handle), siblings->end());
-}
-
 void SendSizeAndMove(HWND hwnd) {
   Window* w = Peek(hwnd);
   if (!w) return;
@@ -49,54 +33,10 @@ void SendSizeAndMove(HWND hwnd) {
                MAKELPARAM(w->rect.left + w->insets.left, w->rect.top + w->insets.top));
 }
 
-void NotifyParent(HWND hwnd, UINT event) {
-  Window* w = Peek(hwnd);
-  if (!w || !(w->style & WS_CHILD) || (w->exStyle & WS_EX_NOPARENTNOTIFY) || !w->parent) return;
-  SendMessageA(w->parent, WM_PARENTNOTIFY, MAKEWPARAM(event, static_cast<WORD>(w->id)),
-               reinterpret_cast<LPARAM>(hwnd));
-}
-
-// WM_NCDESTROY goes to the children before their parent; then the handles die.
-void Free(HWND hwnd) {
-  Window* w = Peek(hwnd);
-  if (!w) return;
-  std::vector<HWND> children = w->children;
-  for (HWND c : children) Free(c);
-  SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
-  if (!(w = Peek(hwnd))) return;
-  UiState& ui = Ui();
-  if (ui.focus == hwnd) ui.focus = nullptr;
-  if (ui.active == hwnd) ui.active = nullptr;
-  if (ui.capture == hwnd) ui.capture = nullptr;
-  if (ui.caretOwner == hwnd) ui.caretOwner = nullptr;
-  Unlink(*w);
-  RemoveWindow(hwnd);
-}
-
-// WM_DESTROY goes to the parent before its children.
-void SendDestroy(HWND hwnd) {
-  Window* w = Peek(hwnd);
-  if (!w) return;
-  w->destroying = true;
-  if (Ui().active == hwnd) ActivateOther(hwnd);
-  SendMessageA(hwnd, WM_DESTROY, 0, 0);
-  if (!(w = Peek(hwnd))) return;
-  std::vector<HWND> children = w->children;
-  for (HWND c : children) SendDestroy(c);
-}
-
-void DestroyOwned(HWND owner) {
-  std::vector<HWND> tops = TopLevels();
-  for (HWND top : tops) {
-    Window* w = Peek(top);
-    if (w && w->owner == owner && !w->destroying) DestroyWindow(top);
-  }
-}
-
 HWND CreateFailed(HWND hwnd) {
   Window* w = Peek(hwnd);
   if (w) {
-    Unlink(*w);
+    UnlinkWindow(*w);
     RemoveWindow(hwnd);
   }
   return nullptr;
@@ -143,20 +83,11 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  Link(*Peek(hwnd));
+  LinkWindow(*Peek(hwnd));
 
-  CREATESTRUCTA cs{param,
-                   instance,
-                   menuOrId,
-                   parent,
-                   height,
-                   width,
-                   y,
-                   x,
-                   static_cast<LONG>(style),
-                   windowName,
-                   className,
-                   exStyle};
+  CREATESTRUCTA cs{
+      param,      instance,  menuOrId, parent, height, width, y, x, static_cast<LONG>(style),
+      windowName, className, exStyle};
   if (!SendMessageA(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
     if (Peek(hwnd)) SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
     return CreateFailed(hwnd);
@@ -177,28 +108,4 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   if (!Peek(hwnd)) return nullptr;
   if (style & WS_VISIBLE) ShowWindow(hwnd, SW_SHOW);
   return Peek(hwnd) ? hwnd : nullptr;
-}
-
-BOOL DestroyWindow(HWND hwnd) {
-  Window* w = Lookup(hwnd);
-  if (!w) return FALSE;
-  if (w->destroying) return TRUE;
-  bool child = w->style & WS_CHILD;
-  if (child) NotifyParent(hwnd, WM_DESTROY);
-  if (!(w = Peek(hwnd)) || w->destroying) return TRUE;
-  if (w->style & WS_VISIBLE) {
-    if (child) {
-      ShowWindow(hwnd, SW_HIDE);
-    } else {
-      SetPosition(hwnd, nullptr, 0, 0, 0, 0,
-                  SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-    }
-  }
-  if (!(w = Peek(hwnd)) || w->destroying) return TRUE;
-  if (!child) DestroyOwned(hwnd);
-  if (!Peek(hwnd)) return TRUE;
-  FocusLeaving(hwnd);
-  SendDestroy(hwnd);
-  Free(hwnd);
-  return TRUE;
 }

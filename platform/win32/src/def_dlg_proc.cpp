@@ -1,5 +1,6 @@
 // The default dialog procedure: calls the DLGPROC, then does what a dialog does by default
-// (Wine's defdlg): DWLP_* storage, the default button, focus kept across deactivation.
+// (DefDlgProc as Windows documents it): DWLP_* storage, the default button, focus kept across
+// deactivation.
 #include "core.h"
 
 namespace win32::core {
@@ -23,7 +24,8 @@ void SetDefId(HWND dialog, DialogState& state, WORD id) {
   HWND old = GetDlgItem(dialog, oldId);
   if (!old || !(CodeOf(old) & DLGC_DEFPUSHBUTTON)) old = FindDefaultButton(dialog);
   if (old && old != next) SendMessageA(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-  if (next && (code & DLGC_UNDEFPUSHBUTTON)) SendMessageA(next, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+  if (next && (code & DLGC_UNDEFPUSHBUTTON))
+    SendMessageA(next, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
 }
 
 // The focused push button looks like the default one; elsewhere the dialog's default does.
@@ -37,7 +39,8 @@ void SetDefaultButtonLook(HWND dialog, const DialogState& state, HWND focus) {
     if (!(code & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON))) next = nullptr;
   }
   if (old && old != next) SendMessageA(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-  if (next && (code & DLGC_UNDEFPUSHBUTTON)) SendMessageA(next, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+  if (next && (code & DLGC_UNDEFPUSHBUTTON))
+    SendMessageA(next, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
 }
 
 LRESULT GetDefId(HWND dialog, const DialogState& state) {
@@ -133,19 +136,6 @@ bool DirectResult(UINT msg) {
 
 }  // namespace
 
-void DialogFocus(HWND control) {
-  if (SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
-    SendMessageA(control, EM_SETSEL, 0, -1);
-  SetFocus(control);
-}
-
-void RecordDialogFocus(HWND control) {
-  Window* w = Peek(control);
-  for (Window* p = w ? Peek(w->parent) : nullptr; p; p = Peek(p->parent)) {
-    if (p->dialog) p->dialog->focus = control;
-  }
-}
-
 }  // namespace win32::core
 
 using namespace win32;
@@ -156,7 +146,8 @@ LRESULT DefDlgProcA(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!w) return 0;
   bool hasExtra = w->extra.size() >= DWLP_USER;
   if (hasExtra) SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 0);
-  auto proc = hasExtra ? reinterpret_cast<DLGPROC>(GetWindowLongPtrA(dialog, DWLP_DLGPROC)) : nullptr;
+  auto proc = hasExtra ? reinterpret_cast<DLGPROC>(GetWindowLongPtrA(dialog, DWLP_DLGPROC))
+                       : nullptr;
   INT_PTR result = proc ? proc(dialog, msg, wParam, lParam) : 0;
   if (!IsWindow(dialog)) return result;
   if (!result) {

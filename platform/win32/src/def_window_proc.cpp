@@ -6,6 +6,8 @@
 namespace win32::core {
 namespace {
 
+constexpr LPARAM kAltHeld = LPARAM{1} << 29;  // a key message's context code
+
 LRESULT GetText(const Window& w, WPARAM count, LPARAM buffer) {
   auto* out = reinterpret_cast<char*>(buffer);
   if (!out || count == 0) return 0;
@@ -67,7 +69,7 @@ LRESULT SetIcon(Window& w, WPARAM which, LPARAM icon) {
 }
 
 LRESULT SysCommand(HWND hwnd, WPARAM command) {
-  switch (command & 0xFFF0) {
+  switch (command & 0xFFF0) {  // Windows keeps the low four bits for itself
     case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); break;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
@@ -92,8 +94,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case WM_NCCALCSIZE: return CalcSize(*w, lParam);
-    case WM_NCHITTEST:
-      return FrameHitTest(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCHITTEST: return FrameHitTest(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCPAINT: PaintFrame(hwnd); return 0;
     case WM_NCACTIVATE:
       if (HasFrame(w->style, w->exStyle) && IsShown(*w)) w->ncDirty = true;
@@ -109,8 +110,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND: return SysCommand(hwnd, wParam);
     case WM_SYSKEYDOWN:
-      if (wParam == VK_F4 && (lParam & (1L << 29)))
-        PostMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+      if (wParam == VK_F4 && (lParam & kAltHeld))
+        PostMessageA(RootOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE)) SetFocus(hwnd);

@@ -9,8 +9,12 @@ constexpr WORD kNoDefault = 0;
 
 SIZE BaseUnits() { return CurrentDriver().DialogBaseUnits(); }
 
-int UnitsToX(int x) { return MulDivRound(x, BaseUnits().cx, 4); }
-int UnitsToY(int y) { return MulDivRound(y, BaseUnits().cy, 8); }
+// A dialog unit is a quarter of the base width across and an eighth of the base height down.
+constexpr int kUnitsPerBaseX = 4;
+constexpr int kUnitsPerBaseY = 8;
+
+int UnitsToX(int x) { return MulDivRound(x, BaseUnits().cx, kUnitsPerBaseX); }
+int UnitsToY(int y) { return MulDivRound(y, BaseUnits().cy, kUnitsPerBaseY); }
 
 // One opaque font handle per template font; nothing is drawn with it, but WM_GETFONT returns it.
 HFONT FontFor(const DialogTemplate& t) {
@@ -70,8 +74,8 @@ bool CreateItems(HWND dialog, const DialogTemplate& t, HINSTANCE instance, HFONT
 
 void InitialFocus(HWND dialog, const DialogTemplate& t, LPARAM param) {
   HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
-  LRESULT wantsDefault =
-      SendMessageA(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
+  LRESULT wantsDefault = SendMessageA(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first),
+                                      param);
   if (!wantsDefault || !IsWindow(dialog)) return;
   if ((t.style & DS_CONTROL) && !(t.style & WS_VISIBLE)) return;
   // WM_INITDIALOG may have changed the controls, so look again.
@@ -82,13 +86,8 @@ void InitialFocus(HWND dialog, const DialogTemplate& t, LPARAM param) {
 
 }  // namespace
 
-DialogState* DialogOf(HWND hwnd) {
-  Window* w = Peek(hwnd);
-  return w ? w->dialog.get() : nullptr;
-}
-
-HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate* t, HWND owner,
-                              DLGPROC proc, LPARAM param, bool modal) {
+HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate* t, HWND owner, DLGPROC proc,
+                              LPARAM param, bool modal) {
   if (!t || (t->itemCount && !t->items)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -108,8 +107,8 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate* t, HWND 
   POINT pos = Place(placed, owner, size, adjusted);
 
   HWND dialog = CreateWindowExA(exStyle, t->className ? t->className : WC_DIALOG, t->caption,
-                                style & ~WS_VISIBLE, pos.x, pos.y, size.cx, size.cy, owner,
-                                nullptr, instance, nullptr);
+                                style & ~WS_VISIBLE, pos.x, pos.y, size.cx, size.cy, owner, nullptr,
+                                instance, nullptr);
   if (!dialog) return nullptr;
   Peek(dialog)->dialog = std::make_unique<DialogState>();
   DialogOf(dialog)->modal = modal;
@@ -230,62 +229,4 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect) {
 LONG GetDialogBaseUnits() {
   SIZE base = BaseUnits();
   return MAKELONG(base.cx, base.cy);
-}
-
-HWND GetDlgItem(HWND dialog, int id) {
-  Window* w = Lookup(dialog);
-  if (!w) return nullptr;
-  for (HWND c : w->children) {
-    Window* child = Peek(c);
-    if (child && static_cast<int>(child->id) == id) return c;
-  }
-  SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
-  return nullptr;
-}
-
-int GetDlgCtrlID(HWND hwnd) {
-  Window* w = Lookup(hwnd);
-  return w && (w->style & WS_CHILD) ? static_cast<int>(w->id) : 0;
-}
-
-// maxCount counts the terminator: 8 gives at most seven characters.
-UINT GetDlgItemTextA(HWND dialog, int id, LPSTR buffer, int maxCount) {
-  if (buffer && maxCount > 0) buffer[0] = '\0';
-  HWND item = GetDlgItem(dialog, id);
-  if (!item) return 0;
-  return static_cast<UINT>(GetWindowTextA(item, buffer, maxCount));
-}
-
-BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text) {
-  HWND item = GetDlgItem(dialog, id);
-  return item ? SetWindowTextA(item, text) : FALSE;
-}
-
-UINT IsDlgButtonChecked(HWND dialog, int id) {
-  return static_cast<UINT>(SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0));
-}
-
-BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
-  HWND item = GetDlgItem(dialog, id);
-  if (!item) return FALSE;
-  SendMessageA(item, BM_SETCHECK, check, 0);
-  return TRUE;
-}
-
-// As Windows: every button from firstId to lastId is unchecked except checkId.
-BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId) {
-  Window* w = Lookup(dialog);
-  if (!w) return FALSE;
-  std::vector<HWND> children = w->children;
-  for (HWND c : children) {
-    int id = GetDlgCtrlID(c);
-    if (id < firstId || id > lastId) continue;
-    SendMessageA(c, BM_SETCHECK, id == checkId ? BST_CHECKED : BST_UNCHECKED, 0);
-  }
-  return TRUE;
-}
-
-LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM lParam) {
-  HWND item = GetDlgItem(dialog, id);
-  return item ? SendMessageA(item, msg, wParam, lParam) : 0;
 }

@@ -54,11 +54,16 @@ void Enter(HWND dialog) {
   Command(dialog, IDOK, GetDlgItem(dialog, IDOK));
 }
 
+// The walk through a group ends when it comes back to where it started; one that cannot (the
+// control it started from hidden among labels only) stops after more steps than any dialog has
+// controls.
+constexpr int kMaxGroupSteps = 4096;
+
 // Arrows move within the group; labels and group boxes never take the focus. An automatic
 // radio button is clicked as the focus reaches it.
 void MoveInGroup(HWND dialog, HWND from, bool previous, const MSG* msg) {
   HWND next = from;
-  for (int guard = 0; guard < 4096; ++guard) {
+  for (int step = 0; step < kMaxGroupSteps; ++step) {
     next = GetNextDlgGroupItem(dialog, next, previous);
     if (!next || next == from) return;
     LRESULT code = CodeOf(next, msg);
@@ -81,7 +86,7 @@ bool KeyDown(HWND dialog, MSG* msg) {
   switch (msg->wParam) {
     case VK_TAB:
       if (code & DLGC_WANTTAB) return false;
-      SendMessageA(dialog, WM_NEXTDLGCTL, (GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0, 0);
+      SendMessageA(dialog, WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0 ? 1 : 0, 0);  // high bit: down
       return true;
     case VK_LEFT:
     case VK_RIGHT:
@@ -90,12 +95,8 @@ bool KeyDown(HWND dialog, MSG* msg) {
       if (code & DLGC_WANTARROWS) return false;
       MoveInGroup(dialog, msg->hwnd, msg->wParam == VK_LEFT || msg->wParam == VK_UP, msg);
       return true;
-    case VK_ESCAPE:
-      Command(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL));
-      return true;
-    case VK_RETURN:
-      Enter(dialog);
-      return true;
+    case VK_ESCAPE: Command(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL)); return true;
+    case VK_RETURN: Enter(dialog); return true;
     default: return false;
   }
 }
@@ -140,7 +141,8 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
   Window* parent = Peek(Peek(control)->parent);
   const std::vector<HWND>& siblings = parent->children;
   int n = static_cast<int>(siblings.size());
-  int at = static_cast<int>(std::find(siblings.begin(), siblings.end(), control) - siblings.begin());
+  int at = static_cast<int>(std::find(siblings.begin(), siblings.end(), control) -
+                            siblings.begin());
   auto groupStart = [&](int i) { return (GetWindowLongA(siblings[i], GWL_STYLE) & WS_GROUP) != 0; };
   int first = at;
   while (first > 0 && !groupStart(first)) --first;

@@ -93,6 +93,7 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }
-  loaded.push_back({data, size, std::make_unique<std::vector<win32::IconImage>>(std::move(images))});
+  loaded.push_back(
+      {data, size, std::make_unique<std::vector<win32::IconImage>>(std::move(images))});
   return reinterpret_cast<HICON>(loaded.size());
 }

@@ -73,9 +73,11 @@ void InputMouse(UINT message, POINT screen, int wheelDelta) {
     PostMessageA(target, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<short>(wheelDelta)), screenPos);
     return;
   }
-  LRESULT hit = GetCapture() == target ? HTCLIENT : SendMessageA(target, WM_NCHITTEST, 0, screenPos);
+  LRESULT hit = GetCapture() == target ? HTCLIENT
+                                       : SendMessageA(target, WM_NCHITTEST, 0, screenPos);
   if (hit != HTCLIENT) {
-    if (message == WM_LBUTTONDOWN) PostMessageA(target, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), screenPos);
+    if (message == WM_LBUTTONDOWN)
+      PostMessageA(target, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), screenPos);
     return;
   }
   POINT client = screen;

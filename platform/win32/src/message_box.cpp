@@ -39,7 +39,8 @@ std::vector<std::string> Wrap(const std::string& text, size_t width) {
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find('\n', start);
-    std::string para = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string para = text.substr(start,
+                                   end == std::string::npos ? std::string::npos : end - start);
     while (para.size() > width) {
       size_t cut = para.rfind(' ', width);
       if (cut == std::string::npos || cut == 0) cut = width;
@@ -124,12 +125,16 @@ void Paint(HWND dialog, const Box& box) {
   SIZE cell = CurrentDriver().CellSize();
   int col = 2;
   if (box.stopMark && box.textRows > 0) {
-    canvas.Text(col * cell.cx, cell.cy, "(X)", Tone::Stop);
+    canvas.StopIcon(col * cell.cx, cell.cy);
     col += kMarkCols;
   }
   size_t shown = std::min(box.lines.size(), static_cast<size_t>(box.textRows));
-  for (size_t i = 0; i < shown; ++i)
-    canvas.Text(col * cell.cx, static_cast<int>(i + 1) * cell.cy, box.lines[i], Tone::Window);
+  for (size_t i = 0; i < shown; ++i) {
+    int y = static_cast<int>(i + 1) * cell.cy;
+    RECT line{col * cell.cx, y, col * cell.cx, y + cell.cy};
+    DrawTextA(dc, box.lines[i].c_str(), -1, &line,
+              DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  }
   EndPaint(dialog, &ps);
 }
 
@@ -190,8 +195,19 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   box.stopMark = (type & MB_ICONMASK) == MB_ICONSTOP;
   box.owner = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
   DialogTemplate tmpl{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE,
-                      0, 0, 0, 0, 0, nullptr, nullptr, caption, 0, nullptr, nullptr, 0};
-  INT_PTR result =
-      DialogBoxIndirectParamA(nullptr, &tmpl, owner, BoxProc, reinterpret_cast<LPARAM>(&box));
+                      0,
+                      0,
+                      0,
+                      0,
+                      0,
+                      nullptr,
+                      nullptr,
+                      caption,
+                      0,
+                      nullptr,
+                      nullptr,
+                      0};
+  INT_PTR result = DialogBoxIndirectParamA(nullptr, &tmpl, owner, BoxProc,
+                                           reinterpret_cast<LPARAM>(&box));
   return result < 0 ? 0 : static_cast<int>(result);
 }

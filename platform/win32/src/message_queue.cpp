@@ -1,6 +1,5 @@
-// The one message queue of the one user-interface thread. Sent messages call the procedure at once;
-// posted ones wait in the queue. When the queue runs empty the core paints what was invalidated and
-// waits on the driver.
+// The one message queue of the one user-interface thread: posted messages wait here, in order,
+// until the message loop takes them.
 #include <deque>
 
 #include "core.h"
@@ -8,6 +7,8 @@
 
 namespace win32::core {
 namespace {
+
+constexpr SHORT kKeyDown = static_cast<SHORT>(0x8000);  // GetKeyState's high bit
 
 struct Posted {
   MSG msg;
@@ -21,7 +22,9 @@ std::deque<Posted>& Queue() {
   return queue;
 }
 
-bool Belongs(HWND target, HWND filter) { return !filter || target == filter || IsChild(filter, target); }
+bool Belongs(HWND target, HWND filter) {
+  return !filter || target == filter || IsChild(filter, target);
+}
 
 bool Wanted(const MSG& m, HWND filter, UINT min, UINT max) {
   if (filter && !Belongs(m.hwnd, filter)) return false;
@@ -29,8 +32,35 @@ bool Wanted(const MSG& m, HWND filter, UINT min, UINT max) {
   return m.message >= min && m.message <= max;
 }
 
+void Push(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool front, bool shift = false,
+          bool ctrl = false, bool alt = false) {
+  Posted p{MSG{hwnd, message, wParam, lParam, timeGetTime(), {0, 0}}, shift, ctrl, alt};
+  if (front) {
+    Queue().push_front(p);
+  } else {
+    Queue().push_back(p);
+  }
+}
+
+// The character a key gives, for TranslateMessage: a typed character travels in the scan-code
+// byte of lParam; the few keys that produce a control character are mapped here.
+int CharacterOf(WPARAM vk, LPARAM lParam) {
+  int typed = static_cast<int>((lParam >> 16) & 0xff);
+  if (typed) return typed;
+  switch (vk) {
+    case VK_RETURN: return '\r';
+    case VK_TAB: return '\t';
+    case VK_ESCAPE: return 0x1b;
+    case VK_BACK: return '\b';
+    case VK_SPACE: return ' ';
+    default: return 0;
+  }
+}
+
+}  // namespace
+
 // Takes the first wanted message; WM_QUIT only once no other posted message waits, as on Windows.
-bool Take(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
+bool TakeMessage(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
   auto& q = Queue();
   for (auto it = q.begin(); it != q.end(); ++it) {
     if (!Wanted(it->msg, filter, min, max)) continue;
@@ -54,46 +84,6 @@ bool Take(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
   return false;
 }
 
-void Push(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool front, bool shift = false,
-          bool ctrl = false, bool alt = false) {
-  Posted p{MSG{hwnd, message, wParam, lParam, timeGetTime(), {0, 0}}, shift, ctrl, alt};
-  if (front) {
-    Queue().push_front(p);
-  } else {
-    Queue().push_back(p);
-  }
-}
-
-struct CallKind {
-  explicit CallKind(bool posted) : saved(Ui().postedTop) { Ui().postedTop = posted; }
-  ~CallKind() { Ui().postedTop = saved; }
-  bool saved;
-};
-
-// The character a key gives, for TranslateMessage: a typed character travels in the scan-code
-// byte of lParam; the few keys that produce a control character are mapped here.
-int CharacterOf(WPARAM vk, LPARAM lParam) {
-  int typed = static_cast<int>((lParam >> 16) & 0xff);
-  if (typed) return typed;
-  switch (vk) {
-    case VK_RETURN: return '\r';
-    case VK_TAB: return '\t';
-    case VK_ESCAPE: return 0x1b;
-    case VK_BACK: return '\b';
-    case VK_SPACE: return ' ';
-    default: return 0;
-  }
-}
-
-bool Idle(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
-  ServiceWakeRequests();
-  if (Take(msg, filter, min, max, remove)) return true;
-  PaintAll();
-  return Take(msg, filter, min, max, remove);
-}
-
-}  // namespace
-
 void PostKey(HWND target, UINT message, WPARAM vk, LPARAM lParam, bool shift, bool ctrl, bool alt,
              bool front) {
   Push(target, message, vk, lParam, front, shift, ctrl, alt);
@@ -104,45 +94,10 @@ void PostKey(HWND target, UINT message, WPARAM vk, LPARAM lParam, bool shift, bo
 using namespace win32;
 using namespace win32::core;
 
-namespace win32 {
-bool InPostedMessage() { return Ui().postedTop; }
-}  // namespace win32
-
-LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  Window* w = Lookup(hwnd);
-  if (!w || !w->proc) return 0;
-  WNDPROC proc = w->proc;
-  CallKind kind(false);
-  return proc(hwnd, msg, wParam, lParam);
-}
-
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (hwnd && !Lookup(hwnd)) return FALSE;
   Push(hwnd, msg, wParam, lParam, false);
   return TRUE;
-}
-
-BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
-  if (!msg) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return -1;
-  }
-  for (;;) {
-    if (Take(msg, hwnd, filterMin, filterMax, true) ||
-        Idle(msg, hwnd, filterMin, filterMax, true)) {
-      return msg->message == WM_QUIT ? FALSE : TRUE;
-    }
-    CurrentDriver().WaitForInput(-1);
-  }
-}
-
-BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
-  if (!msg) return FALSE;
-  bool remove = removeMsg & PM_REMOVE;
-  if (Take(msg, hwnd, filterMin, filterMax, remove) || Idle(msg, hwnd, filterMin, filterMax, remove))
-    return TRUE;
-  if (CurrentDriver().WaitForInput(0) && Idle(msg, hwnd, filterMin, filterMax, remove)) return TRUE;
-  return FALSE;
 }
 
 BOOL TranslateMessage(const MSG* msg) {
@@ -157,25 +112,9 @@ BOOL TranslateMessage(const MSG* msg) {
   return TRUE;
 }
 
-LRESULT DispatchMessageA(const MSG* msg) {
-  if (!msg || !msg->hwnd) return 0;
-  Window* w = Lookup(msg->hwnd);
-  if (!w || !w->proc) return 0;
-  WNDPROC proc = w->proc;
-  CallKind kind(true);
-  return proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-}
-
 void PostQuitMessage(int exitCode) {
   Ui().quit = true;
   Ui().quitCode = exitCode;
-}
-
-// Every message comes from the same thread.
-BOOL InSendMessage() { return FALSE; }
-
-LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return proc ? proc(hwnd, msg, wParam, lParam) : 0;
 }
 
 DWORD GetMessageTime() { return Ui().messageTime; }
@@ -184,5 +123,5 @@ SHORT GetKeyState(int virtualKey) {
   UiState& ui = Ui();
   bool down = (virtualKey == VK_SHIFT && ui.shift) || (virtualKey == VK_CONTROL && ui.ctrl) ||
               (virtualKey == VK_MENU && ui.alt);
-  return down ? static_cast<SHORT>(0x8000) : 0;
+  return down ? kKeyDown : 0;
 }

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "win32/winuser.h"
 #include "win32/resource.h"
+#include "win32/winuser.h"
 
 namespace {
 

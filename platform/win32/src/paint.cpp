@@ -1,21 +1,46 @@
-// Invalidation and painting. Windows are painted back to front: the top-level windows from the
-// bottom of the z-order up, each followed by its children in creation order, so a control drawn
-// later lies over an earlier one. Nothing clips children or siblings out, so whatever is drawn
-// over a damaged area is damaged with it and repaints after it.
+// Invalidation and painting. Windows are painted back to front (paint_order.cpp), so a control
+// drawn later lies over an earlier one. Nothing clips children or siblings out, so whatever is
+// drawn over a damaged area is damaged with it and repaints after it.
 #include <algorithm>
-#include <memory>
+#include <cstdint>
 
-#include "clip_canvas.h"
 #include "core.h"
 
 namespace win32::core {
 namespace {
 
-void Visit(HWND hwnd, std::vector<HWND>& out) {
-  Window* w = Peek(hwnd);
-  if (!w || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE)) return;
-  out.push_back(hwnd);
-  for (HWND c : w->children) Visit(c, out);
+// Painting one window may invalidate others (a control repainting a neighbour, a frame changed by
+// its text), so the passes repeat while anything was painted; the bound keeps a procedure that
+// invalidates itself in every WM_PAINT from holding the loop for ever.
+constexpr int kMaxPaintPasses = 4;
+
+// Counts what can undo a damage already spread: a window validated, an area exposed.
+uint32_t& PaintEpoch() {
+  static uint32_t epoch = 1;
+  return epoch;
+}
+
+// When a spread damage still holds: no validation, exposure or change of the tree since.
+uint64_t SpreadStamp() { return (static_cast<uint64_t>(TreeGeneration()) << 32) | PaintEpoch(); }
+
+void Validated() { ++PaintEpoch(); }
+
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+// The window's own invalidation of this area, with everything drawn over it, is still pending.
+bool AlreadySpread(const Window& w, const RECT& area, bool erase) {
+  return w.needsPaint && w.spreadStamp == SpreadStamp() && Inside(area, w.spread) &&
+         (w.erase || !erase);
+}
+
+void RecordSpread(Window& w, const RECT& area) {
+  uint64_t now = SpreadStamp();
+  if (w.spreadStamp == now && !Inside(w.spread, area)) return;
+  w.spread = area;
+  w.spreadStamp = now;
 }
 
 RECT ToClient(const Window& w, const RECT& screen) {
@@ -30,7 +55,7 @@ bool SameRect(const RECT& a, const RECT& b) {
 // Marks every window from `from` on in paint order that `area` (screen pixels) touches.
 void Damage(const RECT& area, size_t from, HWND self, bool selfErase) {
   if (Empty(area)) return;
-  std::vector<HWND> order = PaintOrder();
+  const std::vector<HWND>& order = PaintOrder();
   for (size_t i = from; i < order.size(); ++i) {
     Window* w = Peek(order[i]);
     RECT touched = Intersect(VisibleArea(*w, false), area);
@@ -56,6 +81,7 @@ bool PaintOne(HWND hwnd) {
   bool painted = false;
   if (w->ncDirty) {
     w->ncDirty = false;
+    Validated();
     painted = true;
     SendMessageA(hwnd, WM_NCPAINT, 1, 0);
     if (!(w = Peek(hwnd))) return true;
@@ -67,6 +93,7 @@ bool PaintOne(HWND hwnd) {
       w->needsPaint = false;
       w->update = {};
       w->erase = false;
+      Validated();
     }
   }
   return painted;
@@ -97,10 +124,10 @@ void PaintDesktop(Canvas* screen) {
 
 void PaintFrom(HWND first) {
   Canvas* screen = CurrentDriver().Screen();
-  for (int pass = 0; pass < 4; ++pass) {
+  for (int pass = 0; pass < kMaxPaintPasses; ++pass) {
     PaintDesktop(screen);
     HideStaleCaret(screen);
-    std::vector<HWND> order = PaintOrder();
+    std::vector<HWND> order = PaintOrder();  // a copy: painting may change the tree
     bool any = false;
     for (size_t i = first ? IndexOf(first, order) : 0; i < order.size(); ++i)
       any = PaintOne(order[i]) || any;
@@ -108,59 +135,17 @@ void PaintFrom(HWND first) {
   }
 }
 
-// ---- Device contexts: one per BeginPaint, and one for the frame painter ----
-struct DcTable {
-  std::vector<std::unique_ptr<ClipCanvas>> slots;
-  std::unique_ptr<ClipCanvas> frame;
-};
-
-DcTable& Dcs() {
-  static DcTable table;
-  return table;
-}
-
-constexpr uintptr_t kDcTag = uintptr_t{0xDC} << 24;
-
-HDC NewDc(std::unique_ptr<ClipCanvas> canvas) {
-  auto& slots = Dcs().slots;
-  size_t i = 0;
-  while (i < slots.size() && slots[i]) ++i;
-  if (i == slots.size()) slots.emplace_back();
-  slots[i] = std::move(canvas);
-  return reinterpret_cast<HDC>(kDcTag | i);
-}
-
-ClipCanvas* FindDc(HDC dc) {
-  auto value = reinterpret_cast<uintptr_t>(dc);
-  if ((value & ~uintptr_t{0xFFFFFF}) != kDcTag) return nullptr;
-  size_t i = value & 0xFFFFFF;
-  auto& slots = Dcs().slots;
-  return i < slots.size() ? slots[i].get() : nullptr;
-}
-
-void FreeDc(HDC dc) {
-  if (!FindDc(dc)) return;
-  Dcs().slots[reinterpret_cast<uintptr_t>(dc) & 0xFFFFFF].reset();
-}
-
 }  // namespace
-
-std::vector<HWND> PaintOrder() {
-  std::vector<HWND> order;
-  const auto& tops = TopLevels();
-  for (auto it = tops.rbegin(); it != tops.rend(); ++it) Visit(*it, order);
-  return order;
-}
 
 void InvalidateWhole(HWND hwnd) {
   Window* w = Peek(hwnd);
   if (!w || !IsShown(*w)) return;
-  std::vector<HWND> order = PaintOrder();
-  Damage(VisibleArea(*w, false), IndexOf(hwnd, order), hwnd, true);
+  Damage(VisibleArea(*w, false), IndexOf(hwnd, PaintOrder()), hwnd, true);
 }
 
 void Expose(const RECT& screen) {
   if (Empty(screen)) return;
+  Validated();  // what lay over this area before may lie elsewhere now
   Ui().desktopDirty = Union(Ui().desktopDirty, screen);
   Damage(screen, 0, nullptr, true);
 }
@@ -170,30 +155,10 @@ void PaintAll() {
   CurrentDriver().Flush();
 }
 
-Canvas& WindowCanvas(HWND hwnd) {
-  static NullCanvas none;
-  Window* w = Peek(hwnd);
-  if (!w) return none;
-  RECT r = ScreenWindowRect(*w);
-  Dcs().frame = std::make_unique<ClipCanvas>(CurrentDriver().Screen(), POINT{r.left, r.top},
-                                             VisibleArea(*w, false), hwnd);
-  return *Dcs().frame;
-}
-
-void ReleaseWindowCanvas() { Dcs().frame.reset(); }
-
 }  // namespace win32::core
 
 using namespace win32;
 using namespace win32::core;
-
-namespace win32 {
-Canvas& CanvasOf(HDC dc) {
-  static NullCanvas none;
-  ClipCanvas* canvas = FindDc(dc);
-  return canvas ? static_cast<Canvas&>(*canvas) : none;
-}
-}  // namespace win32
 
 BOOL InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase) {
   if (!hwnd) {
@@ -209,9 +174,20 @@ BOOL InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase) {
     POINT o = ClientOrigin(*w);
     area = Intersect(area, Offset(*rect, o.x, o.y));
   }
-  std::vector<HWND> order = PaintOrder();
-  Damage(area, IndexOf(hwnd, order), hwnd, erase);
+  if (Empty(area) || AlreadySpread(*w, area, erase)) return TRUE;
+  Damage(area, IndexOf(hwnd, PaintOrder()), hwnd, erase);
+  RecordSpread(*w, area);
   return TRUE;
+}
+
+// The bounding rectangle of the window's update region, in client coordinates; zero when the
+// window has nothing to repaint (an empty rectangle then).
+BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
+  Window* w = Lookup(hwnd);
+  if (!w) return FALSE;
+  RECT update = w->needsPaint ? w->update : RECT{};
+  if (rect) *rect = update;
+  return Empty(update) ? FALSE : TRUE;
 }
 
 BOOL UpdateWindow(HWND hwnd) {
@@ -232,13 +208,17 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   w->needsPaint = false;
   w->update = {};
   w->erase = false;
+  Validated();
   POINT o = ClientOrigin(*w);
   RECT clip = IsShown(*w) ? Intersect(VisibleArea(*w, true), Offset(update, o.x, o.y)) : RECT{};
-  HDC dc = NewDc(std::make_unique<ClipCanvas>(CurrentDriver().Screen(), o, clip, hwnd));
+  HDC dc = NewDc(CurrentDriver().Screen(), o, clip, hwnd);
   ps->hdc = dc;
   ps->rcPaint = update;
   ps->fErase = erase ? TRUE : FALSE;
-  if (erase) ps->fErase = SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+  if (erase) {
+    LRESULT erased = SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    ps->fErase = erased ? FALSE : TRUE;
+  }
   return dc;
 }
 

@@ -1,5 +1,5 @@
 // Waking the message loop from a signal handler: a self-pipe the drivers poll, and a counter of
-// close requests the loop serves once it is awake.
+// close requests the loop serves once it is awake (message_loop.cpp).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -42,19 +42,14 @@ int RequestCloseFromSignal() {
 
 namespace win32::core {
 
-void ServiceWakeRequests() {
+void DrainWakePipe() {
   int fd = g_readEnd.load();
-  if (fd >= 0) {
-    char buffer[64];
-    while (read(fd, buffer, sizeof buffer) > 0) {
-    }
-  }
-  UiState& ui = Ui();
-  int requests = g_closeRequests.load();
-  while (ui.closeRequestsHandled < requests) {
-    ++ui.closeRequestsHandled;
-    InputClose();
+  if (fd < 0) return;
+  char buffer[64];
+  while (read(fd, buffer, sizeof buffer) > 0) {
   }
 }
+
+int CloseRequests() { return g_closeRequests.load(); }
 
 }  // namespace win32::core

@@ -1,6 +1,7 @@
 // The window object behind an HWND, and the table that maps handles to windows.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ struct WindowClass {
   HBRUSH background = nullptr;
 };
 
-// What the dialog manager keeps for a dialog (Wine's DIALOGINFO).
+// What the dialog manager keeps for a dialog beside its window.
 struct DialogState {
   WORD defId = 0;
   HWND focus = nullptr;  // the control that had the focus last
@@ -54,6 +55,10 @@ struct Window {
   bool erase = false;
   bool ncDirty = false;
   RECT update{};
+  // The last area this window invalidated whose damage reached everything painted after it, and
+  // when; it holds until a validation, an exposure or a change of the tree (paint.cpp).
+  RECT spread{};
+  uint64_t spreadStamp = 0;
   bool destroying = false;
   std::unique_ptr<DialogState> dialog;
 };
@@ -71,5 +76,15 @@ std::vector<HWND>& TopLevels();
 
 // The children (or, for null, the top-level windows) in z-order.
 std::vector<HWND>* SiblingsOf(const Window& w);
+
+// A new window goes to the bottom of its parent's children (creation order), a new top-level
+// window to the top; both say the tree changed.
+void LinkWindow(Window& w);
+void UnlinkWindow(const Window& w);
+
+// Counts the changes to what the paint order is made of (parents, z-order, shown, hidden and
+// minimised windows), so what is derived from it is kept until it changes.
+unsigned TreeGeneration();
+void TreeChanged();
 
 }  // namespace win32::core

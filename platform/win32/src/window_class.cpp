@@ -1,12 +1,12 @@
 // Window classes: one process-wide namespace, names compared case-insensitively as on Windows.
-// The standard controls and the dialog class are registered on first use.
+// The dialog and desktop classes are the core's own, registered on first use; the standard controls
+// register theirs (RegisterStandardControls).
 #include <strings.h>
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 
-#include "../controls/controls.h"
 #include "core.h"
 
 namespace win32::core {
@@ -16,7 +16,6 @@ const char kDialogClassName[] = "#32770";
 namespace {
 
 constexpr ATOM kDialogAtom = 0x8002;  // WC_DIALOG
-constexpr ATOM kDesktopAtom = 0x8001;
 constexpr ATOM kFirstAtom = 0xC000;   // where Windows starts registered class atoms
 
 struct Classes {
@@ -52,12 +51,8 @@ void RegisterBuiltins() {
   Classes& cs = TheClasses();
   if (cs.builtinsDone) return;
   cs.builtinsDone = true;
-  AddBuiltin(WC_BUTTONA, cs.nextAtom++, ButtonProc, 0);
-  AddBuiltin(WC_STATICA, cs.nextAtom++, StaticProc, 0);
-  AddBuiltin(WC_EDITA, cs.nextAtom++, EditProc, 0);
-  AddBuiltin(WC_LISTBOXA, cs.nextAtom++, ListBoxProc, 0);
   AddBuiltin(kDialogClassName, kDialogAtom, DefDlgProcA, DLGWINDOWEXTRA);
-  AddBuiltin("#32769", kDesktopAtom, DefWindowProcA, 0);
+  cs.list.push_back(DesktopClass());
 }
 
 }  // namespace
@@ -74,8 +69,7 @@ using namespace win32;
 using namespace win32::core;
 
 ATOM RegisterClassA(const WNDCLASSA* wc) {
-  if (!wc || !wc->lpszClassName || !wc->lpfnWndProc || wc->cbWndExtra < 0 ||
-      wc->cbClsExtra < 0) {
+  if (!wc || !wc->lpszClassName || !wc->lpfnWndProc || wc->cbWndExtra < 0 || wc->cbClsExtra < 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
@@ -125,8 +119,8 @@ BOOL GetClassInfoA(HINSTANCE, LPCSTR className, WNDCLASSA* wc) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
   }
-  *wc = WNDCLASSA{c->style,  c->proc,   c->classExtra,        c->windowExtra, c->instance,
-                  c->icon,   c->cursor, c->background, nullptr,     c->name.c_str()};
+  *wc = WNDCLASSA{c->style, c->proc,   c->classExtra, c->windowExtra, c->instance,
+                  c->icon,  c->cursor, c->background, nullptr,        c->name.c_str()};
   return TRUE;
 }
 

@@ -1,5 +1,6 @@
 // Handles are a slot index and a generation: a freed slot gets a new generation, so an old handle
 // to it no longer matches and is refused.
+#include <algorithm>
 #include <cstdint>
 
 #include "window.h"
@@ -16,12 +17,13 @@ struct Table {
   std::vector<Slot> slots;
   std::vector<uint32_t> free;
   std::vector<HWND> topLevels;
+  unsigned generation = 0;
 };
 
-Table& TheTable() {
-  static Table table;
-  return table;
-}
+// Constant-initialised, so the lookups on every message pay no first-use check.
+constinit Table g_table;
+
+Table& TheTable() { return g_table; }
 
 constexpr unsigned kIndexBits = 16;
 constexpr uintptr_t kIndexMask = (uintptr_t{1} << kIndexBits) - 1;
@@ -73,10 +75,30 @@ void RemoveWindow(HWND hwnd) {
   Slot& slot = t.slots[index];
   slot.window.reset();
   ++slot.generation;
+  TreeChanged();
   t.free.push_back(static_cast<uint32_t>(index));
 }
 
 std::vector<HWND>& TopLevels() { return TheTable().topLevels; }
+
+void LinkWindow(Window& w) {
+  if (Window* parent = Peek(w.parent)) {
+    parent->children.push_back(w.handle);  // children go to the bottom: z-order is creation order
+  } else {
+    TopLevels().insert(TopLevels().begin(), w.handle);
+  }
+  TreeChanged();
+}
+
+void UnlinkWindow(const Window& w) {
+  std::vector<HWND>* siblings = SiblingsOf(w);
+  if (!siblings) return;
+  siblings->erase(std::remove(siblings->begin(), siblings->end(), w.handle), siblings->end());
+  TreeChanged();
+}
+
+unsigned TreeGeneration() { return TheTable().generation; }
+void TreeChanged() { ++TheTable().generation; }
 
 std::vector<HWND>* SiblingsOf(const Window& w) {
   if (!w.parent) return &TopLevels();

@@ -16,10 +16,19 @@ const DialogItemTemplate kItems[] = {
     {kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 100, 28, 50, 14, IDCANCEL, "Button", "Close"},
     {kChild | SS_LEFT, 0, 4, 8, 90, 12, 102, "Static", "waiting"},
 };
-const DialogTemplate kDialog = {
-    WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 6, 15, 160, 50,
-    nullptr, nullptr, "Dialog Client", 8, "MS Sans Serif",
-    kItems, sizeof kItems / sizeof kItems[0]};
+const DialogTemplate kDialog = {WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,
+                                0,
+                                6,
+                                15,
+                                160,
+                                50,
+                                nullptr,
+                                nullptr,
+                                "Dialog Client",
+                                8,
+                                "MS Sans Serif",
+                                kItems,
+                                sizeof kItems / sizeof kItems[0]};
 const ResourceEntry kEntries[] = {
     {RT_DIALOG, MAKEINTRESOURCEA(2000), &kDialog, sizeof kDialog},
 };

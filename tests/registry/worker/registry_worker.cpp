@@ -17,47 +17,47 @@ namespace {
 
 int failures = 0;
 
-void expect(LSTATUS status, const std::string& what) {
+void Expect(LSTATUS status, const std::string& what) {
   if (status == ERROR_SUCCESS) return;
   ++failures;
   std::fprintf(stderr, "%s: error %ld\n", what.c_str(), static_cast<long>(status));
 }
 
-void programStart(const std::string& value) {
+void ProgramStart(const std::string& value) {
   HKEY key = nullptr;
-  expect(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Shared\\DefaultIcon", 0, nullptr,
+  Expect(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Shared\\DefaultIcon", 0, nullptr,
                          REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
          "create Shared");
-  expect(RegSetValueA(key, nullptr, REG_SZ, value.c_str(), 0), "set Shared");
+  Expect(RegSetValueA(key, nullptr, REG_SZ, value.c_str(), 0), "set Shared");
   RegCloseKey(key);
 }
 
-int churn(const std::string& id, int count) {
+int Churn(const std::string& id, int count) {
   for (int i = 0; i < count; ++i) {
     std::string path = "Load\\w" + id + "\\k" + std::to_string(i);
     std::string value = "w" + id + "-" + std::to_string(i);
     HKEY key = nullptr;
-    expect(RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                           nullptr, &key, nullptr),
+    Expect(RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                           &key, nullptr),
            "create " + path);
-    expect(RegSetValueA(key, nullptr, REG_SZ, value.c_str(), 0), "set " + path);
+    Expect(RegSetValueA(key, nullptr, REG_SZ, value.c_str(), 0), "set " + path);
     RegCloseKey(key);
-    programStart(value);
+    ProgramStart(value);
     if (i % 2) {
       std::string previous = "Load\\w" + id + "\\k" + std::to_string(i - 1);
-      expect(RegDeleteKeyA(HKEY_CLASSES_ROOT, previous.c_str()), "delete " + previous);
+      Expect(RegDeleteKeyA(HKEY_CLASSES_ROOT, previous.c_str()), "delete " + previous);
     }
   }
   return failures ? 1 : 0;
 }
 
-[[noreturn]] void endless(const std::string& round) {
+[[noreturn]] void Endless(const std::string& round) {
   for (long i = 0;; ++i) {
     char path[64];
     char value[32];
     std::snprintf(path, sizeof path, "Crash%s\\k%06ld", round.c_str(), i);
     std::snprintf(value, sizeof value, "v%ld", i);
-    expect(RegSetValueA(HKEY_CLASSES_ROOT, path, REG_SZ, value, 0), path);
+    Expect(RegSetValueA(HKEY_CLASSES_ROOT, path, REG_SZ, value, 0), path);
     if (i == 0) {
       (void)!write(1, "writing\n", 8);
     }
@@ -67,8 +67,8 @@ int churn(const std::string& id, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "churn") == 0) return churn(argv[2], std::atoi(argv[3]));
-  if (argc == 3 && std::strcmp(argv[1], "endless") == 0) endless(argv[2]);
+  if (argc == 4 && std::strcmp(argv[1], "churn") == 0) return Churn(argv[2], std::atoi(argv[3]));
+  if (argc == 3 && std::strcmp(argv[1], "endless") == 0) Endless(argv[2]);
   std::fprintf(stderr, "usage: registry_worker churn ID COUNT | endless ROUND\n");
   return 2;
 }

@@ -1,11 +1,13 @@
-// A screen of character cells that the window core paints on through the Canvas interface. Pixel
-// rectangles map to the cells whose centres they contain, so a one-cell-wide pixel range is always
-// one cell. Driver-neutral: the headless driver reads it as text, the terminal driver draws it.
+// A screen of character cells that the window core paints on through the Canvas interface, with
+// the cell look of the controls and the frame (cell_style.cpp). Pixel rectangles map to the cells
+// whose centres they contain (win32/cell.h), so a one-cell-wide pixel range is always one cell.
+// Driver-neutral: the headless driver reads it as text, the terminal driver draws it.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "win32/cell.h"
 #include "win32/driver.h"
 
 namespace drivers {
@@ -47,12 +49,24 @@ class CellGrid : public win32::Canvas {
   void Fill(const RECT& rect, win32::Tone tone) override;
   void Text(int x, int y, std::string_view text, win32::Tone tone) override;
   void Frame(const RECT& rect, win32::FrameStyle style, win32::Tone tone) override;
-  void Edge(const RECT& rect, bool sunken) override;
   void FocusMark(const RECT& rect) override;
   void Caret(int x, int y) override;
   void HideCaret() override;
   void SetClip(const RECT& clip) override;
   void ResetClip() override;
+  SIZE MeasureText(std::string_view text) override;
+
+  // The cell look of the controls and the frame (cell_style.cpp).
+  void PushButton(const RECT& rect, std::string_view label, const win32::ButtonLook& look) override;
+  void MarkButton(const RECT& rect, std::string_view label, const win32::MarkLook& look) override;
+  void GroupBox(const RECT& rect, std::string_view caption, bool disabled) override;
+  void FieldBackground(const RECT& rect, bool disabled) override;
+  void EditText(const RECT& rect, std::string_view shown, const win32::EditLook& look) override;
+  POINT EditCaretAt(const RECT& rect, std::string_view shown, size_t at) override;
+  void ListRow(const RECT& rect, std::string_view text, const win32::RowLook& look) override;
+  void ScrollBar(const RECT& rect, const win32::ScrollLook& look) override;
+  void WindowFrame(const RECT& rect, std::string_view title, const win32::FrameLook& look) override;
+  void StopIcon(int x, int y) override;
 
  private:
   struct Span {
@@ -62,6 +76,9 @@ class CellGrid : public win32::Canvas {
   Span OnGrid(Span s) const;
   bool Visible(int col, int row) const;
   void Put(int col, int row, char32_t ch, win32::Tone tone);
+  void TextIn(const win32::CellBox& box, int col, int row, std::string_view text, win32::Tone tone);
+  void LabelRow(const win32::CellBox& box, std::string_view label, UINT align, win32::Tone fill,
+                win32::Tone tone, bool focused);
 
   int cols_;
   int rows_;

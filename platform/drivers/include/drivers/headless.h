@@ -42,7 +42,9 @@ class HeadlessDriver : public win32::Driver {
     script_ = std::move(lines);
     next_ = 0;
   }
-  bool LoadScript(const std::string& path);
+  // False, with the reason in *error, when the file cannot be read or is not a regular file of
+  // at most 1 MiB.
+  bool LoadScript(const std::string& path, std::string* error = nullptr);
   // Carries out one script line; false (with a message on standard error) for a bad line.
   bool RunLine(const std::string& line, size_t lineNumber = 0);
 
@@ -53,13 +55,5 @@ class HeadlessDriver : public win32::Driver {
   size_t next_ = 0;
   bool echo_ = false;
 };
-
-// Runs the queue until it is empty, as a program's loop does: each message goes through
-// IsDialogMessageA of the dialog it belongs to, else TranslateMessage and DispatchMessageA.
-// Returns false when WM_QUIT came (it is posted again for the caller's loop).
-bool RunUntilIdle();
-
-// The screen of the current driver as text, when that is a headless driver; empty otherwise.
-std::string Screen();
 
 }  // namespace drivers

@@ -42,8 +42,8 @@ class TCmdLine {
   void RemoveSpan(size_t begin, size_t end);
 
   std::string buffer_;
-  std::string unquoted_;  // the text of a quoted token that held a doubled quote
-  size_t spanBegin_ = 0;  // where the current token's text starts, switch included
-  size_t next_ = 0;       // where scanning resumes
+  std::string unquoted_;      // the text of a quoted token that held a doubled quote
+  size_t spanBegin_ = 0;      // where the current token's text starts, switch included
+  size_t next_ = 0;           // where scanning resumes
   bool afterOption_ = false;  // the current option ended at '=' or ':'
 };

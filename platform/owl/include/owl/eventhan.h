@@ -56,6 +56,8 @@ class TEventHandler {
   }
 };
 
+// The table macros read best as they are laid out.
+// clang-format off
 #define DECLARE_RESPONSE_TABLE(cls)                            \
  private:                                                      \
   using TMyClass = cls;                                        \
@@ -75,3 +77,4 @@ class TEventHandler {
 #define EV_COMMAND(id, method) {WM_COMMAND, static_cast<UINT>(id), &TMyClass::method}
 
 #define END_RESPONSE_TABLE {0, 0, nullptr} }
+// clang-format on

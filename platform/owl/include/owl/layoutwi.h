@@ -1,5 +1,6 @@
-// A frame that lays out windows along its edges, its client in what remains. The class library mixes
-// this in through virtual bases; one chain serves here: TFrameWindow, TLayoutWindow, TDecoratedFrame.
+// A frame that lays out windows along its edges, its client in what remains. The class library
+// mixes this in through virtual bases; one chain serves here: TFrameWindow, TLayoutWindow,
+// TDecoratedFrame.
 #pragma once
 
 #include <vector>

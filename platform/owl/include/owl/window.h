@@ -20,11 +20,11 @@ class TApplication;
 // Window flags, with the class library's values.
 enum TWindowFlag : UINT {
   wfAlias = 0x0001,
-  wfAutoCreate = 0x0002,      // created with its parent
+  wfAutoCreate = 0x0002,  // created with its parent
   wfFromResource = 0x0004,
   wfShrinkToClient = 0x0008,  // a frame sizes itself around its client when set up
   wfMainWindow = 0x0010,
-  wfFullyCreated = 0x0020,    // Create has run SetupWindow
+  wfFullyCreated = 0x0020,  // Create has run SetupWindow
   wfModalWindow = 0x2000,
 };
 

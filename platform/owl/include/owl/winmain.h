@@ -1,5 +1,5 @@
 // The program's entry, which each program defines, and the arguments the process started with.
-// The class library's process entry (owl_main) sets these and calls WinMain.
+// The process entry (platform/entry) sets these and calls WinMain.
 #pragma once
 
 #include <windows.h>

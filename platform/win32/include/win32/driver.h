@@ -1,46 +1,116 @@
 // What a display driver gives the window core: a canvas to paint on, metrics, input, and the
 // presentation of message boxes. Every hook has a safe default, so the null driver is this class
-// itself; the headless driver adds a character grid and test hooks, the terminal driver ncurses.
+// with one answer changed (CanShowMessageBox); the headless driver adds a character grid and test
+// hooks, the terminal driver ncurses.
 //
 // Device units are pixels on every driver. A character-cell driver shows a virtual pixel grid in
-// which each cell is CellSize() pixels, and maps rectangles to cells.
+// which each cell is CellSize() pixels, and maps rectangles to cells by the rule in win32/cell.h.
 #pragma once
 
 #include <string_view>
 
+#include "win32/cell.h"
 #include "win32/types.h"
+#include "win32/winuser.h"
 
 namespace win32 {
 
 // What a piece of drawing is, so a driver can choose its colours.
 enum class Tone : unsigned char {
   Desktop,
-  Window,         // dialog and window background, static text
+  Window,  // dialog and window background, static text
   Disabled,
-  Field,          // the inside of an edit field or a list
-  Selection,      // a selected list row, selected edit text
+  Field,      // the inside of an edit field or a list
+  Selection,  // a selected list row, selected edit text
   Button,
   ButtonPressed,  // a push button held down, or a push-like button that is checked
   ButtonDefault,  // the default push button
   Caption,        // the title bar of the active window
   CaptionInactive,
-  Frame,          // window borders, group boxes
-  Stop,           // the stop mark of a message box
+  Frame,  // window borders, group boxes
+  Stop,   // the stop mark of a message box
 };
 
-enum class FrameStyle : unsigned char { Single, Double, Thick };
+enum class FrameStyle : unsigned char { Single, Double };
 
-// Painting primitives, in device pixels. Text advances one cell per character; what falls outside
-// the canvas (or its clip) is dropped.
+// How a push button is drawn (also a check box or radio button with BS_PUSHLIKE).
+struct ButtonLook {
+  bool pressed = false;    // held down, or a push-like button that is checked
+  bool isDefault = false;  // the default push button
+  bool checked = false;    // a push-like check box or radio button that is checked
+  bool focused = false;    // the focus mark goes round the label
+  bool disabled = false;
+  UINT align = DT_CENTER;  // where the label sits: DT_LEFT, DT_CENTER or DT_RIGHT
+};
+
+enum class MarkKind : unsigned char { Check, Radio };
+
+// How a check box or radio button is drawn: its mark, then its label.
+struct MarkLook {
+  MarkKind kind = MarkKind::Check;
+  UINT check = BST_UNCHECKED;  // BST_CHECKED, BST_UNCHECKED or BST_INDETERMINATE
+  bool focused = false;
+  bool disabled = false;
+  UINT align = DT_LEFT;  // where mark and label sit together: DT_LEFT, DT_CENTER or DT_RIGHT
+};
+
+// The frame of a top-level window, drawn over its whole window rectangle.
+struct FrameLook {
+  bool active = false;       // the active window's caption and border
+  bool caption = false;      // a title bar (WS_CAPTION)
+  bool sysMenu = false;      // the system-menu mark and the close box (WS_SYSMENU)
+  bool minimizeBox = false;  // WS_MINIMIZEBOX, shown only with sysMenu
+  bool maximizeBox = false;  // WS_MAXIMIZEBOX, shown only with sysMenu
+  bool sizeGrip = false;     // a sizing frame (WS_THICKFRAME): the grip in the lower right corner
+};
+
+// A vertical scroll bar: the view shows items pos .. pos + page - 1 of 0 .. max + page - 1.
+struct ScrollLook {
+  int pos = 0;
+  int max = 0;  // the largest pos; 0 when everything fits
+  int page = 1;
+  bool operator==(const ScrollLook&) const = default;
+};
+
+// Where a scroll bar's parts lie, in its control's client pixels: the bar, its arrows, the track
+// between them and the thumb in it (empty when everything fits).
+struct ScrollParts {
+  RECT bar, up, down, track, thumb;
+};
+
+// The text of a single-line edit field as it is in view.
+struct EditLook {
+  size_t selFrom = 0;  // the selection, in bytes of the shown text; empty when selFrom == selTo
+  size_t selTo = 0;
+  bool showSelection = false;  // focused, or ES_NOHIDESEL
+  bool disabled = false;
+};
+
+// One row of a list box.
+struct RowLook {
+  bool selected = false;
+  bool focused = false;  // the focus mark goes round the row
+  bool disabled = false;
+};
+
+// Painting, in device pixels (the core offsets and clips them per window: a control paints in its
+// client coordinates). What falls outside the canvas (or its clip) is dropped.
+//
+// The first calls are primitives. The semantic calls after them draw a whole piece of a control
+// or frame the driver's own way: a cell driver with its characters, a pixel driver with bevels and
+// a proportional font. Each has a default made of the primitives, so a new driver starts from a
+// plain but complete look.
 class Canvas {
  public:
   virtual ~Canvas() = default;
+
+  // ---- Primitives ----
   virtual void Fill(const RECT& rect, Tone tone) = 0;
+  // A line of text whose top left is (x, y).
   virtual void Text(int x, int y, std::string_view text, Tone tone) = 0;
   virtual void Frame(const RECT& rect, FrameStyle style, Tone tone) = 0;
-  virtual void Edge(const RECT& rect, bool sunken) = 0;  // a 3D edge: raised button, sunken field
-  virtual void FocusMark(const RECT& rect) = 0;          // the dotted focus rectangle
-  virtual void Caret(int x, int y) = 0;                  // where the edit caret is; one per paint
+  virtual void FocusMark(const RECT& rect) = 0;  // the dotted focus rectangle
+  virtual void Caret(int x, int y) = 0;          // where the edit caret is; one per paint
   // No caret is shown until the next Caret call.
   virtual void HideCaret() {}
   // Drawing is confined to `clip` (device pixels) until ResetClip; the core sets it per window.
@@ -49,6 +119,37 @@ class Canvas {
   // The window whose painting follows, until the next call (null: the desktop). A driver that
   // shows each top-level window on a surface of its own draws on the surface of its root.
   virtual void BeginWindow(HWND window) { (void)window; }
+
+  // ---- Measuring (GetTextExtentPoint32A and DrawTextA use these) ----
+  // The size of one line of text as Text draws it. Default: one cell per character (code point).
+  virtual SIZE MeasureText(std::string_view text);
+
+  // ---- Controls ----
+  // A push button filling `rect` (its client rectangle), its label inside.
+  virtual void PushButton(const RECT& rect, std::string_view label, const ButtonLook& look);
+  // A check box or radio button filling `rect`: the mark, then the label.
+  virtual void MarkButton(const RECT& rect, std::string_view label, const MarkLook& look);
+  // A group box: a frame round `rect` with the caption in its top edge. Paints nothing inside.
+  virtual void GroupBox(const RECT& rect, std::string_view caption, bool disabled);
+  // The background of an edit field or list box (sunken, in the field colour) over `rect`.
+  virtual void FieldBackground(const RECT& rect, bool disabled);
+  // The visible text of a single-line edit field filling `rect`, with its selection.
+  virtual void EditText(const RECT& rect, std::string_view shown, const EditLook& look);
+  // Where the caret stands in front of byte `at` of `shown`, as EditText lays the text out: the
+  // point to hand to Caret.
+  virtual POINT EditCaretAt(const RECT& rect, std::string_view shown, size_t at);
+  // One row of a list box; `rect` is the row's rectangle (its height the item height).
+  virtual void ListRow(const RECT& rect, std::string_view text, const RowLook& look);
+  // A vertical scroll bar filling `rect`: arrows at its ends, a thumb where pos lies in the range.
+  virtual void ScrollBar(const RECT& rect, const ScrollLook& look);
+
+  // ---- The frame and the message box ----
+  // The frame of a top-level window whose window rectangle is `rect`: border, caption bar with
+  // title, system-menu mark, close box (and minimise and maximise boxes), sizing grip. The parts'
+  // places are the driver's FrameHitTest's.
+  virtual void WindowFrame(const RECT& rect, std::string_view title, const FrameLook& look);
+  // The message box's stop icon, its top left at (x, y).
+  virtual void StopIcon(int x, int y);
 };
 
 class Driver {
@@ -61,9 +162,31 @@ class Driver {
   virtual SIZE DialogBaseUnits() const { return {10, 16}; }
   // The screen, in pixels.
   virtual SIZE ScreenSize() const { return {640, 384}; }
-  // The frame around a framed top-level window of this style, on each side: by default one cell,
-  // which the core draws; where a window manager draws the frames, the extents it reports.
+
+  // The non-client area of a top-level window with these styles (the core asks only for windows
+  // that have a frame): the widths of its left, top (border and caption), right and bottom edges.
+  // Default: one cell on each side, the caption sharing the top border's row.
   virtual RECT FrameInsets(DWORD style, DWORD exStyle) const;
+  // Which part of a frame drawn by Canvas::WindowFrame the screen point falls in, for a point
+  // inside the window rectangle `window` (screen pixels) but outside its client area: HTCAPTION,
+  // HTCLOSE, HTSYSMENU, HTMINBUTTON, HTMAXBUTTON, HTBOTTOMRIGHT or HTBORDER.
+  virtual LRESULT FrameHitTest(const RECT& window, const FrameLook& look, POINT screen) const;
+  // Where a list's vertical scroll bar lies in its client area `client` and where its parts are,
+  // for a driver that lays the bar out itself (true; Canvas::ScrollBar then draws it over
+  // parts->bar). The default, false, leaves the control to its cells: the bar in the last
+  // column, its arrows on the first and last rows, the rest a page either way.
+  virtual bool ScrollBarParts(HWND control, const RECT& client, const ScrollLook& look,
+                              ScrollParts* parts) const {
+    (void)control, (void)client, (void)look, (void)parts;
+    return false;
+  }
+  // Where the cells of a control's client area start (screen pixels): on a character screen the
+  // screen's own grid; a pixel driver starts each control's cells inside its own border, so rows
+  // and columns do not shift with the window's place on the screen.
+  virtual POINT CellGridOrigin(HWND control) const {
+    (void)control;
+    return {0, 0};
+  }
 
   // Where the core paints the windows, or null when nothing is drawn. The core paints what was
   // invalidated whenever its queue runs empty, then calls Flush.
@@ -74,6 +197,9 @@ class Driver {
   // returns false when nothing came. Must also return when WakeFd() becomes readable. The default
   // waits on WakeFd() alone.
   virtual bool WaitForInput(int timeoutMs);
+
+  // False for the null driver alone: it has no screen to show a box on, and nobody to answer one.
+  virtual bool CanShowMessageBox() const { return true; }
 
   // A driver that answers message boxes itself (the headless one records and answers them) returns
   // true and the button in *result; otherwise the core shows the box as a modal window.

@@ -43,22 +43,22 @@ struct DialogTemplate {
   LPCSTR menu;       // null: no menu
   LPCSTR className;  // null: the standard dialog class
   LPCSTR caption;
-  WORD pointSize;    // with DS_SETFONT
-  LPCSTR typeface;   // with DS_SETFONT
+  WORD pointSize;   // with DS_SETFONT
+  LPCSTR typeface;  // with DS_SETFONT
   const DialogItemTemplate* items;
   WORD itemCount;
 };
 
 // A version block: VS_VERSIONINFO's fixed part and one string table.
 struct VersionString {
-  LPCSTR name;   // "FileDescription", "FileVersion", "ProductName", ...
+  LPCSTR name;  // "FileDescription", "FileVersion", "ProductName", ...
   LPCSTR value;
 };
 struct VersionInfo {
-  WORD fileVersion[4];     // major, minor, build, revision
+  WORD fileVersion[4];  // major, minor, build, revision
   WORD productVersion[4];
-  WORD language;           // 0x0409: US English
-  WORD codePage;           // 1252
+  WORD language;  // 0x0409: US English
+  WORD codePage;  // 1252
   const VersionString* strings;
   size_t stringCount;
 };

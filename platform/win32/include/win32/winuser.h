@@ -112,6 +112,9 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define HTCLIENT 1
 #define HTCAPTION 2
 #define HTSYSMENU 3
+#define HTMINBUTTON 8
+#define HTMAXBUTTON 9
+#define HTBOTTOMRIGHT 17
 #define HTBORDER 18
 #define HTCLOSE 20
 
@@ -504,8 +507,8 @@ BOOL SetWindowTextA(HWND hwnd, LPCSTR text);
 int GetWindowTextA(HWND hwnd, LPSTR buffer, int maxCount);
 int GetWindowTextLengthA(HWND hwnd);
 
-BOOL GetWindowRect(HWND hwnd, LPRECT rect);   // screen coordinates
-BOOL GetClientRect(HWND hwnd, LPRECT rect);   // client coordinates: left and top are 0
+BOOL GetWindowRect(HWND hwnd, LPRECT rect);  // screen coordinates
+BOOL GetClientRect(HWND hwnd, LPRECT rect);  // client coordinates: left and top are 0
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
@@ -530,8 +533,41 @@ BOOL ReleaseCapture();
 
 BOOL InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase);
 BOOL UpdateWindow(HWND hwnd);
+BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
+
+// ---- Text on a device context ----------------------------------------------------------------
+#define DT_TOP 0x00000000
+#define DT_LEFT 0x00000000
+#define DT_CENTER 0x00000001
+#define DT_RIGHT 0x00000002
+#define DT_VCENTER 0x00000004
+#define DT_BOTTOM 0x00000008
+#define DT_WORDBREAK 0x00000010
+#define DT_SINGLELINE 0x00000020
+#define DT_EXPANDTABS 0x00000040
+#define DT_NOCLIP 0x00000100
+#define DT_CALCRECT 0x00000400
+#define DT_NOPREFIX 0x00000800
+
+// System colours (GetSysColor), the ones text is drawn in.
+#define COLOR_WINDOWTEXT 8
+#define COLOR_HIGHLIGHTTEXT 14
+#define COLOR_GRAYTEXT 17
+#define COLOR_BTNTEXT 18
+
+#define CLR_INVALID 0xFFFFFFFF
+
+DWORD GetSysColor(int index);
+// The colour DrawTextA draws in, until the device context's paint ends; returns the one before.
+COLORREF SetTextColor(HDC dc, COLORREF color);
+
+// The width and height of `count` bytes of text as the device context draws them.
+BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, SIZE* size);
+// Draws (or with DT_CALCRECT measures into *rect) text formatted within *rect; count -1: up to
+// the terminating zero. Returns the text's height, or 0 on failure.
+int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);
 
 // ---- Messages --------------------------------------------------------------------------------
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -1,4 +1,4 @@
-# boots: all
+# boots: default none three
 # LPT look-ups before and after the kernel's parallel port driver is loaded.
 echo "lpt: without the parport modules"
 hardware_tests --gtest_filter='*LptTest*' || exit 1

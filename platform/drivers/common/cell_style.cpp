@@ -1,0 +1,180 @@
+// The look of the character-cell drivers: every control and frame drawn with characters on the
+// grid. A push button reads "[ Read ]", the default one "[>Read<]", a push-like button that is
+// checked "[*BYTE*]"; a radio button "(*) text", a check box "[x] text"; a group box is a frame
+// with its caption in the top line; a scroll bar is a column of shade with a block for its thumb.
+// A button paints its label's row only: a rectangle of one and a half cells would otherwise reach
+// into the next row, which may hold its group box's frame.
+#include <algorithm>
+#include <string>
+
+#include "drivers/cell_grid.h"
+#include "win32/cell.h"
+
+namespace drivers {
+namespace {
+
+using win32::CellBox;
+using win32::Tone;
+
+bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The first `count` characters of UTF-8 text (a character being a code point: one cell).
+std::string_view Chars(std::string_view text, size_t count) {
+  size_t i = 0;
+  for (; i < text.size(); ++i) {
+    if (!Continuation(text[i]) && count-- == 0) break;
+  }
+  return text.substr(0, i);
+}
+
+std::string_view DropChars(std::string_view text, size_t count) {
+  return text.substr(Chars(text, count).size());
+}
+
+// Where the owned cells of a rectangle drawn in screen pixels lie.
+CellBox BoxOf(const RECT& rect, SIZE cell) {
+  return CellBox::Of(rect, POINT{rect.left, rect.top}, cell);
+}
+
+int AlignedCol(const CellBox& box, UINT align, size_t width) {
+  int room = box.cols - static_cast<int>(width);
+  if (room <= 0) return 0;
+  if (align & DT_RIGHT) return room;
+  if (align & DT_CENTER) return room / 2;
+  return 0;
+}
+
+const char* MarkOf(const win32::MarkLook& look) {
+  if (look.kind == win32::MarkKind::Radio) return look.check ? "(*) " : "( ) ";
+  return look.check == BST_CHECKED ? "[x] " : look.check ? "[-] " : "[ ] ";
+}
+
+// What the box's title line shows in `room` cells: the title with a blank either side, cut.
+std::string FitTitle(std::string_view title, int room) {
+  if (room <= 2 || title.empty()) return "";
+  return " " + std::string(title.substr(0, static_cast<size_t>(room - 2))) + " ";
+}
+
+}  // namespace
+
+// Text drawn from a cell of the box, cut at the box's right edge.
+void CellGrid::TextIn(const CellBox& box, int col, int row, std::string_view text, Tone tone) {
+  if (row < 0 || row >= box.rows || col >= box.cols) return;
+  if (col < 0) {
+    text = DropChars(text, static_cast<size_t>(-col));
+    col = 0;
+  }
+  text = Chars(text, static_cast<size_t>(box.cols - col));
+  if (!text.empty()) Text(box.X(col), box.Y(row), text, tone);
+}
+
+// A line of a control: filled across the box, the text aligned in it, the focus mark round it.
+void CellGrid::LabelRow(const CellBox& box, std::string_view label, UINT align, Tone fill,
+                        Tone tone, bool focused) {
+  int col = AlignedCol(box, align, label.size());
+  int row = box.MiddleRow();
+  Fill(box.Cells(0, row, box.cols, 1), fill);
+  TextIn(box, col, row, label, tone);
+  if (focused) {
+    int width = std::min(static_cast<int>(label.size()), box.cols - col);
+    FocusMark(box.Cells(col, row, width, 1));
+  }
+}
+
+void CellGrid::PushButton(const RECT& rect, std::string_view label, const win32::ButtonLook& look) {
+  Tone tone = look.pressed     ? Tone::ButtonPressed
+              : look.isDefault ? Tone::ButtonDefault
+                               : Tone::Button;
+  if (look.disabled) tone = Tone::Disabled;
+  const char* marks = look.checked ? "**" : look.isDefault ? "><" : "  ";
+  std::string line = std::string("[") + marks[0] + std::string(label) + marks[1] + "]";
+  LabelRow(BoxOf(rect, cell_), line, look.align, tone, tone, look.focused);
+}
+
+void CellGrid::MarkButton(const RECT& rect, std::string_view label, const win32::MarkLook& look) {
+  std::string line = MarkOf(look) + std::string(label);
+  Tone tone = look.disabled ? Tone::Disabled : Tone::Window;
+  LabelRow(BoxOf(rect, cell_), line, look.align, Tone::Window, tone, look.focused);
+}
+
+// The frame only: the group's buttons lie inside it and must not be painted over.
+void CellGrid::GroupBox(const RECT& rect, std::string_view caption, bool disabled) {
+  CellBox box = BoxOf(rect, cell_);
+  if (box.rows >= 2 && box.cols >= 2) Frame(box.All(), win32::FrameStyle::Single, Tone::Frame);
+  if (caption.empty()) return;
+  CellBox inner = box;
+  inner.cols = box.cols - 1;  // keep the frame's right corner
+  TextIn(inner, 1, 0, " " + std::string(caption) + " ", disabled ? Tone::Disabled : Tone::Window);
+}
+
+void CellGrid::FieldBackground(const RECT& rect, bool) {
+  Fill(BoxOf(rect, cell_).All(), Tone::Field);
+}
+
+// One character a cell, no margin, on the field's middle row.
+void CellGrid::EditText(const RECT& rect, std::string_view shown, const win32::EditLook& look) {
+  CellBox box = BoxOf(rect, cell_);
+  int row = box.MiddleRow();
+  TextIn(box, 0, row, shown, look.disabled ? Tone::Disabled : Tone::Field);
+  size_t to = std::min(look.selTo, shown.size());
+  if (look.showSelection && to > look.selFrom) {
+    TextIn(box, static_cast<int>(look.selFrom), row, shown.substr(look.selFrom, to - look.selFrom),
+           Tone::Selection);
+  }
+}
+
+POINT CellGrid::EditCaretAt(const RECT& rect, std::string_view, size_t at) {
+  CellBox box = BoxOf(rect, cell_);
+  return {box.X(static_cast<int>(at)), box.Y(box.MiddleRow())};
+}
+
+void CellGrid::ListRow(const RECT& rect, std::string_view text, const win32::RowLook& look) {
+  CellBox box = BoxOf(rect, cell_);
+  Tone tone = look.selected ? Tone::Selection : look.disabled ? Tone::Disabled : Tone::Field;
+  if (look.selected) Fill(box.Cells(0, 0, box.cols, 1), tone);
+  TextIn(box, 0, 0, text, tone);
+  if (look.focused) FocusMark(box.Cells(0, 0, box.cols, 1));
+}
+
+// Arrows at the ends of the column, a thumb where the view lies in the whole list.
+void CellGrid::ScrollBar(const RECT& rect, const win32::ScrollLook& look) {
+  CellBox box = BoxOf(rect, cell_);
+  int rows = box.rows;
+  int track = rows >= 3 ? rows - 2 : rows;
+  int first = rows >= 3 ? 1 : 0;
+  for (int r = 0; r < track; ++r) TextIn(box, 0, first + r, "\u2591", Tone::Frame);
+  long long range = std::max(1, look.max);
+  int thumb = static_cast<int>(static_cast<long long>(look.pos) * (track - 1) / range);
+  TextIn(box, 0, first + thumb, "\u2588", Tone::Frame);
+  if (rows >= 3) {
+    TextIn(box, 0, 0, "\u25b2", Tone::Frame);
+    TextIn(box, 0, rows - 1, "\u25bc", Tone::Frame);
+  }
+}
+
+// The border doubled on the active window; "[-]" the system menu, "[_]", "[^]" and "[x]" the
+// minimise, maximise and close boxes, the title centred between them; "◢" the sizing grip.
+void CellGrid::WindowFrame(const RECT& rect, std::string_view title, const win32::FrameLook& look) {
+  Frame(rect, look.active ? win32::FrameStyle::Double : win32::FrameStyle::Single, Tone::Frame);
+  win32::CellFrame f = win32::CellFrame::Of(rect, cell_, look.caption, look.sysMenu,
+                                            look.minimizeBox, look.maximizeBox);
+  auto at = [this](int col, int row, std::string_view text, Tone tone) {
+    Text(col * cell_.cx, row * cell_.cy, text, tone);
+  };
+  Tone tone = look.active ? Tone::Caption : Tone::CaptionInactive;
+  if (look.caption) {
+    if (f.sysMenuAt >= 0) at(f.sysMenuAt, f.top, "[-]", tone);
+    if (f.minAt >= 0) at(f.minAt, f.top, "[_]", tone);
+    if (f.maxAt >= 0) at(f.maxAt, f.top, "[^]", tone);
+    at(f.closeAt, f.top, "[x]", tone);
+    int from = f.left + (look.sysMenu ? 4 : 1);
+    int room = f.FirstBox() - 1 - from;
+    std::string shown = FitTitle(title, room);
+    if (!shown.empty()) at(from + (room - static_cast<int>(shown.size())) / 2, f.top, shown, tone);
+  }
+  if (look.sizeGrip) at(f.right - 1, f.bottom - 1, "\u25E2", Tone::Frame);
+}
+
+void CellGrid::StopIcon(int x, int y) { Text(x, y, "(X)", Tone::Stop); }
+
+}  // namespace drivers

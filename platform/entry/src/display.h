@@ -1,0 +1,19 @@
+// The display a program runs on: the driver the environment names, and the signals that give the
+// display back.
+#pragma once
+
+#include <memory>
+
+#include "win32/driver.h"
+
+namespace entry {
+
+// The driver TREVOLO_DISPLAY names; without it the terminal when both ends are one, else X11 when
+// DISPLAY is set. Null after saying why.
+std::unique_ptr<win32::Driver> PickDriver(const char* program);
+
+// Makes the driver the core's and installs the signal handlers; GiveDisplayBack undoes both.
+void TakeDisplay(win32::Driver* driver);
+void GiveDisplayBack(win32::Driver* driver);
+
+}  // namespace entry

@@ -1,0 +1,91 @@
+// The drivers this build holds, by the name TREVOLO_DISPLAY gives them.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+
+#include "display.h"
+#include "drivers/drivers.h"
+#ifdef TREVOLO_HAS_X11
+#include "drivers/x11.h"
+#endif
+
+namespace entry {
+namespace {
+
+struct DriverEntry {
+  const char* name;
+  std::unique_ptr<win32::Driver> (*make)();
+  // Said when the factory gives no driver; null when the factory says why itself.
+  const char* failure;
+};
+
+constexpr DriverEntry kDrivers[] = {
+#ifdef TREVOLO_HAS_TERMINAL
+    {"terminal", drivers::MakeTerminalDriver,
+     "cannot start the terminal (or set TREVOLO_DISPLAY=headless)"},
+#endif
+#ifdef TREVOLO_HAS_X11
+    {"x11", drivers::MakeX11Driver, nullptr},
+#endif
+    {"headless", drivers::MakeHeadlessDriver, nullptr},
+};
+
+// "terminal or headless", for the message that lists them.
+std::string DriverNames() {
+  constexpr size_t kCount = std::size(kDrivers);
+  std::string names;
+  for (size_t i = 0; i < kCount; ++i) {
+    if (i > 0) names += i + 1 == kCount ? " or " : ", ";
+    names += kDrivers[i].name;
+  }
+  return names;
+}
+
+const DriverEntry* Find(const std::string& name) {
+  for (const DriverEntry& d : kDrivers)
+    if (name == d.name) return &d;
+  return nullptr;
+}
+
+// Without TREVOLO_DISPLAY: the terminal when both ends are one, else the X display DISPLAY names
+// (as a desktop's menu starts a program, with no terminal); empty when there is neither. DISPLAY
+// is read as Xlib reads it, so a program with file capabilities still opens its window.
+std::string DefaultDisplay() {
+  bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  if (terminal && Find("terminal")) return "terminal";
+  const char* x = std::getenv("DISPLAY");
+  if (x && *x && Find("x11")) return "x11";
+  return terminal ? "terminal" : "";
+}
+
+}  // namespace
+
+std::unique_ptr<win32::Driver> PickDriver(const char* program) {
+  const char* display = secure_getenv("TREVOLO_DISPLAY");
+  std::string name = display ? display : "";
+  if (name.empty()) name = DefaultDisplay();
+  if (name.empty()) {
+    std::fprintf(stderr, "%s: needs a terminal%s (or set TREVOLO_DISPLAY=headless)\n", program,
+                 Find("x11") ? " or an X display" : "");
+    return nullptr;
+  }
+  const DriverEntry* entry = Find(name);
+  if (!entry && !display) {
+    std::fprintf(stderr, "%s: built without the terminal driver (set TREVOLO_DISPLAY=headless)\n",
+                 program);
+    return nullptr;
+  }
+  if (!entry) {
+    std::fprintf(stderr, "%s: unknown TREVOLO_DISPLAY '%s' (use %s)\n", program, name.c_str(),
+                 DriverNames().c_str());
+    return nullptr;
+  }
+  auto driver = entry->make();
+  if (!driver && entry->failure) std::fprintf(stderr, "%s: %s\n", program, entry->failure);
+  return driver;
+}
+
+}  // namespace entry

@@ -1,0 +1,38 @@
+// The process's registry: its store and its table of open keys, behind one lock.
+#pragma once
+
+#include "key_handles.h"
+#include "key_tree.h"
+#include "store.h"
+
+#include <functional>
+#include <mutex>
+
+namespace win32::registry {
+
+class Registry {
+ public:
+  using Body = std::function<LSTATUS(KeyTree&, OpenKey)>;
+
+  static Registry& Instance();
+
+  // One transaction on the key behind handle: fails with ERROR_INVALID_HANDLE for a handle
+  // that is not open, ERROR_KEY_DELETED when its key is gone, ERROR_ACCESS_DENIED when the
+  // handle lacks the rights in need.
+  LSTATUS WithKey(HKEY handle, REGSAM need, Store::Mode mode, const Body& body);
+
+  HKEY Open(OpenKey key);
+  LSTATUS Close(HKEY handle);
+
+  // Lets the next call open the store afresh, from the environment of that moment.
+  void CloseStore();
+
+ private:
+  Registry() = default;
+
+  std::mutex mutex_;
+  Store store_;
+  KeyHandles handles_;
+};
+
+}  // namespace win32::registry

@@ -1,0 +1,54 @@
+// The message loop's side of the queue: when no posted message waits, the core serves the close
+// requests signals made, paints what was invalidated and waits on the driver.
+#include "core.h"
+
+namespace win32::core {
+namespace {
+
+// Each close request a signal made becomes a close of the active window, in the loop's own time.
+void ServiceWakeRequests() {
+  DrainWakePipe();
+  UiState& ui = Ui();
+  int requests = CloseRequests();
+  while (ui.closeRequestsHandled < requests) {
+    ++ui.closeRequestsHandled;
+    InputClose();
+  }
+}
+
+bool Idle(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
+  ServiceWakeRequests();
+  if (TakeMessage(msg, filter, min, max, remove)) return true;
+  PaintAll();
+  return TakeMessage(msg, filter, min, max, remove);
+}
+
+}  // namespace
+}  // namespace win32::core
+
+using namespace win32;
+using namespace win32::core;
+
+BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+  if (!msg) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return -1;
+  }
+  for (;;) {
+    if (TakeMessage(msg, hwnd, filterMin, filterMax, true) ||
+        Idle(msg, hwnd, filterMin, filterMax, true)) {
+      return msg->message == WM_QUIT ? FALSE : TRUE;
+    }
+    CurrentDriver().WaitForInput(-1);
+  }
+}
+
+BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
+  if (!msg) return FALSE;
+  bool remove = removeMsg & PM_REMOVE;
+  if (TakeMessage(msg, hwnd, filterMin, filterMax, remove) ||
+      Idle(msg, hwnd, filterMin, filterMax, remove))
+    return TRUE;
+  if (CurrentDriver().WaitForInput(0) && Idle(msg, hwnd, filterMin, filterMax, remove)) return TRUE;
+  return FALSE;
+}
