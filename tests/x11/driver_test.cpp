@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "drivers/headless_test_hooks.h"
-#include "drivers/x11.h"
+#include "drivers/drivers.h"
 #include "win32/driver.h"
 #include "win32/winuser.h"
 #include "x_server.h"

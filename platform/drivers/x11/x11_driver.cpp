@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "classic_look.h"
-#include "drivers/x11.h"
+#include "drivers/drivers.h"
 #include "frame_extents.h"
 #include "win32/winuser.h"
 

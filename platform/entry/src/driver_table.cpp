@@ -8,9 +8,6 @@
 
 #include "display.h"
 #include "drivers/drivers.h"
-#ifdef TREVOLO_HAS_X11
-#include "drivers/x11.h"
-#endif
 
 namespace entry {
 namespace {
