@@ -10,8 +10,8 @@
 #include <functional>
 #include <thread>
 
-#include "drivers/headless_test_hooks.h"
 #include "drivers/drivers.h"
+#include "drivers/headless_test_hooks.h"
 #include "win32/driver.h"
 #include "win32/winuser.h"
 #include "x_server.h"
@@ -66,8 +66,8 @@ class X11DriverTest : public ::testing::TestWithParam<bool> {
   }
 
   // Runs the program's side (queue, paint, X events) until `done` holds, or five seconds pass.
-  bool Until(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  bool Until(const std::function<bool()>& done, int ms = 5000) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < deadline) {
       drivers::RunUntilIdle();
       XSync(observer_, False);
@@ -211,6 +211,41 @@ TEST_P(X11DriverTest, TheXFocusActivatesTheWindow) {
   XSetInputFocus(observer_, a, RevertToParent, CurrentTime);
   XFlush(observer_);
   EXPECT_TRUE(Until([&] { return GetActiveWindow() == first; }));
+}
+
+TEST_P(X11DriverTest, AWindowShownWithoutActivationLeavesTheFocusWhereItIs) {
+  HWND first = Create(kFrameStyle | WS_VISIBLE, {200, 100});
+  SetWindowTextA(first, "First");
+  Window a = 0;
+  ASSERT_TRUE(Until([&] { return Viewable(a = XWindowOf("First")); }));
+  if (!GetParam()) XSetInputFocus(observer_, a, RevertToParent, CurrentTime);
+  ASSERT_TRUE(Until([&] {
+    Window focus;
+    int revert;
+    XGetInputFocus(observer_, &focus, &revert);
+    return focus == a;
+  }));
+  HWND second = Create(kFrameStyle, {200, 100});
+  SetWindowTextA(second, "Second");
+  ShowWindow(second, SW_SHOWNOACTIVATE);
+  Window b = 0;
+  ASSERT_TRUE(Until([&] { return Viewable(b = XWindowOf("Second")); }));
+  Atom type, userTime = XInternAtom(observer_, "_NET_WM_USER_TIME", False);
+  int format;
+  unsigned long n, after;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(observer_, b, userTime, 0, 1, False, AnyPropertyType, &type, &format,
+                               &n, &after, &data),
+            Success);
+  ASSERT_TRUE(data) << "_NET_WM_USER_TIME tells the window manager not to focus it";
+  EXPECT_EQ(reinterpret_cast<long*>(data)[0], 0);
+  XFree(data);
+  Until([] { return false; }, 300);
+  Window focus;
+  int revert;
+  XGetInputFocus(observer_, &focus, &revert);
+  EXPECT_EQ(focus, a);
+  EXPECT_EQ(GetActiveWindow(), first);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, X11DriverTest, ::testing::Values(false, true),

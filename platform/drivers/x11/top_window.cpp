@@ -152,8 +152,12 @@ void TopWindow::FixSize(SIZE client) {
   XFree(hints);
 }
 
-void TopWindow::SetIcon(const std::vector<unsigned long>& netWmIcon) {
-  if (netWmIcon.empty()) return;
+void TopWindow::SetIcon(HICON icon, const std::vector<unsigned long>& netWmIcon) {
+  icon_ = icon;
+  if (netWmIcon.empty()) {
+    XDeleteProperty(display_.Get(), xid_, display_.Atoms().netWmIcon);
+    return;
+  }
   XChangeProperty(display_.Get(), xid_, display_.Atoms().netWmIcon, XA_CARDINAL, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(netWmIcon.data()),
                   static_cast<int>(netWmIcon.size()));

@@ -44,7 +44,8 @@ class TopWindow {
 
   const WindowLook& Look() const { return look_; }
   void SetLook(const WindowLook& look, SIZE client);
-  void SetIcon(const std::vector<unsigned long>& netWmIcon);
+  HICON Icon() const { return icon_; }
+  void SetIcon(HICON icon, const std::vector<unsigned long>& netWmIcon);
   void FixSize(SIZE client);  // the size hints of a frame that cannot be sized
 
   // Showing: mapped (normal or iconic) or withdrawn; focus taken on map unless `activate` is off.
@@ -65,6 +66,7 @@ class TopWindow {
   std::unique_ptr<Surface> surface_;
   RECT known_{};
   WindowLook look_;
+  HICON icon_ = nullptr;
   bool lookSet_ = false;
   Shown shown_ = Shown::Hidden;
   bool everMapped_ = false;

@@ -27,8 +27,11 @@ std::string TitleOf(HWND hwnd) {
   return std::string(text, static_cast<size_t>(std::max(n, 0)));
 }
 
-std::vector<unsigned long> IconOf(HWND hwnd) {
-  auto icon = reinterpret_cast<HICON>(SendMessageA(hwnd, WM_GETICON, ICON_BIG, 0));
+HICON IconOf(HWND hwnd) {
+  return reinterpret_cast<HICON>(SendMessageA(hwnd, WM_GETICON, ICON_BIG, 0));
+}
+
+std::vector<unsigned long> PicturesOf(HICON icon) {
   win32::IconFile file = win32::IconFileOf(icon);
   return NetWmIcon(DecodeIcoPictures(file.bytes, file.size));
 }
@@ -56,9 +59,7 @@ TopWindow& X11Driver::Ensure(HWND root) {
   if (TopWindow* t = Find(root)) return *t;
   windows_.push_back(
       std::make_unique<TopWindow>(*x_, root, ClientOnScreen(root), *colours_, *font_));
-  TopWindow& t = *windows_.back();
-  t.SetIcon(IconOf(root));
-  return t;
+  return *windows_.back();
 }
 
 Surface* X11Driver::SurfaceFor(HWND root, POINT* clientOrigin) {
@@ -81,6 +82,7 @@ void X11Driver::Sync(TopWindow& t) {
   RECT client = ClientOnScreen(hwnd);
   SIZE size{client.right - client.left, client.bottom - client.top};
   t.SetLook(look, size);
+  if (HICON icon = IconOf(hwnd); icon != t.Icon()) t.SetIcon(icon, PicturesOf(icon));
   RECT frame{};
   GetWindowRect(hwnd, &frame);
   RECT& known = t.Known();
