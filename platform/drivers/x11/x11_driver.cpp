@@ -40,16 +40,21 @@ X11Driver::X11Driver(std::unique_ptr<XDisplay> display)
 
 X11Driver::~X11Driver() { Shutdown(); }
 
-SIZE X11Driver::DialogBaseUnits() const { return font_->BaseUnits(); }
+// After Shutdown the driver answers as the null driver would, for whatever the core asks last.
+SIZE X11Driver::DialogBaseUnits() const {
+  return shut_ ? Driver::DialogBaseUnits() : font_->BaseUnits();
+}
 
-SIZE X11Driver::CellSize() const { return font_->BaseUnits(); }
+SIZE X11Driver::CellSize() const { return shut_ ? Driver::CellSize() : font_->BaseUnits(); }
 
 SIZE X11Driver::ScreenSize() const {
+  if (shut_) return Driver::ScreenSize();
   Display* d = x_->Get();
   return {DisplayWidth(d, x_->ScreenNumber()), DisplayHeight(d, x_->ScreenNumber())};
 }
 
-RECT X11Driver::FrameInsets(DWORD style, DWORD) const {
+RECT X11Driver::FrameInsets(DWORD style, DWORD exStyle) const {
+  if (shut_) return Driver::FrameInsets(style, exStyle);
   bool sizable = style & WS_THICKFRAME;
   std::optional<RECT>& known = extents_[sizable ? 0 : 1];
   if (!known) known = x_->Lost() ? RECT{} : ProbeFrameExtents(*x_, sizable);
@@ -58,6 +63,7 @@ RECT X11Driver::FrameInsets(DWORD style, DWORD) const {
 
 // Each control's own client area, inside the sunken edge of a field or list.
 POINT X11Driver::CellGridOrigin(HWND control) const {
+  if (shut_) return Driver::CellGridOrigin(control);
   POINT origin{0, 0};
   ClientToScreen(control, &origin);
   int edge = GetWindowLongA(control, GWL_STYLE) & WS_BORDER ? kFieldEdge : 0;
@@ -67,6 +73,7 @@ POINT X11Driver::CellGridOrigin(HWND control) const {
 // A classic bar: as wide as an arrow box, inside the list's sunken edge, its whole height.
 bool X11Driver::ScrollBarParts(HWND, const RECT& client, const win32::ScrollLook& look,
                                win32::ScrollParts* parts) const {
+  if (shut_) return false;
   RECT bar{client.right - kFieldEdge - kScrollBarWidth, client.top + kFieldEdge,
            client.right - kFieldEdge, client.bottom - kFieldEdge};
   *parts = ScrollLayout(bar, look.pos, look.max, look.page);

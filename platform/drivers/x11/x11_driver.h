@@ -33,7 +33,7 @@ class X11Driver : public win32::Driver {
   POINT CellGridOrigin(HWND control) const override;
   bool ScrollBarParts(HWND control, const RECT& client, const win32::ScrollLook& look,
                       win32::ScrollParts* parts) const override;
-  win32::Canvas* Screen() override { return &canvas_; }
+  win32::Canvas* Screen() override { return shut_ ? nullptr : &canvas_; }
   void Flush() override;
   bool WaitForInput(int timeoutMs) override;
   void Shutdown() override;
