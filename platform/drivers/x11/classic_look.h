@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "font.h"
+#include "scroll_layout.h"
 #include "surface.h"
 #include "win32/driver.h"
 
@@ -48,8 +49,5 @@ class ClassicLook {
   Surface& s_;
   const Font& font_;
 };
-
-// Where a scroll bar's parts lie in `bar`, the same for drawing and for clicks.
-win32::ScrollParts ScrollLayout(const RECT& bar, int pos, int max, int page);
 
 }  // namespace drivers::x11

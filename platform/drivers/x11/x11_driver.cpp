@@ -11,6 +11,7 @@
 #include "classic_look.h"
 #include "drivers/drivers.h"
 #include "frame_extents.h"
+#include "scroll_layout.h"
 #include "win32/winuser.h"
 
 namespace drivers::x11 {
