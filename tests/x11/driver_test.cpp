@@ -167,6 +167,30 @@ TEST_P(X11DriverTest, TheClientIsTheXWindowAndTheFrameTheManagersExtents) {
   else EXPECT_EQ(insets.top, 0) << "no window manager, no frame";
 }
 
+TEST_P(X11DriverTest, ASizeAndPlaceGivenOnTheXSideReachTheCore) {
+  HWND hwnd = Create(kFrameStyle | WS_THICKFRAME | WS_VISIBLE, {300, 200});
+  Window w = 0;
+  ASSERT_TRUE(Until([&] { return Viewable(w = XWindowOf("Test Window")); }));
+  XResizeWindow(observer_, w, 420, 260);  // as the user drags the frame's edge
+  XFlush(observer_);
+  ASSERT_TRUE(Until([&] {
+    RECT c;
+    GetClientRect(hwnd, &c);
+    return c.right == 420 && c.bottom == 260;
+  }));
+  RECT frame, inner = XClientRect(w);
+  GetWindowRect(hwnd, &frame);
+  RECT insets = win32::CurrentDriver().FrameInsets(kFrameStyle | WS_THICKFRAME, 0);
+  EXPECT_EQ(frame.right - frame.left, 420 + insets.left + insets.right);
+  EXPECT_EQ(frame.left, inner.left - insets.left);
+  // And the other way: the core moves the window, the X server follows.
+  SetWindowPos(hwnd, nullptr, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_TRUE(Until([&] {
+    RECT x = XClientRect(w);
+    return x.left == 40 + insets.left && x.top == 50 + insets.top && x.right - x.left == 420;
+  })) << Describe(XClientRect(w));
+}
+
 TEST_P(X11DriverTest, ShowCommandsHiddenIconicAndNormal) {
   HWND hwnd = Create(kFrameStyle, {200, 100});
   ASSERT_TRUE(Until([&] { return XWindowOf("Test Window") != 0; }));
