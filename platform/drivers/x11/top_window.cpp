@@ -14,9 +14,9 @@
 namespace drivers::x11 {
 namespace {
 
-constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                            ButtonReleaseMask | PointerMotionMask | StructureNotifyMask |
-                            FocusChangeMask | PropertyChangeMask;
+constexpr long kEventMask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
+                            PointerMotionMask | StructureNotifyMask | FocusChangeMask |
+                            PropertyChangeMask;
 
 // The Motif hints' fields and bits, as window managers read them.
 constexpr long kMwmFunctions = 1, kMwmDecorations = 2;
