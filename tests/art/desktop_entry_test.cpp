@@ -21,6 +21,11 @@ std::string EntryPath(const Entry& entry) {
   return std::string(entry.folder) + "/" + entry.program + ".desktop";
 }
 
+// The second entry, made at configure time from the first, in the program's build folder.
+std::string TerminalEntryPath(const Entry& entry) {
+  return std::string(BUILD_DIR) + "/" + entry.program + "/" + entry.program + "-terminal.desktop";
+}
+
 std::map<std::string, std::string> ReadKeys(const std::string& path) {
   Bytes bytes = ReadFileBytes(path);
   std::istringstream in(std::string(bytes.begin(), bytes.end()));
@@ -47,8 +52,24 @@ TEST(DesktopEntry, NamesItsOwnProgramAndIcon) {
     EXPECT_EQ(keys["Name"], entry.name);
     EXPECT_EQ(keys["Exec"], entry.program);
     EXPECT_EQ(keys["Icon"], entry.program) << "the install rules name the PNG after the program";
-    EXPECT_EQ(keys["Terminal"], "true");
+    EXPECT_EQ(keys["Terminal"], "false") << "a desktop's menu opens the program's window";
+    EXPECT_EQ(keys["StartupWMClass"], entry.name) << "the window's WM_CLASS";
     EXPECT_FALSE(keys["Comment"].empty());
+  }
+}
+
+TEST(DesktopEntry, ASecondEntryRunsTheProgramInATerminal) {
+  for (const Entry& entry : kEntries) {
+    SCOPED_TRACE(entry.program);
+    auto window = ReadKeys(EntryPath(entry));
+    auto keys = ReadKeys(TerminalEntryPath(entry));
+    EXPECT_EQ(keys["Type"], "Application");
+    EXPECT_EQ(keys["Name"], std::string(entry.name) + " (terminal)");
+    EXPECT_EQ(keys["Exec"], std::string("env TREVOLO_DISPLAY=terminal ") + entry.program);
+    EXPECT_EQ(keys["Terminal"], "true");
+    EXPECT_EQ(keys.count("StartupWMClass"), 0u);
+    EXPECT_EQ(keys["Icon"], window["Icon"]);
+    EXPECT_EQ(keys["Comment"], window["Comment"]);
   }
 }
 
@@ -57,17 +78,19 @@ TEST(DesktopEntry, ValidatorAcceptsEachEntry) {
   std::string validator = DESKTOP_FILE_VALIDATE;
   if (validator.empty()) GTEST_SKIP() << "desktop-file-validate is not installed";
   for (const Entry& entry : kEntries) {
-    SCOPED_TRACE(entry.program);
-    std::string command = "'" + validator + "' '" + EntryPath(entry) + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    int status = pclose(pipe);
-    EXPECT_EQ(status, 0) << output;
-    EXPECT_EQ(output.find("error:"), std::string::npos) << output;
-    EXPECT_EQ(output.find("warning:"), std::string::npos) << output;
+    for (const std::string& path : {EntryPath(entry), TerminalEntryPath(entry)}) {
+      SCOPED_TRACE(path);
+      std::string command = "'" + validator + "' '" + path + "' 2>&1";
+      FILE* pipe = popen(command.c_str(), "r");
+      ASSERT_NE(pipe, nullptr);
+      std::string output;
+      char buffer[256];
+      while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+      int status = pclose(pipe);
+      EXPECT_EQ(status, 0) << output;
+      EXPECT_EQ(output.find("error:"), std::string::npos) << output;
+      EXPECT_EQ(output.find("warning:"), std::string::npos) << output;
+    }
   }
 }
 

@@ -53,6 +53,7 @@ Outcome RunDemo(const Start& s) {
     dup2(devnull, STDIN_FILENO);
     unsetenv("TREVOLO_DISPLAY");
     unsetenv("TREVOLO_SHOW");
+    unsetenv("DISPLAY");
     if (!script.empty()) setenv("TREVOLO_HEADLESS_INPUT", script.c_str(), 1);
     for (const std::string& e : s.env) putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> argv{const_cast<char*>(DEMO_PROGRAM)};
@@ -146,12 +147,19 @@ TEST(Process, NoDisplayToUseEndsWithStatusTwo) {
     const char* env;
     const char* says;
   } cases[] = {
+#ifdef TREVOLO_HAS_X11
+      {nullptr, "demo: needs a terminal or an X display (or set TREVOLO_DISPLAY=headless)\n"},
+      {"TREVOLO_DISPLAY=x11", "demo: cannot open the X display: DISPLAY is not set"},
+      // Without TREVOLO_DISPLAY and without a terminal, DISPLAY chooses X11.
+      {"DISPLAY=:31999", "demo: cannot open the X display ':31999'"},
+#else
       {nullptr, "demo: needs a terminal (or set TREVOLO_DISPLAY=headless)\n"},
-      {"TREVOLO_DISPLAY=x11", "'x11'"},
+#endif
+      {"TREVOLO_DISPLAY=wayland", "demo: unknown TREVOLO_DISPLAY 'wayland'"},
 #ifdef TREVOLO_HAS_TERMINAL
       {"TREVOLO_DISPLAY=terminal", "demo: cannot start the terminal"},
 #else
-      {"TREVOLO_DISPLAY=terminal", "demo: unknown TREVOLO_DISPLAY 'terminal' (use headless)"},
+      {"TREVOLO_DISPLAY=terminal", "demo: unknown TREVOLO_DISPLAY 'terminal' (use "},
 #endif
   };
   for (const auto& c : cases) {

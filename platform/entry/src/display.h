@@ -8,7 +8,8 @@
 
 namespace entry {
 
-// The driver TREVOLO_DISPLAY names, or the terminal when both ends are one. Null after saying why.
+// The driver TREVOLO_DISPLAY names; without it the terminal when both ends are one, else X11 when
+// DISPLAY is set. Null after saying why.
 std::unique_ptr<win32::Driver> PickDriver(const char* program);
 
 // Makes the driver the core's and installs the signal handlers; GiveDisplayBack undoes both.

@@ -24,6 +24,9 @@ constexpr DriverEntry kDrivers[] = {
     {"terminal", drivers::MakeTerminalDriver,
      "cannot start the terminal (or set TREVOLO_DISPLAY=headless)"},
 #endif
+#ifdef TREVOLO_HAS_X11
+    {"x11", drivers::MakeX11Driver, nullptr},
+#endif
     {"headless", drivers::MakeHeadlessDriver, nullptr},
 };
 
@@ -44,17 +47,27 @@ const DriverEntry* Find(const std::string& name) {
   return nullptr;
 }
 
+// Without TREVOLO_DISPLAY: the terminal when both ends are one, else the X display DISPLAY names
+// (as a desktop's menu starts a program, with no terminal); empty when there is neither. DISPLAY
+// is read as Xlib reads it, so a program with file capabilities still opens its window.
+std::string DefaultDisplay() {
+  bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  if (terminal && Find("terminal")) return "terminal";
+  const char* x = std::getenv("DISPLAY");
+  if (x && *x && Find("x11")) return "x11";
+  return terminal ? "terminal" : "";
+}
+
 }  // namespace
 
 std::unique_ptr<win32::Driver> PickDriver(const char* program) {
   const char* display = secure_getenv("TREVOLO_DISPLAY");
   std::string name = display ? display : "";
+  if (name.empty()) name = DefaultDisplay();
   if (name.empty()) {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-      std::fprintf(stderr, "%s: needs a terminal (or set TREVOLO_DISPLAY=headless)\n", program);
-      return nullptr;
-    }
-    name = "terminal";
+    std::fprintf(stderr, "%s: needs a terminal%s (or set TREVOLO_DISPLAY=headless)\n", program,
+                 Find("x11") ? " or an X display" : "");
+    return nullptr;
   }
   const DriverEntry* entry = Find(name);
   if (!entry && !display) {

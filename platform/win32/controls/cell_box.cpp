@@ -9,7 +9,8 @@ CellBox BoxOf(HWND hwnd) {
   GetClientRect(hwnd, &client);
   POINT origin{0, 0};
   ClientToScreen(hwnd, &origin);
-  return CellBox::Of(client, origin, CurrentDriver().CellSize());
+  POINT grid = CurrentDriver().CellGridOrigin(hwnd);
+  return CellBox::Of(client, {origin.x - grid.x, origin.y - grid.y}, CurrentDriver().CellSize());
 }
 
 }  // namespace win32::controls

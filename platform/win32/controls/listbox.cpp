@@ -34,6 +34,10 @@ int CompareNoCase(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
+bool Inside(const RECT& r, POINT p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
 }
@@ -58,6 +62,9 @@ class ListBox {
   void Click(HWND hwnd, int x, int y);
   void ScrollBy(HWND hwnd, int lines);
   void ScrollBarClick(HWND hwnd, int row, const CellBox& box);
+  bool DriverBar(HWND hwnd, ScrollParts* parts) const;
+  void PartClick(HWND hwnd, POINT at, const ScrollParts& parts);
+  void Drag(HWND hwnd, int y);
   void EnsureVisible(HWND hwnd, int index);
   int PageRows(HWND hwnd) const;
   int MaxTop(int rows) const;
@@ -77,6 +84,8 @@ class ListBox {
   // the list or of its parents) invalidates the whole list, so until the next paint they are
   // either what is on screen or about to be painted over.
   CellBox shown_;
+  bool dragging_ = false;  // the thumb is held
+  int grab_ = 0;           // where in the thumb it was taken, pixels from its top
 };
 
 LRESULT ListBox::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -97,6 +106,13 @@ LRESULT ListBox::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN: KeyDown(hwnd, wParam); return 0;
     case WM_CHAR: Char(hwnd, static_cast<char>(wParam)); return 0;
     case WM_LBUTTONDOWN: Click(hwnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_MOUSEMOVE:
+      if (dragging_) Drag(hwnd, GET_Y_LPARAM(lParam));
+      return 0;
+    case WM_LBUTTONUP:
+      if (dragging_) ReleaseCapture();
+      return 0;
+    case WM_CAPTURECHANGED: dragging_ = false; return 0;
     case WM_LBUTTONDBLCLK:
       Click(hwnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       if (selected_ >= 0 && (controls::StyleOf(hwnd) & LBS_NOTIFY)) {
@@ -176,6 +192,8 @@ LRESULT ListBox::Insert(HWND hwnd, INT index, const char* text) {
     controls::Repaint(hwnd);
   } else if (barBefore && BarLook(shown_) != lookBefore) {
     RECT bar = shown_.Cells(shown_.cols - 1, 0, 1, shown_.rows);
+    ScrollParts parts{};
+    if (DriverBar(hwnd, &parts)) bar = parts.bar;
     InvalidateRect(hwnd, &bar, FALSE);
   }
   return index;
@@ -291,6 +309,12 @@ void ListBox::Char(HWND hwnd, char ch) {
 void ListBox::Click(HWND hwnd, int x, int y) {
   if (GetFocus() != hwnd) SetFocus(hwnd);
   CellBox box = controls::BoxOf(hwnd);
+  ScrollParts parts{};
+  if (ShowsBar(hwnd, box) && DriverBar(hwnd, &parts)) {
+    POINT at{x, y};
+    if (Inside(parts.bar, at)) return PartClick(hwnd, at, parts);
+    if (x >= parts.bar.left) return;
+  }
   int col = box.ColAt(x), row = box.RowAt(y);
   if (row < 0 || row >= box.rows) return;
   if (ShowsBar(hwnd, box) && col >= box.cols - 1) {
@@ -316,6 +340,38 @@ void ListBox::ScrollBarClick(HWND hwnd, int row, const CellBox& box) {
   else ScrollBy(hwnd, row < box.rows / 2 ? -page : page);
 }
 
+bool ListBox::DriverBar(HWND hwnd, ScrollParts* parts) const {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  int rows = PageRows(hwnd);
+  return CurrentDriver().ScrollBarParts(hwnd, client, {top_, MaxTop(rows), rows}, parts);
+}
+
+// The arrows move a line, the track a page towards the click; the thumb is dragged.
+void ListBox::PartClick(HWND hwnd, POINT at, const ScrollParts& parts) {
+  int page = std::max(1, PageRows(hwnd) - 1);
+  if (Inside(parts.up, at)) return ScrollBy(hwnd, -1);
+  if (Inside(parts.down, at)) return ScrollBy(hwnd, 1);
+  if (Inside(parts.thumb, at)) {
+    dragging_ = true;
+    grab_ = at.y - parts.thumb.top;
+    SetCapture(hwnd);
+    return;
+  }
+  if (Inside(parts.track, at)) ScrollBy(hwnd, at.y < parts.thumb.top ? -page : page);
+}
+
+// The thumb's top follows the pointer along the track; the top line follows the thumb.
+void ListBox::Drag(HWND hwnd, int y) {
+  ScrollParts parts{};
+  if (!DriverBar(hwnd, &parts)) return;
+  int room = (parts.track.bottom - parts.track.top) - (parts.thumb.bottom - parts.thumb.top);
+  int max = MaxTop(PageRows(hwnd));
+  if (room <= 0 || max <= 0) return;
+  int along = std::clamp(y - grab_ - static_cast<int>(parts.track.top), 0, room);
+  ScrollBy(hwnd, static_cast<int>((static_cast<long long>(along) * max + room / 2) / room) - top_);
+}
+
 bool ListBox::ShowsBar(HWND hwnd, const CellBox& box) const {
   return BarFits(controls::StyleOf(hwnd), box);
 }
@@ -336,8 +392,11 @@ void ListBox::Paint(HWND hwnd) {
     shown_ = box;
     top_ = std::min(top_, MaxTop(std::max(1, box.rows)));
     bool bar = ShowsBar(hwnd, box);
+    ScrollParts parts{};
+    bool drawn = bar && DriverBar(hwnd, &parts);
     CellBox text = box;
-    if (bar) text.cols = box.cols - 1;
+    if (drawn) text.cols = std::max(0, static_cast<int>(parts.bar.left - box.left) / box.cell.cx);
+    else if (bar) text.cols = box.cols - 1;
     bool disabled = !IsWindowEnabled(hwnd);
     canvas.FieldBackground(box.All(), disabled);
     int focusRow = focused_ ? (selected_ >= 0 ? selected_ : 0) - top_ : -1;
@@ -349,7 +408,7 @@ void ListBox::Paint(HWND hwnd) {
       canvas.ListRow(text.Cells(0, row, text.cols, 1), line, look);
     }
     if (bar) {
-      canvas.ScrollBar(box.Cells(box.cols - 1, 0, 1, box.rows), BarLook(box));
+      canvas.ScrollBar(drawn ? parts.bar : box.Cells(box.cols - 1, 0, 1, box.rows), BarLook(box));
     }
   }
   EndPaint(hwnd, &ps);

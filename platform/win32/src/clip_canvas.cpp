@@ -10,6 +10,7 @@ bool ClipCanvas::Begin() {
   if (!base_) return false;
   RECT clip = hasNarrowed_ ? Intersect(clip_, narrowed_) : clip_;
   if (Empty(clip)) return false;
+  base_->BeginWindow(owner_);
   base_->SetClip(clip);
   return true;
 }
@@ -52,6 +53,7 @@ void ClipCanvas::Caret(int x, int y) {
 
 void ClipCanvas::HideCaret() {
   if (base_ && Ui().caretOwner == owner_) {
+    base_->BeginWindow(owner_);
     base_->HideCaret();
     Ui().caretOwner = nullptr;
   }

@@ -60,6 +60,14 @@ void SizeAndMove(HWND hwnd, const WINDOWPOS* pos) {
   }
 }
 
+// Kept for the driver, which shows the big one where the desktop shows a window's icon.
+LRESULT SetIcon(Window& w, WPARAM which, LPARAM icon) {
+  if (which > ICON_BIG) return 0;
+  HICON old = w.icons[which];
+  w.icons[which] = reinterpret_cast<HICON>(icon);
+  return reinterpret_cast<LRESULT>(old);
+}
+
 LRESULT SysCommand(HWND hwnd, WPARAM command) {
   switch (command & 0xFFF0) {  // Windows keeps the low four bits for itself
     case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); break;
@@ -97,6 +105,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: SetText(hwnd, lParam); return TRUE;
     case WM_GETTEXT: return GetText(*w, wParam, lParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_SETICON: return SetIcon(*w, wParam, lParam);
+    case WM_GETICON: return wParam <= ICON_BIG ? reinterpret_cast<LRESULT>(w->icons[wParam]) : 0;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND: return SysCommand(hwnd, wParam);
     case WM_SYSKEYDOWN:

@@ -27,8 +27,13 @@ int DepthOf(const unsigned char* image, uint32_t size) {
   return 0;
 }
 
+struct Loaded {
+  const void* data;
+  size_t size;
+  std::unique_ptr<std::vector<IconImage>> images;
+};
 struct Icons {
-  std::vector<std::pair<const void*, std::unique_ptr<std::vector<IconImage>>>> loaded;
+  std::vector<Loaded> loaded;
 };
 Icons& TheIcons() {
   static Icons icons;
@@ -60,7 +65,15 @@ const std::vector<IconImage>* IconImagesOf(HICON icon) {
   auto& loaded = TheIcons().loaded;
   auto index = reinterpret_cast<uintptr_t>(icon);
   if (index == 0 || index > loaded.size()) return nullptr;
-  return loaded[index - 1].second.get();
+  return loaded[index - 1].images.get();
+}
+
+IconFile IconFileOf(HICON icon) {
+  auto& loaded = TheIcons().loaded;
+  auto index = reinterpret_cast<uintptr_t>(icon);
+  if (index == 0 || index > loaded.size()) return {};
+  const Loaded& l = loaded[index - 1];
+  return {static_cast<const unsigned char*>(l.data), l.size};
 }
 
 }  // namespace win32
@@ -73,13 +86,14 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
   DWORD size = SizeofResource(instance, found);
   auto& loaded = win32::TheIcons().loaded;
   for (size_t i = 0; i < loaded.size(); ++i) {
-    if (loaded[i].first == data) return reinterpret_cast<HICON>(i + 1);
+    if (loaded[i].data == data) return reinterpret_cast<HICON>(i + 1);
   }
   auto images = win32::ParseIcoImages(data, size);
   if (images.empty()) {
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }
-  loaded.emplace_back(data, std::make_unique<std::vector<win32::IconImage>>(std::move(images)));
+  loaded.push_back(
+      {data, size, std::make_unique<std::vector<win32::IconImage>>(std::move(images))});
   return reinterpret_cast<HICON>(loaded.size());
 }

@@ -104,6 +104,7 @@ void HideStaleCaret(Canvas* screen) {
   if (!ui.caretOwner || !screen) return;
   Window* owner = Peek(ui.caretOwner);
   if (!owner || ui.caretOwner != GetFocus() || owner->needsPaint || !IsShown(*owner)) {
+    screen->BeginWindow(ui.caretOwner);
     screen->HideCaret();
     ui.caretOwner = nullptr;
   }
@@ -113,6 +114,7 @@ void PaintDesktop(Canvas* screen) {
   UiState& ui = Ui();
   if (Empty(ui.desktopDirty)) return;
   if (screen) {
+    screen->BeginWindow(nullptr);
     screen->SetClip(ui.desktopDirty);
     screen->Fill(ui.desktopDirty, Tone::Desktop);
     screen->ResetClip();

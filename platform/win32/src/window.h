@@ -46,6 +46,7 @@ struct Window {
   HINSTANCE instance = nullptr;
   LONG_PTR userData = 0;
   std::string text;
+  HICON icons[2] = {};  // WM_SETICON's ICON_SMALL and ICON_BIG
   RECT rect{};    // in the parent's client coordinates; screen coordinates for top-level windows
   RECT insets{};  // the non-client thickness on each side
   std::vector<unsigned char> extra;

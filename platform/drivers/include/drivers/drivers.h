@@ -11,5 +11,7 @@ namespace drivers {
 std::unique_ptr<win32::Driver> MakeHeadlessDriver();
 // Null when standard input or output is not a terminal or curses cannot start.
 std::unique_ptr<win32::Driver> MakeTerminalDriver();
+// Null, after saying why, when the X display cannot be opened or has no font to draw with.
+std::unique_ptr<win32::Driver> MakeX11Driver();
 
 }  // namespace drivers

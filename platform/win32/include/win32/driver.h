@@ -72,6 +72,12 @@ struct ScrollLook {
   bool operator==(const ScrollLook&) const = default;
 };
 
+// Where a scroll bar's parts lie, in its control's client pixels: the bar, its arrows, the track
+// between them and the thumb in it (empty when everything fits).
+struct ScrollParts {
+  RECT bar, up, down, track, thumb;
+};
+
 // The text of a single-line edit field as it is in view.
 struct EditLook {
   size_t selFrom = 0;  // the selection, in bytes of the shown text; empty when selFrom == selTo
@@ -110,6 +116,9 @@ class Canvas {
   // Drawing is confined to `clip` (device pixels) until ResetClip; the core sets it per window.
   virtual void SetClip(const RECT& clip) { (void)clip; }
   virtual void ResetClip() {}
+  // The window whose painting follows, until the next call (null: the desktop). A driver that
+  // shows each top-level window on a surface of its own draws on the surface of its root.
+  virtual void BeginWindow(HWND window) { (void)window; }
 
   // ---- Measuring (GetTextExtentPoint32A and DrawTextA use these) ----
   // The size of one line of text as Text draws it. Default: one cell per character (code point).
@@ -162,6 +171,22 @@ class Driver {
   // inside the window rectangle `window` (screen pixels) but outside its client area: HTCAPTION,
   // HTCLOSE, HTSYSMENU, HTMINBUTTON, HTMAXBUTTON, HTBOTTOMRIGHT or HTBORDER.
   virtual LRESULT FrameHitTest(const RECT& window, const FrameLook& look, POINT screen) const;
+  // Where a list's vertical scroll bar lies in its client area `client` and where its parts are,
+  // for a driver that lays the bar out itself (true; Canvas::ScrollBar then draws it over
+  // parts->bar). The default, false, leaves the control to its cells: the bar in the last
+  // column, its arrows on the first and last rows, the rest a page either way.
+  virtual bool ScrollBarParts(HWND control, const RECT& client, const ScrollLook& look,
+                              ScrollParts* parts) const {
+    (void)control, (void)client, (void)look, (void)parts;
+    return false;
+  }
+  // Where the cells of a control's client area start (screen pixels): on a character screen the
+  // screen's own grid; a pixel driver starts each control's cells inside its own border, so rows
+  // and columns do not shift with the window's place on the screen.
+  virtual POINT CellGridOrigin(HWND control) const {
+    (void)control;
+    return {0, 0};
+  }
 
   // Where the core paints the windows, or null when nothing is drawn. The core paints what was
   // invalidated whenever its queue runs empty, then calls Flush.

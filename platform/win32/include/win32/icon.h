@@ -21,4 +21,12 @@ std::vector<IconImage> ParseIcoImages(const void* bytes, size_t size);
 // The images of an icon LoadIconA returned; null for any other handle.
 const std::vector<IconImage>* IconImagesOf(HICON icon);
 
+// The ICO file behind an icon LoadIconA returned, checked by ParseIcoImages; empty for any other
+// handle. Lives as long as the module's resources.
+struct IconFile {
+  const unsigned char* bytes = nullptr;
+  size_t size = 0;
+};
+IconFile IconFileOf(HICON icon);
+
 }  // namespace win32

@@ -1,0 +1,53 @@
+// The classic desktop's controls, drawn on a window's back buffer: raised and pressed buttons with
+// the default button's dark outline, check and radio marks, etched group boxes, sunken fields,
+// list rows, scroll bars with arrows and a thumb, the dotted focus rectangle, the stop icon.
+// Client pixels throughout; text in code page 1252.
+#pragma once
+
+#include <string_view>
+
+#include "font.h"
+#include "scroll_layout.h"
+#include "surface.h"
+#include "win32/driver.h"
+
+namespace drivers::x11 {
+
+enum class TextAlign : unsigned char { Left, Centre, Right };
+
+class ClassicLook {
+ public:
+  ClassicLook(Surface& surface, const Font& font) : s_(surface), font_(font) {}
+
+  void Raised(const RECT& r);
+  void Sunken(const RECT& r);  // a field's two-pixel well
+  void Etched(const RECT& r);  // a group box's grooved line
+  void Dotted(const RECT& r) { s_.Dotted(r); }
+  // Text in `r`, vertically centred; disabled text is embossed. Returns where it went.
+  RECT Label(const RECT& r, std::string_view text, TextAlign align, bool disabled,
+             Shade ink = Shade::Black);
+
+  struct Button {
+    bool pressed, isDefault, checked, focused, disabled;
+    TextAlign align;
+  };
+  void PushButton(const RECT& r, std::string_view label, const Button& b);
+  void CheckMark(const RECT& box, unsigned check, bool disabled);  // 13 by 13
+  void RadioMark(const RECT& box, bool checked, bool disabled);    // 12 by 12
+  void GroupBox(const RECT& r, std::string_view caption, bool disabled);
+  void Field(const RECT& r, bool disabled);
+  // A scroll bar: the arrow boxes at its ends, the track, the thumb for pos of 0..max with page.
+  void ScrollBar(const RECT& r, int pos, int max, int page);
+  void StopIcon(int x, int y);
+
+  static constexpr int kMarkSize = 13;
+  static constexpr int kStopSize = 26;  // the message box keeps four cells for it
+
+ private:
+  void Arrow(const RECT& box, bool up);
+
+  Surface& s_;
+  const Font& font_;
+};
+
+}  // namespace drivers::x11

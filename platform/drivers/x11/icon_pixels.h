@@ -1,0 +1,25 @@
+// The pictures of an ICO file as 32-bit ARGB pixels, and the _NET_WM_ICON property a window
+// manager shows them from. Pure: bytes in, numbers out.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace drivers::x11 {
+
+struct IconPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> argb;  // rows top to bottom; alpha 0 where the mask is set
+};
+
+// The deepest image of each size among the file's uncompressed bitmaps of 1, 4 or 8 bits a pixel;
+// images the reader does not know (PNG, other depths) and damaged ones are left out.
+std::vector<IconPicture> DecodeIcoPictures(const unsigned char* bytes, size_t size);
+
+// The 16, 32 and 48 pixel pictures; the 48 pixel one scaled from the 32 when there is none. As
+// _NET_WM_ICON wants it: width, height, then the pixels, each a CARDINAL.
+std::vector<unsigned long> NetWmIcon(const std::vector<IconPicture>& pictures);
+
+}  // namespace drivers::x11

@@ -1,0 +1,75 @@
+// One top-level window of the core as an X window the window manager decorates: its properties
+// (name, class, icon, Motif hints, size hints, protocols, type and state) and its back buffer.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "surface.h"
+#include "win32/types.h"
+#include "x_display.h"
+
+namespace drivers::x11 {
+
+struct WindowLook {
+  std::string title;  // code page 1252
+  DWORD style = 0;
+  Window transientFor = None;  // the owner's X window
+  bool modal = false;
+  bool operator==(const WindowLook&) const = default;
+};
+
+class TopWindow {
+ public:
+  // An unmapped X window with the client area's size at the client's screen position.
+  TopWindow(XDisplay& display, HWND hwnd, const RECT& client, const Colours& colours,
+            const Font& font);
+  ~TopWindow();
+  TopWindow(const TopWindow&) = delete;
+  TopWindow& operator=(const TopWindow&) = delete;
+
+  HWND Hwnd() const { return hwnd_; }
+  Window Xid() const { return xid_; }
+  XIC InputContext() const { return ic_; }
+  Surface& Buffer() { return *surface_; }
+
+  // The client rectangle on the screen as the core and the X server last agreed on it.
+  RECT& Known() { return known_; }
+  // Asks for the X window's client area at this screen rectangle (the frame's outer corner at
+  // `frame`'s top-left, as NorthWest gravity places it).
+  void MoveResize(const RECT& client, POINT frame);
+
+  const WindowLook& Look() const { return look_; }
+  void SetLook(const WindowLook& look, SIZE client);
+  HICON Icon() const { return icon_; }
+  void SetIcon(HICON icon, const std::vector<unsigned long>& netWmIcon);
+  void FixSize(SIZE client);  // the size hints of a frame that cannot be sized
+
+  // Showing: mapped (normal or iconic) or withdrawn; focus taken on map unless `activate` is off.
+  enum class Shown : unsigned char { Hidden, Normal, Iconic };
+  Shown State() const { return shown_; }
+  void Show(Shown state, bool activate, bool placeAt);
+  // The window manager changed it (the user iconified or restored the window).
+  void Observed(Shown state) { shown_ = state; }
+
+ private:
+  void SetProtocols();
+  void SetClass();
+
+  XDisplay& display_;
+  HWND hwnd_;
+  Window xid_;
+  XIC ic_ = nullptr;
+  std::unique_ptr<Surface> surface_;
+  RECT known_{};
+  WindowLook look_;
+  HICON icon_ = nullptr;
+  bool lookSet_ = false;
+  Shown shown_ = Shown::Hidden;
+  bool everMapped_ = false;
+};
+
+}  // namespace drivers::x11

@@ -1,0 +1,165 @@
+#include "x11_driver.h"
+
+#include <fontconfig/fontconfig.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "classic_look.h"
+#include "drivers/drivers.h"
+#include "frame_extents.h"
+#include "scroll_layout.h"
+#include "win32/winuser.h"
+
+namespace drivers::x11 {
+namespace {
+
+constexpr int kBlinkMs = 530;  // GetCaretBlinkTime's default
+// The dialog font: the programs ask for an 8 point sans serif, 11 pixels at 96 dots an inch.
+constexpr const char* kFontPattern = "sans-serif:pixelsize=11";
+constexpr int kFieldEdge = 2;        // the sunken edge of fields and lists, in pixels
+constexpr int kScrollBarWidth = 16;  // SM_CXVSCROLL at 96 dots an inch
+// A lost display: the main window is asked to close this many times before the process ends.
+constexpr int kLostRequests = 3;
+
+uint64_t NowMs() {
+  using namespace std::chrono;
+  return static_cast<uint64_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+
+X11Driver::X11Driver(std::unique_ptr<XDisplay> display)
+    : x_(std::move(display)),
+      font_(std::make_unique<Font>(x_->Get(), x_->ScreenNumber(), kFontPattern)),
+      colours_(std::make_unique<Colours>(x_->Get(), x_->ScreenNumber())),
+      canvas_([this](HWND root, POINT* origin) { return SurfaceFor(root, origin); }, *font_) {}
+
+X11Driver::~X11Driver() { Shutdown(); }
+
+// After Shutdown the driver answers as the null driver would, for whatever the core asks last.
+SIZE X11Driver::DialogBaseUnits() const {
+  return shut_ ? Driver::DialogBaseUnits() : font_->BaseUnits();
+}
+
+SIZE X11Driver::CellSize() const { return shut_ ? Driver::CellSize() : font_->BaseUnits(); }
+
+SIZE X11Driver::ScreenSize() const {
+  if (shut_) return Driver::ScreenSize();
+  Display* d = x_->Get();
+  return {DisplayWidth(d, x_->ScreenNumber()), DisplayHeight(d, x_->ScreenNumber())};
+}
+
+RECT X11Driver::FrameInsets(DWORD style, DWORD exStyle) const {
+  if (shut_) return Driver::FrameInsets(style, exStyle);
+  bool sizable = style & WS_THICKFRAME;
+  std::optional<RECT>& known = extents_[sizable ? 0 : 1];
+  if (!known) known = x_->Lost() ? RECT{} : ProbeFrameExtents(*x_, sizable);
+  return *known;
+}
+
+// Each control's own client area, inside the sunken edge of a field or list.
+POINT X11Driver::CellGridOrigin(HWND control) const {
+  if (shut_) return Driver::CellGridOrigin(control);
+  POINT origin{0, 0};
+  ClientToScreen(control, &origin);
+  int edge = GetWindowLongA(control, GWL_STYLE) & WS_BORDER ? kFieldEdge : 0;
+  return {origin.x + edge, origin.y + edge};
+}
+
+// A classic bar: as wide as an arrow box, inside the list's sunken edge, its whole height.
+bool X11Driver::ScrollBarParts(HWND, const RECT& client, const win32::ScrollLook& look,
+                               win32::ScrollParts* parts) const {
+  if (shut_) return false;
+  RECT bar{client.right - kFieldEdge - kScrollBarWidth, client.top + kFieldEdge,
+           client.right - kFieldEdge, client.bottom - kFieldEdge};
+  *parts = ScrollLayout(bar, look.pos, look.max, look.page);
+  return true;
+}
+
+void X11Driver::Shutdown() {
+  if (shut_) return;
+  shut_ = true;
+  windows_.clear();
+  colours_.reset();
+  font_.reset();
+  x_.reset();
+  FcFini();  // the font caches Xft left to fontconfig, so nothing stays behind
+}
+
+int X11Driver::BlinkTimeout(int timeoutMs) {
+  if (!canvas_.Caret().shown) return timeoutMs;
+  uint64_t now = NowMs();
+  int left = blinkAt_ > now ? static_cast<int>(blinkAt_ - now) : 0;
+  return timeoutMs < 0 ? left : std::min(left, timeoutMs);
+}
+
+void X11Driver::RestartBlink() {
+  caretOn_ = true;
+  blinkAt_ = NowMs() + kBlinkMs;
+}
+
+void X11Driver::Blink() {
+  const CaretSpot& caret = canvas_.Caret();
+  if (!caret.shown || NowMs() < blinkAt_) return;
+  caretOn_ = !caretOn_;
+  blinkAt_ = NowMs() + kBlinkMs;
+  if (TopWindow* t = Find(caret.root)) {
+    if (caretOn_) DrawCaret(*t);
+    else t->Buffer().Present(canvas_.CaretRect());
+  }
+  XFlush(x_->Get());
+}
+
+// The user is gone with the display: close the main window as its close box would, and end the
+// process if the program goes on waiting.
+bool X11Driver::LostWait() {
+  if (lostRequests_++ < kLostRequests) {
+    win32::RequestCloseFromSignal();
+    return true;
+  }
+  std::exit(1);
+}
+
+bool X11Driver::WaitForInput(int timeoutMs) {
+  if (shut_) return Driver::WaitForInput(timeoutMs);
+  uint64_t until = timeoutMs < 0 ? 0 : NowMs() + static_cast<uint64_t>(timeoutMs);
+  for (;;) {
+    if (x_->Lost()) return LostWait();
+    XFlush(x_->Get());
+    if (HandlePending()) return true;
+    if (x_->Lost()) return LostWait();
+    int left = timeoutMs < 0 ? -1 : static_cast<int>(until > NowMs() ? until - NowMs() : 0);
+    pollfd fds[] = {{x_->Fd(), POLLIN, 0}, {win32::WakeFd(), POLLIN, 0}};
+    int n = poll(fds, 2, BlinkTimeout(left));
+    if (n > 0 && (fds[1].revents & POLLIN)) return true;
+    if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+      if (HandlePending()) return true;
+      continue;
+    }
+    Blink();
+    if (timeoutMs >= 0 && NowMs() >= until) return false;
+  }
+}
+
+}  // namespace drivers::x11
+
+namespace drivers {
+
+std::unique_ptr<win32::Driver> MakeX11Driver() {
+  auto display = x11::XDisplay::Open(program_invocation_short_name);
+  if (!display) return nullptr;
+  auto driver = std::make_unique<x11::X11Driver>(std::move(display));
+  if (!driver->Ready()) {
+    std::fprintf(stderr, "%s: no font to draw with (install fonts-dejavu-core)\n",
+                 program_invocation_short_name);
+    return nullptr;
+  }
+  return driver;
+}
+
+}  // namespace drivers

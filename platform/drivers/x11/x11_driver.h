@@ -1,0 +1,86 @@
+// The display driver for an X server: each top-level window of the core is an X window that the
+// window manager frames; the core paints into a back buffer per window, and Flush copies what
+// changed. Keys go through the input method, and the X connection is polled together with the
+// core's wake descriptor.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "colours.h"
+#include "font.h"
+#include "top_window.h"
+#include "win32/double_click.h"
+#include "win32/driver.h"
+#include "x_canvas.h"
+#include "x_display.h"
+
+namespace drivers::x11 {
+
+class X11Driver : public win32::Driver {
+ public:
+  explicit X11Driver(std::unique_ptr<XDisplay> display);
+  ~X11Driver() override;
+  // False when fontconfig found no font to draw with.
+  bool Ready() const { return font_->Ok(); }
+
+  SIZE CellSize() const override;
+  SIZE DialogBaseUnits() const override;
+  SIZE ScreenSize() const override;
+  RECT FrameInsets(DWORD style, DWORD exStyle) const override;
+  POINT CellGridOrigin(HWND control) const override;
+  bool ScrollBarParts(HWND control, const RECT& client, const win32::ScrollLook& look,
+                      win32::ScrollParts* parts) const override;
+  win32::Canvas* Screen() override { return shut_ ? nullptr : &canvas_; }
+  void Flush() override;
+  bool WaitForInput(int timeoutMs) override;
+  void Shutdown() override;
+
+ private:
+  // window_sync.cpp: the core's top-level windows made real
+  TopWindow* Find(HWND hwnd) const;
+  TopWindow* FindX(Window xid) const;
+  TopWindow& Ensure(HWND root);
+  Surface* SurfaceFor(HWND root, POINT* clientOrigin);
+  void Sync(TopWindow& t);
+  void SyncActive();
+  void DropGone(const std::vector<HWND>& alive);
+  void Present(TopWindow& t, const RECT& also = {});
+  void DrawCaret(TopWindow& t);
+
+  // x_events.cpp: what the X server reports, into the core
+  bool HandlePending();
+  bool Handle(XEvent& e);
+  bool OnKey(TopWindow& t, XKeyEvent& e);
+  bool OnButton(TopWindow& t, const XButtonEvent& e);
+  bool OnMotion(TopWindow& t, XMotionEvent& e);
+  bool OnClientMessage(TopWindow& t, const XClientMessageEvent& e);
+  void OnConfigure(TopWindow& t, const XConfigureEvent& e);
+  void OnFocusIn(TopWindow& t);
+  void OnFrameExtents(TopWindow& t);
+  void OnWmState(TopWindow& t);
+  POINT ScreenPoint(TopWindow& t, int x, int y);
+
+  // The caret blinks on its own between inputs.
+  int BlinkTimeout(int timeoutMs);
+  void Blink();
+  void RestartBlink();
+  bool LostWait();
+
+  std::unique_ptr<XDisplay> x_;
+  std::unique_ptr<Font> font_;
+  std::unique_ptr<Colours> colours_;
+  XCanvas canvas_;
+  std::vector<std::unique_ptr<TopWindow>> windows_;
+  mutable std::optional<RECT> extents_[2];  // frames that can be sized, and those that cannot
+  win32::DoubleClick clicks_;
+  HWND active_ = nullptr;  // the core's active window when last flushed
+  bool caretOn_ = true;
+  uint64_t blinkAt_ = 0;
+  int lostRequests_ = 0;
+  bool shut_ = false;
+};
+
+}  // namespace drivers::x11

@@ -1,0 +1,221 @@
+// What the X server reports, handed to the core: keys through the input method, the mouse, the
+// close box, focus, and the window manager moving, sizing, framing or iconifying a window.
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+
+#include "frame_extents.h"
+#include "key_map.h"
+#include "win32/winuser.h"
+#include "x11_driver.h"
+
+namespace drivers::x11 {
+namespace {
+
+constexpr unsigned kWheelUp = Button4, kWheelDown = Button5;
+constexpr int kDoubleClickCell = 4;  // SM_CXDOUBLECLK: presses this close count as one place
+
+uint32_t NowMs() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+bool Same(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+void Deliver(const KeyEvent& k) {
+  if (k.kind == KeyEvent::Kind::Char) return win32::InputChar(k.ch);
+  win32::InputKey(k.vk, k.shift, k.ctrl, k.alt);
+}
+
+// The core's idea of a window's frame: how far its window rectangle reaches past its client.
+RECT CoreInsets(HWND hwnd, const RECT& client) {
+  RECT frame{};
+  GetWindowRect(hwnd, &frame);
+  return {client.left - frame.left, client.top - frame.top, frame.right - client.right,
+          frame.bottom - client.bottom};
+}
+
+void PlaceInCore(HWND hwnd, const RECT& client, const RECT& in, UINT extra) {
+  SetWindowPos(hwnd, nullptr, client.left - in.left, client.top - in.top,
+               client.right - client.left + in.left + in.right,
+               client.bottom - client.top + in.top + in.bottom,
+               SWP_NOZORDER | SWP_NOACTIVATE | extra);
+}
+
+// A modal box's owner is disabled; the box is what the user meant.
+HWND EnabledPopupOf(HWND hwnd) {
+  for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+    if (GetWindow(w, GW_OWNER) == hwnd && IsWindowVisible(w) && IsWindowEnabled(w)) return w;
+  return nullptr;
+}
+
+}  // namespace
+
+bool X11Driver::HandlePending() {
+  while (!x_->Lost() && XPending(x_->Get()) > 0) {
+    XEvent e;
+    XNextEvent(x_->Get(), &e);
+    if (XFilterEvent(&e, None)) continue;
+    if (Handle(e)) return true;
+  }
+  return false;
+}
+
+bool X11Driver::Handle(XEvent& e) {
+  TopWindow* t = FindX(e.xany.window);
+  if (!t) return false;
+  switch (e.type) {
+    case KeyPress: return OnKey(*t, e.xkey);
+    case ButtonPress:
+    case ButtonRelease: return OnButton(*t, e.xbutton);
+    case MotionNotify: return OnMotion(*t, e.xmotion);
+    case ClientMessage: return OnClientMessage(*t, e.xclient);
+    case Expose:
+      Present(*t, {e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
+                   e.xexpose.y + e.xexpose.height});
+      return false;
+    case ConfigureNotify: OnConfigure(*t, e.xconfigure); return false;
+    case FocusIn:
+      if (e.xfocus.mode != NotifyGrab && e.xfocus.detail != NotifyPointer) OnFocusIn(*t);
+      return false;
+    case PropertyNotify:
+      if (e.xproperty.atom == x_->Atoms().netFrameExtents) OnFrameExtents(*t);
+      if (e.xproperty.atom == x_->Atoms().wmState) OnWmState(*t);
+      return false;
+    default: return false;
+  }
+}
+
+bool X11Driver::OnKey(TopWindow& t, XKeyEvent& e) {
+  char text[64];
+  KeySym keysym = NoSymbol;
+  int n = 0;
+  if (XIC ic = t.InputContext()) {
+    Status status;
+    n = Xutf8LookupString(ic, &e, text, sizeof text, &keysym, &status);
+    if (status == XBufferOverflow || status == XLookupNone) n = 0;
+  } else {
+    n = XLookupString(&e, text, sizeof text, &keysym, nullptr);
+  }
+  std::vector<KeyEvent> keys = MapKey(
+      {keysym, e.state, std::string_view(text, static_cast<size_t>(std::max(n, 0)))});
+  for (const KeyEvent& k : keys) Deliver(k);
+  return !keys.empty();
+}
+
+POINT X11Driver::ScreenPoint(TopWindow& t, int x, int y) {
+  return {t.Known().left + x, t.Known().top + y};
+}
+
+bool X11Driver::OnButton(TopWindow& t, const XButtonEvent& e) {
+  POINT at = ScreenPoint(t, e.x, e.y);
+  bool press = e.type == ButtonPress;
+  if (e.button == Button1) {
+    UINT message = press ? clicks_.Press(e.x / kDoubleClickCell, e.y / kDoubleClickCell, NowMs())
+                         : WM_LBUTTONUP;
+    win32::InputMouse(message, at);
+    return true;
+  }
+  if (press && (e.button == kWheelUp || e.button == kWheelDown)) {
+    win32::InputMouse(WM_MOUSEWHEEL, at, e.button == kWheelUp ? WHEEL_DELTA : -WHEEL_DELTA);
+    return true;
+  }
+  return false;
+}
+
+// Only the latest of a run of moves matters.
+bool X11Driver::OnMotion(TopWindow& t, XMotionEvent& e) {
+  while (XCheckTypedWindowEvent(x_->Get(), e.window, MotionNotify, reinterpret_cast<XEvent*>(&e))) {
+  }
+  win32::InputMouse(WM_MOUSEMOVE, ScreenPoint(t, e.x, e.y));
+  return true;
+}
+
+bool X11Driver::OnClientMessage(TopWindow& t, const XClientMessageEvent& e) {
+  const AtomTable& atom = x_->Atoms();
+  if (e.message_type != atom.wmProtocols || e.format != 32) return false;
+  auto protocol = static_cast<Atom>(e.data.l[0]);
+  if (protocol == atom.netWmPing) {
+    XEvent reply;
+    reply.xclient = e;
+    reply.xclient.window = x_->Root();
+    XSendEvent(x_->Get(), x_->Root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &reply);
+    return false;
+  }
+  if (protocol != atom.wmDeleteWindow) return false;
+  HWND hwnd = t.Hwnd();
+  if (!IsWindowEnabled(hwnd)) {
+    if (HWND popup = EnabledPopupOf(hwnd)) SetActiveWindow(popup);
+    active_ = nullptr;
+    return true;
+  }
+  PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  return true;
+}
+
+void X11Driver::OnConfigure(TopWindow& t, const XConfigureEvent& e) {
+  int x = e.x, y = e.y;
+  if (!e.send_event) {
+    Window child;
+    XTranslateCoordinates(x_->Get(), t.Xid(), x_->Root(), 0, 0, &x, &y, &child);
+  }
+  RECT client{x, y, x + e.width, y + e.height};
+  if (Same(client, t.Known())) return;
+  HWND hwnd = t.Hwnd();
+  RECT in = CoreInsets(hwnd, t.Known());
+  t.Known() = client;
+  t.Buffer().Resize(e.width, e.height);
+  PlaceInCore(hwnd, client, in, 0);
+}
+
+void X11Driver::OnFrameExtents(TopWindow& t) {
+  RECT extents;
+  if (!ReadFrameExtents(*x_, t.Xid(), &extents)) return;
+  HWND hwnd = t.Hwnd();
+  bool sizable = GetWindowLongA(hwnd, GWL_STYLE) & WS_THICKFRAME;
+  extents_[sizable ? 0 : 1] = extents;
+  if (Same(CoreInsets(hwnd, t.Known()), extents)) return;
+  PlaceInCore(hwnd, t.Known(), extents, SWP_FRAMECHANGED);
+}
+
+// The user (or the window manager) focused one of the windows. A modal box's owner passes the
+// focus on to the box, in the core and on the X server alike.
+void X11Driver::OnFocusIn(TopWindow& t) {
+  HWND hwnd = t.Hwnd();
+  if (!IsWindowEnabled(hwnd)) {
+    if (HWND popup = EnabledPopupOf(hwnd)) SetActiveWindow(popup);
+    active_ = nullptr;  // the next Flush hands the X focus back to the box
+    return;
+  }
+  if (GetActiveWindow() != hwnd) SetActiveWindow(hwnd);
+  active_ = GetActiveWindow();
+}
+
+// The window manager iconified or restored a window behind the core's back.
+void X11Driver::OnWmState(TopWindow& t) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  long state = -1;
+  if (XGetWindowProperty(x_->Get(), t.Xid(), x_->Atoms().wmState, 0, 2, False, AnyPropertyType,
+                         &type, &format, &count, &after, &data) == Success &&
+      data && format == 32 && count > 0)
+    state = reinterpret_cast<long*>(data)[0];
+  if (data) XFree(data);
+  HWND hwnd = t.Hwnd();
+  if (state == NormalState && t.State() == TopWindow::Shown::Iconic) {
+    t.Observed(TopWindow::Shown::Normal);
+    if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
+  } else if (state == IconicState && t.State() == TopWindow::Shown::Normal) {
+    t.Observed(TopWindow::Shown::Iconic);
+    if (!IsIconic(hwnd)) ShowWindow(hwnd, SW_SHOWMINNOACTIVE);
+  }
+}
+
+}  // namespace drivers::x11
