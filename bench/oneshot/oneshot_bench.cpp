@@ -27,6 +27,7 @@ struct Program {
   std::string path;
   std::vector<std::string> environment;
   std::vector<double> us;
+  std::vector<std::string> args;
 };
 
 std::string Directory() {
@@ -56,7 +57,9 @@ double Now() {
 // Runs the program once with its standard output on `out`; the microseconds from spawn to
 // exit, or a negative number when it failed.
 double RunOnce(const Program& p, int out) {
-  std::vector<char*> argv{const_cast<char*>(p.path.c_str()), nullptr};
+  std::vector<char*> argv{const_cast<char*>(p.path.c_str())};
+  for (const std::string& a : p.args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   std::vector<char*> envp;
   for (const std::string& e : p.environment) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
@@ -118,11 +121,21 @@ int main() {
                                  Environment(nullptr),
                                  {}}};
   if (guest) programs[1].path = dir + "/oneshot_inb";
+  // The installed command a script calls, where it was built beside the others.
+  const bool tool = access((dir + "/trevolo-io").c_str(), X_OK) == 0;
+  if (tool) {
+    programs.push_back({"trevolo-io in 0x80",
+                        dir + "/trevolo-io",
+                        Environment(guest ? nullptr : "TREVOLO_BACKEND=sim"),
+                        {},
+                        {"in", "0x80"}});
+  }
 
   const std::string expected = Output(programs[1]);
   for (const Program& p : programs) {
     std::string got = Output(p);
-    if (got.empty() || (&p != &programs[2] && got != expected)) {
+    bool samePrint = &p == &programs[0] || &p == &programs[1];
+    if (got.empty() || (samePrint && got != expected)) {
       std::printf("bench: %s (%s) printed \"%s\", its peer \"%s\"\n", p.label, p.path.c_str(),
                   got.c_str(), expected.c_str());
       return 1;
@@ -151,9 +164,12 @@ int main() {
               guest ? " (one read of port 0x80 each)" : " (simulated machine)");
   for (const Program& p : programs) std::printf("bench:   %-46s %8.1f us\n", p.label, Median(p.us));
   // The goal is the guest's: a one-shot read of a real port within 1.10x of Debian's inb.
+  const double io = tool ? Median(programs[3].us) : 0;
   if (guest) {
     Target("one-shot Inport(0x80) on libtrevolo / ioperm and inb", library / plain, 1.10);
+    if (tool) Target("trevolo-io in 0x80 / ioperm and inb", io / plain, 1.10);
   } else {
+    if (tool) std::printf("bench: trevolo-io in 0x80 / plain C program = %.3f\n", io / plain);
     std::printf(
         "bench: one-shot C program on libtrevolo / plain C program = %.3f (the goal, at most "
         "1.10, is the guest's real read)\n",
