@@ -1,7 +1,6 @@
 // Input from the drivers (and tests) into the message queue.
-#include <cctype>
-
 #include "core.h"
+#include "win32/ascii_case.h"
 
 namespace win32 {
 namespace {
@@ -33,10 +32,9 @@ void PostKeyPair(UINT vk, int scan, bool shift, bool ctrl, bool alt) {
 
 // VK_PACKET (0xE7) carries characters that have no key of their own.
 UINT VirtualKeyOf(char ch) {
-  auto c = static_cast<unsigned char>(ch);
-  if (std::isalpha(c)) return static_cast<UINT>(std::toupper(c));
-  if (std::isdigit(c)) return c;
-  if (c == ' ') return VK_SPACE;
+  if (IsAsciiLetter(ch)) return static_cast<UINT>(AsciiUpper(ch));
+  if (IsAsciiDigit(ch)) return static_cast<UINT>(ch);
+  if (ch == ' ') return VK_SPACE;
   return 0xE7;
 }
 
@@ -54,7 +52,7 @@ WPARAM ButtonsFor(UINT message) {
 void InputKey(UINT vk, bool shift, bool ctrl, bool alt) { PostKeyPair(vk, 0, shift, ctrl, alt); }
 
 void InputChar(char ch) {
-  bool shift = std::isupper(static_cast<unsigned char>(ch));
+  bool shift = IsAsciiUpper(ch);
   PostKeyPair(VirtualKeyOf(ch), static_cast<unsigned char>(ch), shift, false, false);
 }
 
