@@ -27,7 +27,7 @@ class TerminalDriver : public win32::Driver {
   void EmergencyRestore() override;
 
  private:
-  bool DeliverNext();
+  bool DeliverPending();
   void Deliver(const TermEvent& event);
   void Resized();
   void Suspend();

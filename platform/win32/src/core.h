@@ -92,5 +92,10 @@ void DrainWakePipe();
 int CloseRequests();  // close requests made by signals so far
 void PostKey(HWND target, UINT message, WPARAM vk, LPARAM lParam, bool shift, bool ctrl, bool alt,
              bool front);
+// Keyboard input from a driver, whose window BindKey chooses when the message is taken.
+void PostInputKey(UINT message, WPARAM vk, LPARAM lParam, bool shift, bool ctrl, bool alt);
+// Gives a key message taken now its window (the focus, else the active window); false when
+// nothing takes it.
+bool BindKey(MSG& msg);
 
 }  // namespace win32::core

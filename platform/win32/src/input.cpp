@@ -8,11 +8,6 @@ namespace {
 using core::Peek;
 using core::Ui;
 
-HWND KeyTarget() {
-  if (HWND focus = GetFocus()) return focus;
-  return GetActiveWindow();
-}
-
 // Bit 29 of a key message's lParam says Alt is down; bits 30 and 31 mark a release.
 LPARAM KeyData(int scan, bool alt, bool up) {
   LPARAM l = 1 | (static_cast<LPARAM>(scan & 0xff) << 16);
@@ -22,12 +17,10 @@ LPARAM KeyData(int scan, bool alt, bool up) {
 }
 
 void PostKeyPair(UINT vk, int scan, bool shift, bool ctrl, bool alt) {
-  HWND target = KeyTarget();
-  if (!target) return;
   UINT down = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
   UINT up = alt ? WM_SYSKEYUP : WM_KEYUP;
-  core::PostKey(target, down, vk, KeyData(scan, alt, false), shift, ctrl, alt, false);
-  core::PostKey(target, up, vk, KeyData(scan, alt, true), shift, ctrl, alt, false);
+  core::PostInputKey(down, vk, KeyData(scan, alt, false), shift, ctrl, alt);
+  core::PostInputKey(up, vk, KeyData(scan, alt, true), shift, ctrl, alt);
 }
 
 // VK_PACKET (0xE7) carries characters that have no key of their own.

@@ -170,7 +170,10 @@ class Driver {
 
   // Waits for input at most timeoutMs (-1: no limit), handing each event to the Input* calls below;
   // returns false when nothing came. Must also return when WakeFd() becomes readable. The default
-  // waits on WakeFd() alone.
+  // waits on WakeFd() alone. A driver may hand over any number of keys and characters in one call:
+  // each is routed when the loop takes it. A mouse event, a close or a resize is routed as it is
+  // handed over, so the driver hands it over only once the events before it have been taken (it
+  // returns, and hands it over in a later call).
   virtual bool WaitForInput(int timeoutMs);
 
   // False for the null driver alone: it has no screen to show a box on, and nobody to answer one.
@@ -198,9 +201,11 @@ Canvas& CanvasOf(HDC dc);
 
 // ---- Input, from drivers (and tests) into the message queue -----------------------------------
 // A key that is not a character: VK_TAB, VK_RETURN, VK_ESCAPE, arrows, VK_HOME, VK_DELETE, ... .
-// Posts WM_KEYDOWN and WM_KEYUP (WM_SYSKEYDOWN with alt) to the focus window, or the active window.
+// Posts WM_KEYDOWN and WM_KEYUP (WM_SYSKEYDOWN with alt) for the window that has the focus when
+// the loop takes them, or the active window. A minimised window takes no keys: Enter restores it.
 void InputKey(UINT vk, bool shift = false, bool ctrl = false, bool alt = false);
-// A typed character: WM_KEYDOWN, which TranslateMessage turns into WM_CHAR, then WM_KEYUP.
+// A typed character, a byte of the programs' code page (Windows-1252): WM_KEYDOWN, which
+// TranslateMessage turns into WM_CHAR, then WM_KEYUP; routed as InputKey's.
 void InputChar(char ch);
 // A mouse event at a screen point: WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_MOUSEMOVE or
 // WM_MOUSEWHEEL (wheelDelta: +120 away from the user). Client hits become client messages;
