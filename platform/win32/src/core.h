@@ -58,6 +58,13 @@ bool SetPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
 // keeps them; so no sum of window coordinates overflows.
 RECT PlacedRect(int x, int y, int cx, int cy);
 
+// ---- Minimised windows (iconic.cpp) ----
+// A minimised top-level window is its title on the desktop's bottom row, beside the others, with
+// no client area; it takes no keys until it is restored.
+void Minimize(HWND hwnd);
+void Restore(HWND hwnd);
+void ArrangeIcons();  // after the screen changed size: back onto the bottom row
+
 // ---- Painting ----
 const std::vector<HWND>& PaintOrder();
 HDC NewDc(Canvas* screen, POINT origin, const RECT& clip, HWND hwnd);

@@ -93,6 +93,7 @@ void InputClose() {
 // (wParam the bits per pixel, lParam the width and height).
 void InputResize(SIZE screen) {
   core::Expose({0, 0, screen.cx, screen.cy});
+  core::ArrangeIcons();
   for (HWND top : core::TopLevels())
     PostMessageA(top, WM_DISPLAYCHANGE, 32, MAKELPARAM(screen.cx, screen.cy));
 }

@@ -48,6 +48,8 @@ struct Window {
   std::string text;
   RECT rect{};    // in the parent's client coordinates; screen coordinates for top-level windows
   RECT insets{};  // the non-client thickness on each side
+  RECT normal{};  // where a minimised window goes back to when it is restored
+  int iconSlot = -1;  // a minimised top-level window's place on the desktop's bottom row
   std::vector<unsigned char> extra;
   // Painting state: the client part still to repaint, in client coordinates.
   bool needsPaint = false;

@@ -62,6 +62,7 @@ struct FrameLook {
   bool minimizeBox = false;  // WS_MINIMIZEBOX, shown only with sysMenu
   bool maximizeBox = false;  // WS_MAXIMIZEBOX, shown only with sysMenu
   bool sizeGrip = false;     // a sizing frame (WS_THICKFRAME): the grip in the lower right corner
+  bool minimized = false;    // the window is minimised: its rectangle is its title alone
 };
 
 // A vertical scroll bar: the view shows items pos .. pos + page - 1 of 0 .. max + page - 1.
@@ -137,7 +138,8 @@ class Canvas {
   // ---- The frame and the message box ----
   // The frame of a top-level window whose window rectangle is `rect`: border, caption bar with
   // title, system-menu mark, close box (and minimise and maximise boxes), sizing grip. The parts'
-  // places are the driver's FrameHitTest's.
+  // places are the driver's FrameHitTest's. A minimised window's rectangle is one caption's
+  // height: its title, as an icon on the desktop, and nothing else to hit.
   virtual void WindowFrame(const RECT& rect, std::string_view title, const FrameLook& look);
   // The message box's stop icon, its top left at (x, y).
   virtual void StopIcon(int x, int y);
