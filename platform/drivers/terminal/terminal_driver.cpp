@@ -53,6 +53,16 @@ SIZE TerminalDriver::ScreenSize() const {
   return {grid_.Cols() * cell.cx, grid_.Rows() * cell.cy};
 }
 
+// CW_USEDEFAULT centres a window on the screen, on whole cells, where a user looks first; one
+// larger than the screen keeps its top left corner on it.
+POINT TerminalDriver::DefaultPlace(SIZE window) const {
+  SIZE screen = ScreenSize();
+  SIZE cell = CellSize();
+  int col = std::max(0, static_cast<int>((screen.cx - window.cx) / cell.cx / 2));
+  int row = std::max(0, static_cast<int>((screen.cy - window.cy) / cell.cy / 2));
+  return {col * cell.cx, row * cell.cy};
+}
+
 void TerminalDriver::DrawRow(int row) {
   std::vector<DrawCell> cells(static_cast<size_t>(grid_.Cols()));
   for (int col = 0; col < grid_.Cols(); ++col) {

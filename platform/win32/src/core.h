@@ -65,6 +65,12 @@ void Minimize(HWND hwnd);
 void Restore(HWND hwnd);
 void ArrangeIcons();  // after the screen changed size: back onto the bottom row
 
+// ---- Default placement (default_place.cpp) ----
+// Gives each shown top-level window made at CW_USEDEFAULT its driver's default place, once its
+// size is known: before it is first painted, and again after the screen changed size.
+void PlaceDefaultWindows();
+void ForgetDefaultPlaces();  // the screen changed size
+
 // ---- Painting ----
 const std::vector<HWND>& PaintOrder();
 HDC NewDc(Canvas* screen, POINT origin, const RECT& clip, HWND hwnd);
@@ -72,6 +78,7 @@ void FreeDc(HDC dc);
 void InvalidateWhole(HWND hwnd);  // client and frame, with everything drawn over it
 void Expose(const RECT& screen);  // something left this area of the screen
 void PaintAll();
+void PaintFrom(HWND first);       // the windows from `first` on in paint order (all for null)
 Canvas& WindowCanvas(HWND hwnd);  // for the non-client painter: window coordinates
 void ReleaseWindowCanvas();
 

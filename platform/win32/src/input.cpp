@@ -94,6 +94,7 @@ void InputClose() {
 void InputResize(SIZE screen) {
   core::Expose({0, 0, screen.cx, screen.cy});
   core::ArrangeIcons();
+  core::ForgetDefaultPlaces();
   for (HWND top : core::TopLevels())
     PostMessageA(top, WM_DISPLAYCHANGE, 32, MAKELPARAM(screen.cx, screen.cy));
 }

@@ -120,6 +120,8 @@ void PaintDesktop(Canvas* screen) {
   ui.desktopDirty = {};
 }
 
+}  // namespace
+
 void PaintFrom(HWND first) {
   Canvas* screen = CurrentDriver().Screen();
   for (int pass = 0; pass < kMaxPaintPasses; ++pass) {
@@ -132,8 +134,6 @@ void PaintFrom(HWND first) {
     if (!any) break;
   }
 }
-
-}  // namespace
 
 void InvalidateWhole(HWND hwnd) {
   Window* w = Peek(hwnd);
@@ -186,16 +186,6 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
   RECT update = w->needsPaint ? w->update : RECT{};
   if (rect) *rect = update;
   return Empty(update) ? FALSE : TRUE;
-}
-
-BOOL UpdateWindow(HWND hwnd) {
-  Window* w = Lookup(hwnd);
-  if (!w) return FALSE;
-  if (IsShown(*w)) {
-    PaintFrom(hwnd);
-    CurrentDriver().Flush();
-  }
-  return TRUE;
 }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {

@@ -49,7 +49,9 @@ struct Window {
   RECT rect{};    // in the parent's client coordinates; screen coordinates for top-level windows
   RECT insets{};  // the non-client thickness on each side
   RECT normal{};  // where a minimised window goes back to when it is restored
-  int iconSlot = -1;  // a minimised top-level window's place on the desktop's bottom row
+  int iconSlot = -1;          // a minimised top-level window's place on the desktop's bottom row
+  bool defaultPlace = false;  // a top-level window made at CW_USEDEFAULT that nobody moved since
+  bool placed = false;        // ... and given its default place on the screen as it is now
   std::vector<unsigned char> extra;
   // Painting state: the client part still to repaint, in client coordinates.
   bool needsPaint = false;

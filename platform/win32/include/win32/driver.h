@@ -165,6 +165,14 @@ class Driver {
   // HTCLOSE, HTSYSMENU, HTMINBUTTON, HTMAXBUTTON, HTBOTTOMRIGHT or HTBORDER.
   virtual LRESULT FrameHitTest(const RECT& window, const FrameLook& look, POINT screen) const;
 
+  // Where a top-level window made at CW_USEDEFAULT goes, given its size: the core asks once the
+  // program has set the window up, before it is first painted, and again after the screen changed
+  // size, until something moves the window. Default: the screen's top left corner.
+  virtual POINT DefaultPlace(SIZE window) const {
+    (void)window;
+    return {0, 0};
+  }
+
   // Where the core paints the windows, or null when nothing is drawn. The core paints what was
   // invalidated whenever its queue runs empty, then calls Flush.
   virtual Canvas* Screen() { return nullptr; }

@@ -1,5 +1,6 @@
-// Minimised windows: the show commands that minimise, the title on the desktop's bottom row, no
-// keys until the window is restored by Enter or a click.
+// Where top-level windows go: minimised ones (the show commands that minimise, the title on the
+// desktop's bottom row, no keys until Enter or a click restores it) and those made at
+// CW_USEDEFAULT.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -133,6 +134,57 @@ TEST_F(MinimizeTest, IconsSitSideBySideAndFollowTheBottomRow) {
   ShowWindow(a, SW_RESTORE);
   ShowWindow(a, SW_MINIMIZE);  // the first free place again
   EXPECT_EQ(RectOf(a).left, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A driver that puts CW_USEDEFAULT windows in the middle of its screen, as the terminal does.
+class CentringDriver : public drivers::HeadlessDriver {
+ public:
+  POINT DefaultPlace(SIZE window) const override {
+    SIZE screen = ScreenSize();
+    return {(screen.cx - window.cx) / 2, (screen.cy - window.cy) / 2};
+  }
+};
+
+class DefaultPlaceTest : public MinimizeTest {
+ protected:
+  void SetUp() override {
+    MinimizeTest::SetUp();
+    win32::SetDriver(&centring);
+  }
+  HWND Defaulted() {
+    return CreateWindowExA(0, "MinimizeTestWindow", "Tool", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                           nullptr, nullptr, nullptr);
+  }
+  CentringDriver centring;
+};
+
+// The place is chosen for the size the window has when it first reaches the screen, chosen
+// again when the screen changes size, and left alone once the program moved the window.
+TEST_F(DefaultPlaceTest, AWindowMadeAtTheDefaultIsPlacedByTheDriverWhenFirstPainted) {
+  HWND top = Defaulted();
+  SetWindowPos(top, nullptr, 0, 0, 320, 160, SWP_NOMOVE | SWP_NOZORDER);  // set up by its program
+  UpdateWindow(top);
+  EXPECT_TRUE(Same(RectOf(top), {160, 112, 480, 272}));
+  centring.Grid().Resize(100, 30);
+  win32::InputResize(centring.ScreenSize());
+  Pump();
+  EXPECT_TRUE(Same(RectOf(top), {240, 160, 560, 320}));
+  SetWindowPos(top, nullptr, 8, 16, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  centring.Grid().Resize(80, 24);
+  win32::InputResize(centring.ScreenSize());
+  Pump();
+  EXPECT_TRUE(Same(RectOf(top), {8, 16, 328, 176}));
+}
+
+TEST_F(DefaultPlaceTest, AWindowGivenAPlaceKeepsIt) {
+  HWND top = Top("Tool", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  Pump();
+  EXPECT_TRUE(Same(RectOf(top), kNormal));
 }
 
 }  // namespace
