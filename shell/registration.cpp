@@ -1,11 +1,10 @@
 // The command-line scan and the registry keys that record the program's icon.
-#include <strings.h>
-
 #include <cstring>
 #include <memory>
 
 #include <owl/cmdline.h>
 #include <owl/registry.h>
+#include <win32/ascii_case.h>
 
 #include "app.h"
 
@@ -20,7 +19,7 @@ void SHELL_APP::HandleCommandLine(const char* cmdLine) {
   while (cmd.Kind != TCmdLine::Done) {
     // Any prefix of "unregister", the empty one included, ignoring case.
     if (cmd.Kind == TCmdLine::Option && cmd.TokenLen <= sizeof unregister - 1 &&
-        strncasecmp(cmd.Token, unregister, cmd.TokenLen) == 0) {
+        win32::EqualNoCase({cmd.Token, cmd.TokenLen}, {unregister, cmd.TokenLen})) {
       RemoveRegistration();
       return;
     }

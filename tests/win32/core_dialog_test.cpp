@@ -357,6 +357,23 @@ TEST_F(DialogTest, AControlThatWantsCharactersGetsThem) {
   EXPECT_STREQ(text, "1F");
 }
 
+// A driver may hand over several keys before the loop takes any: each goes to the focus of the
+// moment it is taken, so a character typed after a Tab reaches the control the Tab moved to.
+TEST_F(DialogTest, KeysHandedOverTogetherFollowTheFocus) {
+  HWND dialog = Create(kTabDialog);
+  HWND edit = GetDlgItem(dialog, 11);
+  SetWindowTextA(edit, "");
+  SetFocus(GetDlgItem(dialog, 15));
+  win32::InputKey(VK_TAB);
+  win32::InputChar('7');
+  win32::InputKey(VK_TAB);
+  Pump();
+  char text[16];
+  GetWindowTextA(edit, text, sizeof text);
+  EXPECT_STREQ(text, "7");
+  EXPECT_EQ(FocusId(), 12);
+}
+
 TEST_F(DialogTest, GetDlgItemTextCountsTheTerminator) {
   HWND dialog = Create(kTabDialog);
   SetDlgItemTextA(dialog, 11, "12345678");

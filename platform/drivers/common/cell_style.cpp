@@ -155,6 +155,7 @@ void CellGrid::ScrollBar(const RECT& rect, const win32::ScrollLook& look) {
 // The border doubled on the active window; "[-]" the system menu, "[_]", "[^]" and "[x]" the
 // minimise, maximise and close boxes, the title centred between them; "◢" the sizing grip.
 void CellGrid::WindowFrame(const RECT& rect, std::string_view title, const win32::FrameLook& look) {
+  if (look.minimized) return MinimizedFrame(rect, title, look.active);
   Frame(rect, look.active ? win32::FrameStyle::Double : win32::FrameStyle::Single, Tone::Frame);
   win32::CellFrame f = win32::CellFrame::Of(rect, cell_, look.caption, look.sysMenu,
                                             look.minimizeBox, look.maximizeBox);
@@ -173,6 +174,18 @@ void CellGrid::WindowFrame(const RECT& rect, std::string_view title, const win32
     if (!shown.empty()) at(from + (room - static_cast<int>(shown.size())) / 2, f.top, shown, tone);
   }
   if (look.sizeGrip) at(f.right - 1, f.bottom - 1, "\u25E2", Tone::Frame);
+}
+
+// A minimised window: its title between brackets, in the caption's colours, on one row.
+void CellGrid::MinimizedFrame(const RECT& rect, std::string_view title, bool active) {
+  Tone tone = active ? Tone::Caption : Tone::CaptionInactive;
+  Fill(rect, tone);
+  int cols = (rect.right - rect.left) / cell_.cx;
+  if (cols < 2) return;
+  Text(rect.left, rect.top, "[", tone);
+  Text(rect.left + (cols - 1) * cell_.cx, rect.top, "]", tone);
+  std::string shown = FitTitle(title, cols - 2);
+  if (!shown.empty()) Text(rect.left + cell_.cx, rect.top, shown, tone);
 }
 
 void CellGrid::StopIcon(int x, int y) { Text(x, y, "(X)", Tone::Stop); }

@@ -10,7 +10,6 @@
 #include "drivers/headless.h"
 
 #include <stdlib.h>
-#include <strings.h>
 
 #include <cstdio>
 #include <iostream>
@@ -18,6 +17,7 @@
 #include "drivers/drivers.h"
 #include "drivers/headless_test_hooks.h"
 #include "script_file.h"
+#include "win32/ascii_case.h"
 #include "win32/winuser.h"
 
 namespace drivers {
@@ -43,7 +43,7 @@ const KeyName kKeys[] = {
 
 const KeyName* FindKey(const std::string& name) {
   for (const KeyName& k : kKeys) {
-    if (strcasecmp(k.name, name.c_str()) == 0) return &k;
+    if (win32::EqualNoCase(k.name, name)) return &k;
   }
   return nullptr;
 }

@@ -28,6 +28,11 @@ constexpr int kEscapeDelayMs = 25;  // Esc must reach the dialog manager within 
 constexpr int kStdin = 0;
 constexpr int kStdout = 1;
 
+// Presses and releases that arrive in one read reach us merged into a click (or a double click),
+// even with the click interval at 0; a merged event not in the mask would be dropped.
+constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED |
+                                 BUTTON1_DOUBLE_CLICKED | BUTTON4_PRESSED | BUTTON5_PRESSED;
+
 // Curses claims these when it starts if they are still at their default. The first four belong
 // to the process entry (it closes the windows in order), SIGTSTP to the driver's own handler.
 // SIGWINCH stays with curses, which turns it into KEY_RESIZE.
@@ -152,7 +157,7 @@ void CursesTerminal::Start() {
   }
   // Presses and releases as they happen: curses' click synthesis would hold a press back.
   mouseinterval(0);
-  mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
+  mousemask(kMouseEvents, nullptr);
   SaveExitBytes();
 }
 
@@ -253,7 +258,7 @@ bool CursesTerminal::Resume() {
   }
   clearok(curscr, TRUE);  // the shell drew over everything while we were stopped
   refresh();
-  mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
+  mousemask(kMouseEvents, nullptr);
   return resized;
 }
 

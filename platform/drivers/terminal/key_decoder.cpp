@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "code_page.h"
 #include "win32/winuser.h"
 
 namespace drivers::terminal {
@@ -70,9 +71,9 @@ class Decoder {
       case 0x7f: return out_.push_back(TermEvent::Key(VK_BACK));
       default: break;
     }
-    // The programs are ANSI and their fields take hex or decimal digits: only printable ASCII
-    // is typed; control characters and other scripts are dropped.
-    if (c >= 0x20 && c < 0x7f) out_.push_back(TermEvent::Char(static_cast<char>(c)));
+    // Printable characters are typed as the programs' ANSI text holds them; control characters
+    // (and C1 controls, 0x80 to 0x9f) are dropped.
+    if ((c >= 0x20 && c < 0x7f) || c >= 0xa0) out_.push_back(TermEvent::Char(AnsiOf(c)));
   }
 
   void Key(const TermRead& r) {

@@ -53,6 +53,16 @@ SIZE TerminalDriver::ScreenSize() const {
   return {grid_.Cols() * cell.cx, grid_.Rows() * cell.cy};
 }
 
+// CW_USEDEFAULT centres a window on the screen, on whole cells, where a user looks first; one
+// larger than the screen keeps its top left corner on it.
+POINT TerminalDriver::DefaultPlace(SIZE window) const {
+  SIZE screen = ScreenSize();
+  SIZE cell = CellSize();
+  int col = std::max(0, static_cast<int>((screen.cx - window.cx) / cell.cx / 2));
+  int row = std::max(0, static_cast<int>((screen.cy - window.cy) / cell.cy / 2));
+  return {col * cell.cx, row * cell.cy};
+}
+
 void TerminalDriver::DrawRow(int row) {
   std::vector<DrawCell> cells(static_cast<size_t>(grid_.Cols()));
   for (int col = 0; col < grid_.Cols(); ++col) {
@@ -90,12 +100,9 @@ RECT TerminalDriver::WindowsExtent() const {
   return all;
 }
 
-// Hands over one event a call. The core routes a key to the window that has the focus when the
-// key is posted, so typed-ahead keys must wait until those before them have been handled: a Tab
-// then an arrow must reach the control the Tab moved to.
 bool TerminalDriver::WaitForInput(int timeoutMs) {
   if (shut_) return Driver::WaitForInput(timeoutMs);
-  if (!pending_.empty()) return DeliverNext();
+  if (!pending_.empty()) return DeliverPending();
   pollfd fds[] = {{terminal_->InputFd(), POLLIN, 0},
                   {win32::WakeFd(), POLLIN, 0},
                   {suspendPipe_[0], POLLIN, 0}};
@@ -110,15 +117,25 @@ bool TerminalDriver::WaitForInput(int timeoutMs) {
   // Read even when poll saw nothing: a resize interrupts it, and curses reports that as a key.
   std::vector<TermRead> reads = terminal_->ReadAvailable();
   for (const TermEvent& e : Decode(reads)) pending_.push_back(e);
-  return DeliverNext() || woken;
+  return DeliverPending() || woken;
 }
 
-bool TerminalDriver::DeliverNext() {
-  if (pending_.empty()) return false;
-  TermEvent e = pending_.front();
-  pending_.pop_front();
-  Deliver(e);
-  return true;
+// Keys and characters go to the focus of the moment the loop takes them, so a run of them is
+// handed over at once. Anything else is bound to its window as it is handed over (a click to the
+// window under it, a close request to the active window), so it waits until what came before it
+// has been handled (an Enter may open the box it belongs to) and goes alone.
+bool TerminalDriver::DeliverPending() {
+  bool any = false;
+  while (!pending_.empty()) {
+    TermEvent e = pending_.front();
+    bool typed = e.kind == TermEvent::Kind::Key || e.kind == TermEvent::Kind::Char;
+    if (any && !typed) break;
+    pending_.pop_front();
+    Deliver(e);
+    any = true;
+    if (!typed) break;
+  }
+  return any;
 }
 
 void TerminalDriver::Deliver(const TermEvent& e) {

@@ -20,6 +20,7 @@ class TerminalDriver : public win32::Driver {
   ~TerminalDriver() override;
 
   SIZE ScreenSize() const override;
+  POINT DefaultPlace(SIZE window) const override;
   win32::Canvas* Screen() override { return &grid_; }
   void Flush() override;
   bool WaitForInput(int timeoutMs) override;
@@ -27,7 +28,7 @@ class TerminalDriver : public win32::Driver {
   void EmergencyRestore() override;
 
  private:
-  bool DeliverNext();
+  bool DeliverPending();
   void Deliver(const TermEvent& event);
   void Resized();
   void Suspend();

@@ -38,6 +38,9 @@ void TApplication::InitInstance() {
   mainWindow_->SetFlag(wfMainWindow);
   mainWindow_->Create();
   mainWindow_->ShowWindow(nCmdShow);
+  // Painted now, not when the message loop first idles: what the program does next (the shell
+  // writes the registry, which may wait for another process) happens with the window on screen.
+  mainWindow_->UpdateWindow();
 }
 
 void TApplication::InitMainWindow() { SetMainWindow(new TFrameWindow(nullptr, GetName())); }

@@ -180,6 +180,7 @@ LRESULT CALLBACK TWindow::StdWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 }
 
 bool TWindow::ShowWindow(int cmdShow) { return ::ShowWindow(handle_, cmdShow); }
+void TWindow::UpdateWindow() { ::UpdateWindow(handle_); }
 
 void TWindow::GetWindowRect(TRect& rect) const { ::GetWindowRect(handle_, &rect); }
 

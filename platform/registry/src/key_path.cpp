@@ -1,11 +1,13 @@
 #include "key_path.h"
 
+#include "win32/ascii_case.h"
+
 namespace win32::registry {
 
 std::string Fold(std::string_view name) {
   std::string folded(name);
   for (char& c : folded) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = AsciiUpper(c);
   }
   return folded;
 }

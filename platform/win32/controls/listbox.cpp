@@ -2,7 +2,6 @@
 // any number of lines the memory allows and paints only the rows in view, so neither adding a
 // line nor repainting costs more with a million lines than with ten.
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <new>
 #include <string>
@@ -12,6 +11,7 @@
 #include "controls.h"
 #include "controls/line_store.h"
 #include "notify.h"
+#include "win32/ascii_case.h"
 #include "win32/driver.h"
 
 namespace win32 {
@@ -22,18 +22,8 @@ using controls::CellBox;
 // Lines the wheel scrolls per notch, Windows' default.
 constexpr int kWheelLines = 3;
 
-// Sorted lists order lines as Windows' case-insensitive comparison does for the characters the
-// programs list: letters fold to small ones, so '_' and friends come before the letters.
-int CompareNoCase(std::string_view a, std::string_view b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    int x = std::tolower(static_cast<unsigned char>(a[i]));
-    int y = std::tolower(static_cast<unsigned char>(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
+// Sorted lists and LB_FINDSTRING compare as Windows' case-insensitive comparison does for the
+// characters the programs list: letters fold to small ones, so '_' comes before the letters.
 bool Inside(const RECT& r, POINT p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }

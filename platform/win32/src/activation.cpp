@@ -37,7 +37,9 @@ HWND Activate(HWND hwnd, bool moveFocus) {
   }
   if (moveFocus && ui.active == hwnd) {
     HWND focus = Peek(ui.focus) ? ui.focus : nullptr;
-    if (!hwnd || !focus || RootOf(focus) != hwnd) ChangeFocus(hwnd);
+    Window* w = Peek(hwnd);
+    if (w && (w->style & WS_MINIMIZE)) ChangeFocus(nullptr);  // active, but no keys until restored
+    else if (!hwnd || !focus || RootOf(focus) != hwnd) ChangeFocus(hwnd);
   }
   return old;
 }

@@ -112,6 +112,12 @@ void Canvas::ScrollBar(const RECT& rect, const ScrollLook& look) {
 }
 
 void Canvas::WindowFrame(const RECT& rect, std::string_view title, const FrameLook& look) {
+  if (look.minimized) {
+    Tone tone = look.active ? Tone::Caption : Tone::CaptionInactive;
+    Fill(rect, tone);
+    Text(rect.left, rect.top, title, tone);
+    return;
+  }
   Frame(rect, look.active ? FrameStyle::Double : FrameStyle::Single, Tone::Frame);
   if (!look.caption || title.empty()) return;
   SIZE size = MeasureText(title);

@@ -58,6 +58,19 @@ bool SetPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
 // keeps them; so no sum of window coordinates overflows.
 RECT PlacedRect(int x, int y, int cx, int cy);
 
+// ---- Minimised windows (iconic.cpp) ----
+// A minimised top-level window is its title on the desktop's bottom row, beside the others, with
+// no client area; it takes no keys until it is restored.
+void Minimize(HWND hwnd);
+void Restore(HWND hwnd);
+void ArrangeIcons();  // after the screen changed size: back onto the bottom row
+
+// ---- Default placement (default_place.cpp) ----
+// Gives each shown top-level window made at CW_USEDEFAULT its driver's default place, once its
+// size is known: before it is first painted, and again after the screen changed size.
+void PlaceDefaultWindows();
+void ForgetDefaultPlaces();  // the screen changed size
+
 // ---- Painting ----
 const std::vector<HWND>& PaintOrder();
 HDC NewDc(Canvas* screen, POINT origin, const RECT& clip, HWND hwnd);
@@ -65,6 +78,7 @@ void FreeDc(HDC dc);
 void InvalidateWhole(HWND hwnd);  // client and frame, with everything drawn over it
 void Expose(const RECT& screen);  // something left this area of the screen
 void PaintAll();
+void PaintFrom(HWND first);       // the windows from `first` on in paint order (all for null)
 Canvas& WindowCanvas(HWND hwnd);  // for the non-client painter: window coordinates
 void ReleaseWindowCanvas();
 
@@ -92,5 +106,10 @@ void DrainWakePipe();
 int CloseRequests();  // close requests made by signals so far
 void PostKey(HWND target, UINT message, WPARAM vk, LPARAM lParam, bool shift, bool ctrl, bool alt,
              bool front);
+// Keyboard input from a driver, whose window BindKey chooses when the message is taken.
+void PostInputKey(UINT message, WPARAM vk, LPARAM lParam, bool shift, bool ctrl, bool alt);
+// Gives a key message taken now its window (the focus, else the active window); false when
+// nothing takes it.
+bool BindKey(MSG& msg);
 
 }  // namespace win32::core

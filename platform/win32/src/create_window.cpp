@@ -72,6 +72,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   window->instance = instance;
   window->extra.assign(static_cast<size_t>(cls->windowExtra), 0);
   window->rect = InitialRect(style, x, y, width, height);
+  window->defaultPlace = !(style & WS_CHILD) && x == CW_USEDEFAULT;
   if (style & WS_CHILD) {
     window->parent = parent;
     window->id = reinterpret_cast<LONG_PTR>(menuOrId);

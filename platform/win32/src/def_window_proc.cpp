@@ -27,6 +27,11 @@ void SetText(HWND hwnd, LPARAM text) {
 LRESULT CalcSize(const Window& w, LPARAM lParam) {
   auto* r = reinterpret_cast<RECT*>(lParam);
   if (!r) return 0;
+  if (w.style & WS_MINIMIZE) {  // a title alone: no client area
+    r->right = r->left;
+    r->bottom = r->top;
+    return 0;
+  }
   RECT in = FrameInsets(w.style, w.exStyle);
   r->left += in.left;
   r->top += in.top;
@@ -55,7 +60,9 @@ void SizeAndMove(HWND hwnd, const WINDOWPOS* pos) {
     Window* w = Peek(hwnd);
     if (!w) return;
     RECT c = ScreenClientRect(*w);
-    WPARAM kind = (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    WPARAM kind = (w->style & WS_MINIMIZE)   ? SIZE_MINIMIZED
+                  : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+                                             : SIZE_RESTORED;
     SendMessageA(hwnd, WM_SIZE, kind, MAKELPARAM(c.right - c.left, c.bottom - c.top));
   }
 }
@@ -72,6 +79,7 @@ LRESULT SysCommand(HWND hwnd, WPARAM command) {
   switch (command & 0xFFF0) {  // Windows keeps the low four bits for itself
     case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); break;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
+    case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
     default: break;
   }
@@ -100,7 +108,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (HasFrame(w->style, w->exStyle) && IsShown(*w)) w->ncDirty = true;
       return TRUE;
     case WM_NCLBUTTONDOWN:
-      if (wParam == HTCLOSE) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+      if (w->style & WS_MINIMIZE) SendMessageA(hwnd, WM_SYSCOMMAND, SC_RESTORE, lParam);
+      else if (wParam == HTCLOSE) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
       return 0;
     case WM_SETTEXT: SetText(hwnd, lParam); return TRUE;
     case WM_GETTEXT: return GetText(*w, wParam, lParam);

@@ -35,7 +35,8 @@ HWND WindowFromPoint(POINT screen) {
   for (HWND top : tops) {
     Window* w = Peek(top);
     if (!w || !(w->style & WS_VISIBLE)) continue;
-    if (Contains(ScreenWindowRect(*w), screen)) return DeepestAt(top, screen);
+    if (!Contains(ScreenWindowRect(*w), screen)) continue;
+    return (w->style & WS_MINIMIZE) ? top : DeepestAt(top, screen);
   }
   return nullptr;
 }

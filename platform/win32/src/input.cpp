@@ -1,18 +1,12 @@
 // Input from the drivers (and tests) into the message queue.
-#include <cctype>
-
 #include "core.h"
+#include "win32/ascii_case.h"
 
 namespace win32 {
 namespace {
 
 using core::Peek;
 using core::Ui;
-
-HWND KeyTarget() {
-  if (HWND focus = GetFocus()) return focus;
-  return GetActiveWindow();
-}
 
 // Bit 29 of a key message's lParam says Alt is down; bits 30 and 31 mark a release.
 LPARAM KeyData(int scan, bool alt, bool up) {
@@ -23,20 +17,17 @@ LPARAM KeyData(int scan, bool alt, bool up) {
 }
 
 void PostKeyPair(UINT vk, int scan, bool shift, bool ctrl, bool alt) {
-  HWND target = KeyTarget();
-  if (!target) return;
   UINT down = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
   UINT up = alt ? WM_SYSKEYUP : WM_KEYUP;
-  core::PostKey(target, down, vk, KeyData(scan, alt, false), shift, ctrl, alt, false);
-  core::PostKey(target, up, vk, KeyData(scan, alt, true), shift, ctrl, alt, false);
+  core::PostInputKey(down, vk, KeyData(scan, alt, false), shift, ctrl, alt);
+  core::PostInputKey(up, vk, KeyData(scan, alt, true), shift, ctrl, alt);
 }
 
 // VK_PACKET (0xE7) carries characters that have no key of their own.
 UINT VirtualKeyOf(char ch) {
-  auto c = static_cast<unsigned char>(ch);
-  if (std::isalpha(c)) return static_cast<UINT>(std::toupper(c));
-  if (std::isdigit(c)) return c;
-  if (c == ' ') return VK_SPACE;
+  if (IsAsciiLetter(ch)) return static_cast<UINT>(AsciiUpper(ch));
+  if (IsAsciiDigit(ch)) return static_cast<UINT>(ch);
+  if (ch == ' ') return VK_SPACE;
   return 0xE7;
 }
 
@@ -54,7 +45,7 @@ WPARAM ButtonsFor(UINT message) {
 void InputKey(UINT vk, bool shift, bool ctrl, bool alt) { PostKeyPair(vk, 0, shift, ctrl, alt); }
 
 void InputChar(char ch) {
-  bool shift = std::isupper(static_cast<unsigned char>(ch));
+  bool shift = IsAsciiUpper(ch);
   PostKeyPair(VirtualKeyOf(ch), static_cast<unsigned char>(ch), shift, false, false);
 }
 
@@ -102,6 +93,8 @@ void InputClose() {
 // (wParam the bits per pixel, lParam the width and height).
 void InputResize(SIZE screen) {
   core::Expose({0, 0, screen.cx, screen.cy});
+  core::ArrangeIcons();
+  core::ForgetDefaultPlaces();
   for (HWND top : core::TopLevels())
     PostMessageA(top, WM_DISPLAYCHANGE, 32, MAKELPARAM(screen.cx, screen.cy));
 }

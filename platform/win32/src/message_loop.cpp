@@ -19,6 +19,7 @@ void ServiceWakeRequests() {
 bool Idle(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
   ServiceWakeRequests();
   if (TakeMessage(msg, filter, min, max, remove)) return true;
+  PlaceDefaultWindows();
   PaintAll();
   return TakeMessage(msg, filter, min, max, remove);
 }

@@ -15,6 +15,7 @@ struct Posted {
   bool shift = false;
   bool ctrl = false;
   bool alt = false;
+  bool toFocus = false;  // keyboard input: its window is chosen when it is taken
 };
 
 std::deque<Posted>& Queue() {
@@ -33,8 +34,8 @@ bool Wanted(const MSG& m, HWND filter, UINT min, UINT max) {
 }
 
 void Push(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool front, bool shift = false,
-          bool ctrl = false, bool alt = false) {
-  Posted p{MSG{hwnd, message, wParam, lParam, timeGetTime(), {0, 0}}, shift, ctrl, alt};
+          bool ctrl = false, bool alt = false, bool toFocus = false) {
+  Posted p{MSG{hwnd, message, wParam, lParam, timeGetTime(), {0, 0}}, shift, ctrl, alt, toFocus};
   if (front) {
     Queue().push_front(p);
   } else {
@@ -60,11 +61,21 @@ int CharacterOf(WPARAM vk, LPARAM lParam) {
 }  // namespace
 
 // Takes the first wanted message; WM_QUIT only once no other posted message waits, as on Windows.
+// Keyboard input goes to the window that has the focus now, as the message is taken: a Tab taken
+// before it may have moved the focus since the key was typed.
 bool TakeMessage(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
   auto& q = Queue();
-  for (auto it = q.begin(); it != q.end(); ++it) {
-    if (!Wanted(it->msg, filter, min, max)) continue;
-    *out = it->msg;
+  for (auto it = q.begin(); it != q.end();) {
+    MSG m = it->msg;
+    if (it->toFocus && !BindKey(m)) {
+      it = remove ? q.erase(it) : it + 1;  // nobody to take it
+      continue;
+    }
+    if (!Wanted(m, filter, min, max)) {
+      ++it;
+      continue;
+    }
+    *out = m;
     UiState& ui = Ui();
     ui.messageTime = it->msg.time;
     if (it->msg.message >= WM_KEYDOWN && it->msg.message <= WM_SYSCHAR) {
@@ -87,6 +98,10 @@ bool TakeMessage(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
 void PostKey(HWND target, UINT message, WPARAM vk, LPARAM lParam, bool shift, bool ctrl, bool alt,
              bool front) {
   Push(target, message, vk, lParam, front, shift, ctrl, alt);
+}
+
+void PostInputKey(UINT message, WPARAM vk, LPARAM lParam, bool shift, bool ctrl, bool alt) {
+  Push(nullptr, message, vk, lParam, false, shift, ctrl, alt, true);
 }
 
 }  // namespace win32::core

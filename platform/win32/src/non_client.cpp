@@ -14,6 +14,7 @@ FrameLook LookOf(const Window& w, bool active) {
   look.minimizeBox = (w.style & WS_MINIMIZEBOX) != 0;
   look.maximizeBox = (w.style & WS_MAXIMIZEBOX) != 0;
   look.sizeGrip = (w.style & WS_THICKFRAME) != 0;
+  look.minimized = (w.style & WS_MINIMIZE) != 0;
   return look;
 }
 
@@ -32,6 +33,7 @@ void PaintFrame(HWND hwnd) {
 LRESULT FrameHitTest(HWND hwnd, POINT screen) {
   Window* w = Peek(hwnd);
   if (!w || !Contains(ScreenWindowRect(*w), screen)) return HTNOWHERE;
+  if (w->style & WS_MINIMIZE) return HTCAPTION;  // the whole title is one target
   if (Contains(ScreenClientRect(*w), screen)) return HTCLIENT;
   return CurrentDriver().FrameHitTest(ScreenWindowRect(*w), LookOf(*w, Ui().active == hwnd),
                                       screen);

@@ -122,6 +122,8 @@ void PaintDesktop(Canvas* screen) {
   ui.desktopDirty = {};
 }
 
+}  // namespace
+
 void PaintFrom(HWND first) {
   Canvas* screen = CurrentDriver().Screen();
   for (int pass = 0; pass < kMaxPaintPasses; ++pass) {
@@ -134,8 +136,6 @@ void PaintFrom(HWND first) {
     if (!any) break;
   }
 }
-
-}  // namespace
 
 void InvalidateWhole(HWND hwnd) {
   Window* w = Peek(hwnd);
@@ -188,16 +188,6 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
   RECT update = w->needsPaint ? w->update : RECT{};
   if (rect) *rect = update;
   return Empty(update) ? FALSE : TRUE;
-}
-
-BOOL UpdateWindow(HWND hwnd) {
-  Window* w = Lookup(hwnd);
-  if (!w) return FALSE;
-  if (IsShown(*w)) {
-    PaintFrom(hwnd);
-    CurrentDriver().Flush();
-  }
-  return TRUE;
 }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {

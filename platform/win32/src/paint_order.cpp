@@ -1,5 +1,6 @@
 // The order windows are painted in: the top-level windows from the bottom of the z-order up, each
-// followed by its shown children in creation order. It is made again only when the tree changed.
+// followed by its shown children in creation order (a minimised window shows its title alone).
+// It is made again only when the tree changed.
 #include <cassert>
 
 #include "core.h"
@@ -9,8 +10,9 @@ namespace {
 
 void Visit(HWND hwnd, std::vector<HWND>& out) {
   Window* w = Peek(hwnd);
-  if (!w || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE)) return;
+  if (!w || !(w->style & WS_VISIBLE)) return;
   out.push_back(hwnd);
+  if (w->style & WS_MINIMIZE) return;  // its title alone; its children have no room
   for (HWND c : w->children) Visit(c, out);
 }
 

@@ -1,10 +1,10 @@
 // Module resources: a module handle stands for a program's resource table.
-#include <strings.h>
 
 #include <cstdlib>
 #include <vector>
 
 #include "core.h"
+#include "win32/ascii_case.h"
 #include "win32/resource.h"
 
 // A program defines its table; a test binary may have none, so the reference is weak.
@@ -45,7 +45,7 @@ bool SameName(LPCSTR want, LPCSTR have) {
   bool aId = id(want, &a);
   bool bId = id(have, &b);
   if (aId || bId) return aId && bId && a == b;
-  return strcasecmp(want, have) == 0;
+  return win32::EqualNoCase(want, have);
 }
 
 const ResourceEntry* EntryOf(const void* handle) {

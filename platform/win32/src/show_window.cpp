@@ -4,18 +4,38 @@
 namespace win32::core {
 namespace {
 
+bool Minimizes(int cmd) {
+  return cmd == SW_SHOWMINIMIZED || cmd == SW_MINIMIZE || cmd == SW_SHOWMINNOACTIVE ||
+         cmd == SW_FORCEMINIMIZE;
+}
+
+// The commands that put a window back in its normal size and place (SW_SHOW and SW_SHOWNA keep
+// its state, SW_MAXIMIZE fills the screen).
+bool Restores(int cmd) {
+  return cmd == SW_SHOWNORMAL || cmd == SW_RESTORE || cmd == SW_SHOWNOACTIVATE ||
+         cmd == SW_SHOWDEFAULT;
+}
+
+bool Activates(int cmd) {
+  return cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE &&
+         !(Minimizes(cmd) && cmd != SW_SHOWMINIMIZED);
+}
+
 void Show(HWND hwnd, int cmd) {
   Window* w = Peek(hwnd);
   bool child = w->style & WS_CHILD;
-  bool activate = !child && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE &&
-                  cmd != SW_SHOWMINNOACTIVE && cmd != SW_MINIMIZE;
+  bool activate = !child && Activates(cmd);
   if (cmd == SW_MAXIMIZE) {
+    Restore(hwnd);
+    if (!(w = Peek(hwnd))) return;
     w->style |= WS_MAXIMIZE;
     SIZE screen = CurrentDriver().ScreenSize();
     SetPosition(hwnd, nullptr, 0, 0, screen.cx, screen.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-  } else if (cmd == SW_RESTORE || cmd == SW_SHOWNORMAL) {
-    if (w->style & WS_MINIMIZE) TreeChanged();
-    w->style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
+  } else if (Minimizes(cmd) && !child) {
+    Minimize(hwnd);
+  } else if (Restores(cmd)) {
+    w->style &= ~WS_MAXIMIZE;
+    Restore(hwnd);
   }
   if (!(w = Peek(hwnd))) return;
   if (!(w->style & WS_VISIBLE)) {
@@ -26,6 +46,8 @@ void Show(HWND hwnd, int cmd) {
   } else if (activate) {
     SetActiveWindow(hwnd);
   }
+  // Minimising hands the activation on to the next window (SW_SHOWMINIMIZED keeps it).
+  if ((cmd == SW_MINIMIZE || cmd == SW_FORCEMINIMIZE) && Ui().active == hwnd) ActivateOther(hwnd);
 }
 
 void Hide(HWND hwnd) {

@@ -49,6 +49,10 @@ struct Window {
   HICON icons[2] = {};  // WM_SETICON's ICON_SMALL and ICON_BIG
   RECT rect{};    // in the parent's client coordinates; screen coordinates for top-level windows
   RECT insets{};  // the non-client thickness on each side
+  RECT normal{};  // where a minimised window goes back to when it is restored
+  int iconSlot = -1;          // a minimised top-level window's place on the desktop's bottom row
+  bool defaultPlace = false;  // a top-level window made at CW_USEDEFAULT that nobody moved since
+  bool placed = false;        // ... and given its default place on the screen as it is now
   std::vector<unsigned char> extra;
   // Painting state: the client part still to repaint, in client coordinates.
   bool needsPaint = false;

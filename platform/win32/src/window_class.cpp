@@ -1,13 +1,12 @@
 // Window classes: one process-wide namespace, names compared case-insensitively as on Windows.
 // The dialog and desktop classes are the core's own, registered on first use; the standard controls
 // register theirs (RegisterStandardControls).
-#include <strings.h>
-
 #include <algorithm>
 #include <cstring>
 #include <map>
 
 #include "core.h"
+#include "win32/ascii_case.h"
 
 namespace win32::core {
 
@@ -31,8 +30,7 @@ Classes& TheClasses() {
 
 std::shared_ptr<WindowClass> Match(LPCSTR name) {
   for (auto& c : TheClasses().list) {
-    if (IS_INTRESOURCE(name) ? c->atom == LOWORD(name) : strcasecmp(c->name.c_str(), name) == 0)
-      return c;
+    if (IS_INTRESOURCE(name) ? c->atom == LOWORD(name) : EqualNoCase(c->name, name)) return c;
   }
   return nullptr;
 }
@@ -104,7 +102,7 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
   for (auto it = list.begin(); it != list.end(); ++it) {
     auto& c = *it;
     if (IS_INTRESOURCE(className) ? c->atom == LOWORD(className)
-                                  : strcasecmp(c->name.c_str(), className) == 0) {
+                                  : EqualNoCase(c->name, className)) {
       list.erase(it);
       return TRUE;
     }

@@ -112,6 +112,9 @@ using namespace win32;
 using namespace win32::core;
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+  Window* w = Peek(hwnd);
+  if (w && !(flags & SWP_NOMOVE) && (x != w->rect.left || y != w->rect.top))
+    w->defaultPlace = false;  // the program chose a place of its own
   return SetPosition(hwnd, insertAfter, x, y, cx, cy, flags) ? TRUE : FALSE;
 }
 

@@ -88,6 +88,7 @@ class TWindow : public TEventHandler {
   virtual LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
   bool ShowWindow(int cmdShow);
+  void UpdateWindow();
   void GetWindowRect(TRect& rect) const;
   TRect GetWindowRect() const;
   void GetClientRect(TRect& rect) const;

@@ -62,6 +62,7 @@ struct FrameLook {
   bool minimizeBox = false;  // WS_MINIMIZEBOX, shown only with sysMenu
   bool maximizeBox = false;  // WS_MAXIMIZEBOX, shown only with sysMenu
   bool sizeGrip = false;     // a sizing frame (WS_THICKFRAME): the grip in the lower right corner
+  bool minimized = false;    // the window is minimised: its rectangle is its title alone
 };
 
 // A vertical scroll bar: the view shows items pos .. pos + page - 1 of 0 .. max + page - 1.
@@ -146,7 +147,8 @@ class Canvas {
   // ---- The frame and the message box ----
   // The frame of a top-level window whose window rectangle is `rect`: border, caption bar with
   // title, system-menu mark, close box (and minimise and maximise boxes), sizing grip. The parts'
-  // places are the driver's FrameHitTest's.
+  // places are the driver's FrameHitTest's. A minimised window's rectangle is one caption's
+  // height: its title, as an icon on the desktop, and nothing else to hit.
   virtual void WindowFrame(const RECT& rect, std::string_view title, const FrameLook& look);
   // The message box's stop icon, its top left at (x, y).
   virtual void StopIcon(int x, int y);
@@ -188,6 +190,14 @@ class Driver {
     return {0, 0};
   }
 
+  // Where a top-level window made at CW_USEDEFAULT goes, given its size: the core asks once the
+  // program has set the window up, before it is first painted, and again after the screen changed
+  // size, until something moves the window. Default: the screen's top left corner.
+  virtual POINT DefaultPlace(SIZE window) const {
+    (void)window;
+    return {0, 0};
+  }
+
   // Where the core paints the windows, or null when nothing is drawn. The core paints what was
   // invalidated whenever its queue runs empty, then calls Flush.
   virtual Canvas* Screen() { return nullptr; }
@@ -195,7 +205,10 @@ class Driver {
 
   // Waits for input at most timeoutMs (-1: no limit), handing each event to the Input* calls below;
   // returns false when nothing came. Must also return when WakeFd() becomes readable. The default
-  // waits on WakeFd() alone.
+  // waits on WakeFd() alone. A driver may hand over any number of keys and characters in one call:
+  // each is routed when the loop takes it. A mouse event, a close or a resize is routed as it is
+  // handed over, so the driver hands it over only once the events before it have been taken (it
+  // returns, and hands it over in a later call).
   virtual bool WaitForInput(int timeoutMs);
 
   // False for the null driver alone: it has no screen to show a box on, and nobody to answer one.
@@ -223,9 +236,11 @@ Canvas& CanvasOf(HDC dc);
 
 // ---- Input, from drivers (and tests) into the message queue -----------------------------------
 // A key that is not a character: VK_TAB, VK_RETURN, VK_ESCAPE, arrows, VK_HOME, VK_DELETE, ... .
-// Posts WM_KEYDOWN and WM_KEYUP (WM_SYSKEYDOWN with alt) to the focus window, or the active window.
+// Posts WM_KEYDOWN and WM_KEYUP (WM_SYSKEYDOWN with alt) for the window that has the focus when
+// the loop takes them, or the active window. A minimised window takes no keys: Enter restores it.
 void InputKey(UINT vk, bool shift = false, bool ctrl = false, bool alt = false);
-// A typed character: WM_KEYDOWN, which TranslateMessage turns into WM_CHAR, then WM_KEYUP.
+// A typed character, a byte of the programs' code page (Windows-1252): WM_KEYDOWN, which
+// TranslateMessage turns into WM_CHAR, then WM_KEYUP; routed as InputKey's.
 void InputChar(char ch);
 // A mouse event at a screen point: WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_MOUSEMOVE or
 // WM_MOUSEWHEEL (wheelDelta: +120 away from the user). Client hits become client messages;
