@@ -170,6 +170,13 @@ TEST(Process, ASignalClosesTheWindowInOrder) {
   }
 }
 
+TEST(Process, ASignalClosesAHiddenMainWindow) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    Outcome o = RunDemo({{}, {kHeadless, "TREVOLO_SHOW=0"}, "dump\n", sig});
+    EXPECT_EQ(o.status, 0) << "signal " << sig << "\n" << o.err;
+  }
+}
+
 TEST(Process, ASecondSignalEndsTheProcessAtOnceWithThatSignal) {
   Outcome o = RunDemo({{}, {kHeadless, "DEMO_REFUSE_CLOSE=1"}, "dump\n", SIGTERM, true});
   EXPECT_EQ(o.status, 128 + SIGTERM) << o.err;

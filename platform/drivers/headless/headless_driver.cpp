@@ -4,7 +4,7 @@
 //   type TEXT   the rest of the line, as typed characters
 //   click ID    a click at the centre of the control with that id in the active window
 //   dump        the screen to standard output, then a line "----"
-//   close       the user closes the active window
+//   close       a close request from outside: the main window closes, a modal box first
 // Blank lines are skipped. One line is fed each time the loop waits for input. The script is a
 // regular file of at most 1 MiB; one that cannot be read ends the program with a message.
 #include "drivers/headless.h"
@@ -132,7 +132,7 @@ bool HeadlessDriver::RunLine(const std::string& line, size_t lineNumber) {
     std::printf("%s\n----\n", grid_.Text().c_str());
     std::fflush(stdout);
   } else if (command == "close" && rest.empty()) {
-    win32::InputClose();
+    win32::RequestClose();
   } else {
     ok = false;
   }

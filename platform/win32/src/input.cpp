@@ -24,7 +24,10 @@ LPARAM KeyData(int scan, bool alt, bool up) {
 
 void PostKeyPair(UINT vk, int scan, bool shift, bool ctrl, bool alt) {
   HWND target = KeyTarget();
-  if (!target) return;
+  if (!target) {
+    core::CloseKeyWithoutTarget(vk, alt);
+    return;
+  }
   UINT down = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
   UINT up = alt ? WM_SYSKEYUP : WM_KEYUP;
   core::PostKey(target, down, vk, KeyData(scan, alt, false), shift, ctrl, alt, false);
@@ -87,14 +90,7 @@ void InputMouse(UINT message, POINT screen, int wheelDelta) {
 
 void InputClose() {
   HWND target = GetActiveWindow();
-  if (!target) {
-    for (HWND top : core::TopLevels()) {
-      if (IsWindowVisible(top)) {
-        target = top;
-        break;
-      }
-    }
-  }
+  if (!target) target = core::MainWindow();
   if (target) PostMessageA(target, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
