@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +17,8 @@
 
 namespace drivers::terminal {
 namespace {
+
+constexpr uint32_t kHangUpGraceMs = 2000;
 
 uint32_t NowMs() {
   using namespace std::chrono;
@@ -36,6 +40,15 @@ void Unite(RECT& into, const RECT& r) {
   }
   into.left = std::min(into.left, r.left), into.top = std::min(into.top, r.top);
   into.right = std::max(into.right, r.right), into.bottom = std::max(into.bottom, r.bottom);
+}
+
+// The terminal is gone when poll says it hung up, or says there is input where none can be read
+// (read would return 0 or fail with EIO).
+bool InputEnded(const pollfd& input) {
+  if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+  if (!(input.revents & POLLIN)) return false;
+  int waiting = 0;
+  return ioctl(input.fd, FIONREAD, &waiting) != 0 || waiting == 0;
 }
 
 }  // namespace
@@ -96,11 +109,16 @@ RECT TerminalDriver::WindowsExtent() const {
 bool TerminalDriver::WaitForInput(int timeoutMs) {
   if (shut_) return Driver::WaitForInput(timeoutMs);
   if (!pending_.empty()) return DeliverNext();
+  if (hungUpAt_) return WaitAfterHangUp(timeoutMs);
   pollfd fds[] = {{terminal_->InputFd(), POLLIN, 0},
                   {win32::WakeFd(), POLLIN, 0},
                   {suspendPipe_[0], POLLIN, 0}};
   int n = poll(fds, 3, timeoutMs);
   if (n < 0 && errno != EINTR) return false;
+  if (n > 0 && InputEnded(fds[0])) {
+    HangUp();
+    return true;
+  }
   bool woken = (fds[1].revents & POLLIN) != 0;
   if (fds[2].revents & POLLIN) {
     Drain(suspendPipe_[0]);
@@ -111,6 +129,26 @@ bool TerminalDriver::WaitForInput(int timeoutMs) {
   std::vector<TermRead> reads = terminal_->ReadAvailable();
   for (const TermEvent& e : Decode(reads)) pending_.push_back(e);
   return DeliverNext() || woken;
+}
+
+// The user is gone: the main window closes as its close box would (the kernel tells only the
+// session leader with SIGHUP, so the process tells itself). The terminal is not polled again.
+void TerminalDriver::HangUp() {
+  hungUpAt_ = NowMs() | 1;
+  raise(SIGHUP);
+}
+
+// Only the wake pipe is left. A program still waiting for input kHangUpGraceMs after the hang-up
+// did not close: a second hang-up ends it, as a second SIGINT does.
+bool TerminalDriver::WaitAfterHangUp(int timeoutMs) {
+  uint32_t waited = NowMs() - hungUpAt_;
+  if (waited >= kHangUpGraceMs) {
+    raise(SIGHUP);
+    hungUpAt_ = NowMs() | 1;
+    waited = 0;
+  }
+  int left = static_cast<int>(kHangUpGraceMs - waited);
+  return Driver::WaitForInput(timeoutMs < 0 ? left : std::min(timeoutMs, left));
 }
 
 bool TerminalDriver::DeliverNext() {

@@ -2,6 +2,7 @@
 // draws its changed rows through curses, and what the user types or clicks goes to the queue.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@ class TerminalDriver : public win32::Driver {
   void EmergencyRestore() override;
 
  private:
+  void HangUp();
+  bool WaitAfterHangUp(int timeoutMs);
   bool DeliverNext();
   void Deliver(const TermEvent& event);
   void Resized();
@@ -41,6 +44,7 @@ class TerminalDriver : public win32::Driver {
   std::deque<TermEvent> pending_;  // read but not yet handed to the queue
   std::string note_;               // the too-small line shown now, over the grid's bottom row
   bool shut_ = false;
+  uint32_t hungUpAt_ = 0;  // when the terminal hung up (never 0 once it has)
 };
 
 }  // namespace drivers::terminal
