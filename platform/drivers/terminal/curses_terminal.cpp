@@ -120,12 +120,14 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Open() {
   std::setlocale(LC_NUMERIC, "C");  // keep number formatting the same for everything else
   std::unique_ptr<CursesTerminal> t(new CursesTerminal);
   t->unicode_ = LocaleIsUtf8();
+  InstallFatalSignalHandlers();  // before curses touches the terminal
   SaveShellModes(kStdin);
   KeptSignals kept;
   SCREEN* s = newterm(nullptr, stdout, stdin);
   kept.PutBack();
   if (s == nullptr) {
     ForgetSavedTerminal();
+    RemoveFatalSignalHandlers();
     return nullptr;
   }
   t->screen_ = new Screen{s};

@@ -12,7 +12,7 @@
 namespace drivers::terminal {
 namespace {
 
-constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 constexpr int kFatalCount = sizeof(kFatal) / sizeof(kFatal[0]);
 
 // The one place this driver keeps process-wide state: signal handlers can reach nothing else.
@@ -57,10 +57,23 @@ void OnSuspend(int) {
   errno = err;
 }
 
+// Line mode with echo, signals, and the usual line endings, keeping the rest (speeds, characters).
+termios Cooked(termios t) {
+  t.c_lflag |= ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE | ISIG | IEXTEN;
+  t.c_iflag |= ICRNL | IXON | BRKINT;
+  t.c_iflag &= ~static_cast<tcflag_t>(INLCR | IGNCR);
+  t.c_oflag |= OPOST | ONLCR;
+  return t;
+}
+
 }  // namespace
 
 void SaveShellModes(int fd) {
   if (tcgetattr(fd, &saved.modes) != 0) return;
+  if (!(saved.modes.c_lflag & ICANON) || !(saved.modes.c_lflag & ECHO)) {
+    saved.modes = Cooked(saved.modes);
+    tcsetattr(fd, TCSANOW, &saved.modes);
+  }
   saved.fd = fd;
   saved.valid = true;
 }

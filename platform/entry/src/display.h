@@ -11,6 +11,8 @@ namespace entry {
 // The driver TREVOLO_DISPLAY names, or the terminal when both ends are one. Null after saying why.
 std::unique_ptr<win32::Driver> PickDriver(const char* program);
 
+// Blocks the signals that end or stop the process until TakeDisplay has its handlers in place.
+void HoldSignalsBack();
 // Makes the driver the core's and installs the signal handlers; GiveDisplayBack undoes both.
 void TakeDisplay(win32::Driver* driver);
 void GiveDisplayBack(win32::Driver* driver);

@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
   const char* program = ProgramName(argc > 0 ? argv[0] : nullptr);
   std::string cmdLine = CommandLine(argc, argv);
   int show = ShowCommand(program);
+  entry::HoldSignalsBack();
   std::unique_ptr<win32::Driver> driver = entry::PickDriver(program);
   if (!driver) return 2;
   win32::RegisterStandardControls();
