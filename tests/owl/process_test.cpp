@@ -26,7 +26,7 @@ struct Start {
   std::vector<std::string> args;
   std::vector<std::string> env;   // NAME=VALUE; TREVOLO_DISPLAY is left unset unless given
   std::string script;             // the headless input, when not empty
-  int signalAfterDump = 0;        // sent once a dump has been printed
+  int signalAfterDump = 0;        // sent once a dump (with no script, the start line) is printed
   bool againWhenRefused = false;  // and again once the demo says it refused to close
 };
 
@@ -80,7 +80,7 @@ Outcome RunDemo(const Start& s) {
         --open;
       }
     }
-    if (s.signalAfterDump && !signalled && result.out.find("----") != std::string::npos) {
+    if (s.signalAfterDump && !signalled && Has(result.out, s.script.empty() ? "show " : "----")) {
       signalled = true;
       kill(pid, s.signalAfterDump);
     }
@@ -161,6 +161,11 @@ TEST(Process, NoDisplayToUseEndsWithStatusTwo) {
     EXPECT_EQ(o.status, 2) << (c.env ? c.env : "unset");
     EXPECT_TRUE(Has(o.err, c.says)) << o.err;
   }
+}
+
+TEST(Process, WithoutAnInputScriptTheHeadlessDisplaySaysSo) {
+  Outcome o = RunDemo({{}, {kHeadless}, "", SIGTERM});
+  EXPECT_TRUE(Has(o.err, "demo: the headless display has no input script")) << o.err;
 }
 
 TEST(Process, ASignalClosesTheWindowInOrder) {

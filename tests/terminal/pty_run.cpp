@@ -54,7 +54,10 @@ PtyRun::PtyRun(const std::string& program, const std::map<std::string, std::stri
       {"PATH", "/usr/bin:/bin"}, {"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
     if (const char* value = std::getenv(name)) all[name] = value;
-  for (const auto& [name, value] : env) all[name] = value;
+  for (const auto& [name, value] : env) {
+    if (value.empty()) all.erase(name);
+    else all[name] = value;
+  }
   std::vector<std::string> text;
   for (const auto& [name, value] : all) text.push_back(name + "=" + value);
   std::vector<char*> envp;

@@ -20,7 +20,7 @@ struct Ended {
 class PtyRun {
  public:
   // Starts `program` with the terminal in `modes` (sane cooked modes when empty) and the
-  // environment `env` added to a small clean one.
+  // environment `env` added to a small clean one (an empty value takes a variable out).
   PtyRun(const std::string& program, const std::map<std::string, std::string>& env,
          std::optional<termios> modes = std::nullopt);
   ~PtyRun();

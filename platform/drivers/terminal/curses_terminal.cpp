@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "palette.h"
+#include "terminal_check.h"
 #include "terminal_restore.h"
 
 namespace drivers::terminal {
@@ -114,8 +116,13 @@ bool LocaleIsUtf8() {
 
 }  // namespace
 
-std::unique_ptr<CursesTerminal> CursesTerminal::Open() {
-  if (!isatty(kStdin) || !isatty(kStdout)) return nullptr;
+std::unique_ptr<CursesTerminal> CursesTerminal::Open(std::string* why) {
+  if (!isatty(kStdin) || !isatty(kStdout)) {
+    *why = "standard input and output are not both a terminal";
+    return nullptr;
+  }
+  *why = UnusableTerminal();
+  if (!why->empty()) return nullptr;
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");  // keep number formatting the same for everything else
   std::unique_ptr<CursesTerminal> t(new CursesTerminal);
@@ -128,6 +135,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Open() {
   if (s == nullptr) {
     ForgetSavedTerminal();
     RemoveFatalSignalHandlers();
+    *why = std::string("curses could not start on TERM=") + std::getenv("TERM");
     return nullptr;
   }
   t->screen_ = new Screen{s};

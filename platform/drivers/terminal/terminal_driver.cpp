@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "drivers/drivers.h"
@@ -202,8 +203,13 @@ void TerminalDriver::EmergencyRestore() { RestoreSavedTerminal(); }
 namespace drivers {
 
 std::unique_ptr<win32::Driver> MakeTerminalDriver() {
-  auto terminal = terminal::CursesTerminal::Open();
-  if (!terminal) return nullptr;
+  std::string why;
+  auto terminal = terminal::CursesTerminal::Open(&why);
+  if (!terminal) {
+    std::fprintf(stderr, "%s: cannot start the terminal: %s; or set TREVOLO_DISPLAY=headless\n",
+                 program_invocation_short_name, why.c_str());
+    return nullptr;
+  }
   return std::make_unique<terminal::TerminalDriver>(std::move(terminal));
 }
 
