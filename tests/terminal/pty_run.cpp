@@ -46,8 +46,8 @@ bool LeftOn(const std::string& out, const std::string& on, const std::string& of
   return b == std::string::npos || a > b;
 }
 
-PtyRun::PtyRun(const std::string& program, const std::map<std::string, std::string>& env,
-               std::optional<termios> modes) {
+PtyRun::PtyRun(const std::string& program, const std::vector<std::string>& args,
+               const std::map<std::string, std::string>& env, std::optional<termios> modes) {
   termios t = modes ? *modes : SaneModes();
   winsize size{24, 80, 0, 0};
   std::map<std::string, std::string> all = {
@@ -63,8 +63,11 @@ PtyRun::PtyRun(const std::string& program, const std::map<std::string, std::stri
   std::vector<char*> envp;
   for (std::string& e : text) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string path = program;
-  char* argv[] = {path.data(), nullptr};
+  std::vector<std::string> words = {program};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
   pid_ = forkpty(&master_, nullptr, &t, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
@@ -73,7 +76,7 @@ PtyRun::PtyRun(const std::string& program, const std::map<std::string, std::stri
     sigset_t all_signals;
     sigemptyset(&all_signals);
     sigprocmask(SIG_SETMASK, &all_signals, nullptr);
-    execve(argv[0], argv, envp.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
 }

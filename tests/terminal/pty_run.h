@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ptyrun {
 
@@ -22,6 +23,10 @@ class PtyRun {
   // Starts `program` with the terminal in `modes` (sane cooked modes when empty) and the
   // environment `env` added to a small clean one (an empty value takes a variable out).
   PtyRun(const std::string& program, const std::map<std::string, std::string>& env,
+         std::optional<termios> modes = std::nullopt)
+      : PtyRun(program, {}, env, modes) {}
+  PtyRun(const std::string& program, const std::vector<std::string>& args,
+         const std::map<std::string, std::string>& env,
          std::optional<termios> modes = std::nullopt);
   ~PtyRun();
   PtyRun(const PtyRun&) = delete;

@@ -8,6 +8,10 @@
 
 namespace entry {
 
+// In secure execution (file capabilities, set-user-ID), takes out of the environment every
+// variable a library this process uses would read from it; before anything else runs.
+void ClearUnsafeEnvironment();
+
 // The driver TREVOLO_DISPLAY names, or the terminal when both ends are one. Null after saying why.
 std::unique_ptr<win32::Driver> PickDriver(const char* program);
 

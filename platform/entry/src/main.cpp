@@ -71,6 +71,7 @@ int Run(win32::Driver* driver, HINSTANCE instance, std::string& cmdLine, int sho
 }  // namespace
 
 int main(int argc, char** argv) {
+  entry::ClearUnsafeEnvironment();
   _argc = argc;
   _argv = argv;
   const char* program = ProgramName(argc > 0 ? argv[0] : nullptr);
