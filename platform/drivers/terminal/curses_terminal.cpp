@@ -246,6 +246,12 @@ void CursesTerminal::Update() {
   if (!ended_) refresh();
 }
 
+void CursesTerminal::Redraw() {
+  if (ended_) return;
+  clearok(curscr, TRUE);
+  refresh();
+}
+
 void CursesTerminal::Suspend() {
   if (ended_) return;
   endwin();

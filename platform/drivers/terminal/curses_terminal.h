@@ -42,6 +42,8 @@ class CursesTerminal {
   void DrawNote(std::string_view text);  // on the bottom row, over whatever is there
   void ShowCaret(std::optional<std::pair<int, int>> cell);  // col, row; hidden when empty
   void Update();
+  // Draws the whole screen again, whatever curses believes is on it (Ctrl-L).
+  void Redraw();
 
   // Job control: gives the terminal back and stops the process; returns once it is continued.
   void Suspend();

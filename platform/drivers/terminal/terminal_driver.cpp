@@ -13,6 +13,7 @@
 
 #include "drivers/drivers.h"
 #include "size_note.h"
+#include "stderr_capture.h"
 #include "terminal_restore.h"
 #include "win32/winuser.h"
 
@@ -45,6 +46,15 @@ void Unite(RECT& into, const RECT& r) {
 
 // The terminal is gone when poll says it hung up, or says there is input where none can be read
 // (read would return 0 or fail with EIO).
+// Ctrl-L, as in every curses program: the whole screen drawn again. Taken out of the input.
+bool TakeRedraw(std::vector<TermRead>& reads) {
+  constexpr char32_t kCtrlL = 0x0c;
+  size_t before = reads.size();
+  std::erase_if(reads,
+                [](const TermRead& r) { return r.kind == TermRead::Kind::Char && r.ch == kCtrlL; });
+  return reads.size() != before;
+}
+
 bool InputEnded(const pollfd& input) {
   if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
   if (!(input.revents & POLLIN)) return false;
@@ -58,6 +68,7 @@ TerminalDriver::TerminalDriver(std::unique_ptr<CursesTerminal> terminal)
     : terminal_(std::move(terminal)), grid_(terminal_->Cols(), terminal_->Rows(), CellSize()) {
   InstallFatalSignalHandlers();
   if (pipe2(suspendPipe_, O_NONBLOCK | O_CLOEXEC) == 0) InstallSuspendHandler(suspendPipe_[1]);
+  StartStderrCapture(&stderrFd_);
 }
 
 TerminalDriver::~TerminalDriver() { Shutdown(); }
@@ -81,7 +92,9 @@ void TerminalDriver::Flush() {
   for (int row = 0; row < grid_.Rows(); ++row)
     if (grid_.RowDirty(row)) DrawRow(row);
   grid_.ClearDirty();
-  std::string note = SizeNote(grid_.Cols(), grid_.Rows(), WindowsExtent(), CellSize());
+  std::string note = message_.empty()
+                         ? SizeNote(grid_.Cols(), grid_.Rows(), WindowsExtent(), CellSize())
+                         : message_;
   if (!note.empty()) terminal_->DrawNote(note);
   else if (!note_.empty()) DrawRow(grid_.Rows() - 1);
   note_ = note;
@@ -113,8 +126,9 @@ bool TerminalDriver::WaitForInput(int timeoutMs) {
   if (hungUpAt_) return WaitAfterHangUp(timeoutMs);
   pollfd fds[] = {{terminal_->InputFd(), POLLIN, 0},
                   {win32::WakeFd(), POLLIN, 0},
-                  {suspendPipe_[0], POLLIN, 0}};
-  int n = poll(fds, 3, timeoutMs);
+                  {suspendPipe_[0], POLLIN, 0},
+                  {stderrFd_, POLLIN, 0}};
+  int n = poll(fds, 4, timeoutMs);
   if (n < 0 && errno != EINTR) return false;
   if (n > 0 && InputEnded(fds[0])) {
     HangUp();
@@ -126,8 +140,10 @@ bool TerminalDriver::WaitForInput(int timeoutMs) {
     Suspend();
     woken = true;
   }
+  if (fds[3].revents & POLLIN) ShowStderr();
   // Read even when poll saw nothing: a resize interrupts it, and curses reports that as a key.
   std::vector<TermRead> reads = terminal_->ReadAvailable();
+  if (TakeRedraw(reads)) terminal_->Redraw();
   for (const TermEvent& e : Decode(reads)) pending_.push_back(e);
   return DeliverNext() || woken;
 }
@@ -160,7 +176,16 @@ bool TerminalDriver::DeliverNext() {
   return true;
 }
 
+// What the process wrote to standard error, shown on the bottom line until the next key or click.
+void TerminalDriver::ShowStderr() {
+  std::string line = TakeStderrLine();
+  if (line.empty()) return;
+  message_ = line;
+  Flush();
+}
+
 void TerminalDriver::Deliver(const TermEvent& e) {
+  if (e.kind != TermEvent::Kind::Resize) message_.clear();
   switch (e.kind) {
     case TermEvent::Kind::Key: return win32::InputKey(e.vk, e.shift);
     case TermEvent::Kind::Char: return win32::InputChar(e.ch);
@@ -190,6 +215,7 @@ void TerminalDriver::Shutdown() {
   RemoveSuspendHandler();
   RemoveFatalSignalHandlers();
   terminal_->End();
+  EndStderrCapture();
   for (int& fd : suspendPipe_) {
     if (fd >= 0) close(fd);
     fd = -1;

@@ -30,6 +30,7 @@ class TerminalDriver : public win32::Driver {
  private:
   void HangUp();
   bool WaitAfterHangUp(int timeoutMs);
+  void ShowStderr();
   bool DeliverNext();
   void Deliver(const TermEvent& event);
   void Resized();
@@ -41,6 +42,8 @@ class TerminalDriver : public win32::Driver {
   CellGrid grid_;
   win32::DoubleClick clicks_;
   int suspendPipe_[2] = {-1, -1};
+  int stderrFd_ = -1;              // readable when standard error has new text
+  std::string message_;            // its last line, shown on the bottom row until a key
   std::deque<TermEvent> pending_;  // read but not yet handed to the queue
   std::string note_;               // the too-small line shown now, over the grid's bottom row
   bool shut_ = false;

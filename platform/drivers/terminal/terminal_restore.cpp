@@ -1,5 +1,7 @@
 #include "terminal_restore.h"
 
+#include "stderr_capture.h"
+
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -85,16 +87,18 @@ void SaveExitSequence(int fd, std::string_view bytes) {
 }
 
 void RestoreSavedTerminal() {
-  if (!saved.valid.exchange(false)) return;
-  int err = errno;
-  size_t done = 0;
-  while (done < saved.exitLength) {
-    ssize_t n = write(saved.exitFd, saved.exit + done, saved.exitLength - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
+  if (saved.valid.exchange(false)) {
+    int err = errno;
+    size_t done = 0;
+    while (done < saved.exitLength) {
+      ssize_t n = write(saved.exitFd, saved.exit + done, saved.exitLength - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    tcsetattr(saved.fd, TCSANOW, &saved.modes);
+    errno = err;
   }
-  tcsetattr(saved.fd, TCSANOW, &saved.modes);
-  errno = err;
+  EmergencyEndStderrCapture();
 }
 
 void ForgetSavedTerminal() { saved.valid = false; }

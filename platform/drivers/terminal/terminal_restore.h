@@ -15,8 +15,8 @@ void SaveShellModes(int fd);
 // The bytes for `fd` that undo what curses set up: leave the alternate screen, show the cursor,
 // plain attributes, mouse reporting off. Longer input is cut to what the fixed buffer holds.
 void SaveExitSequence(int fd, std::string_view bytes);
-// Puts the saved modes back and writes the saved bytes. Async-signal-safe; does nothing when
-// nothing was saved, or after Forget.
+// Puts the saved modes back and writes the saved bytes, then gives standard error back with
+// what it caught. Async-signal-safe; does nothing when nothing was saved, or after Forget.
 void RestoreSavedTerminal();
 void ForgetSavedTerminal();
 
