@@ -90,7 +90,10 @@ PtyRun::~PtyRun() {
 }
 
 void PtyRun::ReadSome(int ms) {
-  if (master_ < 0) return;
+  if (master_ < 0) {
+    poll(nullptr, 0, ms);
+    return;
+  }
   pollfd p{master_, POLLIN, 0};
   if (poll(&p, 1, ms) <= 0) return;
   char buf[4096];

@@ -16,8 +16,8 @@
 #include "pty_run.h"
 #include "temp_dir.h"
 
-#ifndef KESTRIN_PROGRAM
-#error "KESTRIN_PROGRAM names the program to run"
+#if !defined(KESTRIN_PROGRAM) || !defined(DEMO_PROGRAM)
+#error "KESTRIN_PROGRAM and DEMO_PROGRAM name the programs to run"
 #endif
 
 namespace {
@@ -125,3 +125,16 @@ TEST(Restore, ATerminalLeftRawIsGivenBackInLineMode) {
 }
 
 }  // namespace
+
+// A program that will not close when its terminal hangs up is ended by the second hang-up. Its
+// shell ignores SIGHUP, so the kernel's (sent to the session leader alone) never reaches it.
+TEST(HangUp, AProgramThatRefusesToCloseEndsOfTheSecondHangUp) {
+  support::TempDir dir("restore");
+  std::map<std::string, std::string> env = Env(dir);
+  env["DEMO_REFUSE_CLOSE"] = "1";
+  PtyRun run("/bin/sh", {"-c", "trap '' HUP; \"$0\"; exit $?", DEMO_PROGRAM}, env);
+  ASSERT_TRUE(run.WaitFor("waiting", kEndMs)) << run.Out();
+  run.HangUp();
+  Ended e = run.Wait(kEndMs);
+  EXPECT_EQ(e.status, 128 + SIGHUP);
+}

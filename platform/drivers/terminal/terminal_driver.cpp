@@ -123,7 +123,7 @@ RECT TerminalDriver::WindowsExtent() const {
 bool TerminalDriver::WaitForInput(int timeoutMs) {
   if (shut_) return Driver::WaitForInput(timeoutMs);
   if (!pending_.empty()) return DeliverNext();
-  if (hungUpAt_) return WaitAfterHangUp(timeoutMs);
+  if (hungUp_) return WaitAfterHangUp(timeoutMs);
   pollfd fds[] = {{terminal_->InputFd(), POLLIN, 0},
                   {win32::WakeFd(), POLLIN, 0},
                   {suspendPipe_[0], POLLIN, 0},
@@ -151,7 +151,8 @@ bool TerminalDriver::WaitForInput(int timeoutMs) {
 // The user is gone: the main window closes as its close box would (the kernel tells only the
 // session leader with SIGHUP, so the process tells itself). The terminal is not polled again.
 void TerminalDriver::HangUp() {
-  hungUpAt_ = NowMs() | 1;
+  hungUp_ = true;
+  hungUpAt_ = NowMs();
   raise(SIGHUP);
 }
 
@@ -161,7 +162,7 @@ bool TerminalDriver::WaitAfterHangUp(int timeoutMs) {
   uint32_t waited = NowMs() - hungUpAt_;
   if (waited >= kHangUpGraceMs) {
     raise(SIGHUP);
-    hungUpAt_ = NowMs() | 1;
+    hungUpAt_ = NowMs();
     waited = 0;
   }
   int left = static_cast<int>(kHangUpGraceMs - waited);

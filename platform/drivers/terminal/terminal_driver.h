@@ -47,7 +47,8 @@ class TerminalDriver : public win32::Driver {
   std::deque<TermEvent> pending_;  // read but not yet handed to the queue
   std::string note_;               // the too-small line shown now, over the grid's bottom row
   bool shut_ = false;
-  uint32_t hungUpAt_ = 0;  // when the terminal hung up (never 0 once it has)
+  bool hungUp_ = false;
+  uint32_t hungUpAt_ = 0;  // when the terminal hung up, or the last hang-up was raised
 };
 
 }  // namespace drivers::terminal
