@@ -26,7 +26,7 @@ struct Start {
   std::vector<std::string> args;
   std::vector<std::string> env;   // NAME=VALUE; TREVOLO_DISPLAY is left unset unless given
   std::string script;             // the headless input, when not empty
-  int signalAfterDump = 0;        // sent once a dump has been printed
+  int signalAfterDump = 0;        // sent once a dump (with no script, the start line) is printed
   bool againWhenRefused = false;  // and again once the demo says it refused to close
 };
 
@@ -81,7 +81,7 @@ Outcome RunDemo(const Start& s) {
         --open;
       }
     }
-    if (s.signalAfterDump && !signalled && result.out.find("----") != std::string::npos) {
+    if (s.signalAfterDump && !signalled && Has(result.out, s.script.empty() ? "show " : "----")) {
       signalled = true;
       kill(pid, s.signalAfterDump);
     }
@@ -171,9 +171,21 @@ TEST(Process, NoDisplayToUseEndsWithStatusTwo) {
   }
 }
 
+TEST(Process, WithoutAnInputScriptTheHeadlessDisplaySaysSo) {
+  Outcome o = RunDemo({{}, {kHeadless}, "", SIGTERM});
+  EXPECT_TRUE(Has(o.err, "demo: the headless display has no input script")) << o.err;
+}
+
 TEST(Process, ASignalClosesTheWindowInOrder) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     Outcome o = RunDemo({{}, {kHeadless}, "dump\n", sig});
+    EXPECT_EQ(o.status, 0) << "signal " << sig << "\n" << o.err;
+  }
+}
+
+TEST(Process, ASignalClosesAHiddenMainWindow) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    Outcome o = RunDemo({{}, {kHeadless, "TREVOLO_SHOW=0"}, "dump\n", sig});
     EXPECT_EQ(o.status, 0) << "signal " << sig << "\n" << o.err;
   }
 }

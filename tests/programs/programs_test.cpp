@@ -53,6 +53,18 @@ TEST(Programs, EachStartsShowsItsWindowAndEndsCleanlyWhenClosed) {
   }
 }
 
+// A hidden main window (show command 0) still hears Esc, Alt+F4 and a close from outside.
+TEST(Programs, AHiddenMainWindowClosesOnEscAltF4AndACloseRequest) {
+  for (const char* program : {"kestrin", "zorvane", "dallix"}) {
+    for (const char* line : {"key Esc", "key Alt+F4", "close"}) {
+      SCOPED_TRACE(std::string(program) + ": " + line);
+      Traced t = RunTraced(program, {line, "dump"}, {{"TREVOLO_SHOW", "0"}});
+      EXPECT_EQ(t.run.status, 0) << t.run.err;
+      EXPECT_TRUE(t.run.Screens().empty()) << "still running after the close";
+    }
+  }
+}
+
 TEST(Programs, WithoutATerminalOrADisplayTheyRefuseToStart) {
   support::Launch launch{support::ProgramPath("kestrin"), {}, {{"TREVOLO_DISPLAY", ""}}, {}};
   support::Run run = support::RunProgram(launch);

@@ -4,11 +4,13 @@
 //   type TEXT   the rest of the line, as typed characters
 //   click ID    a click at the centre of the control with that id in the active window
 //   dump        the screen to standard output, then a line "----"
-//   close       the user closes the active window
+//   close       a close request from outside: the main window closes, a modal box first
 // Blank lines are skipped. One line is fed each time the loop waits for input. The script is a
-// regular file of at most 1 MiB; one that cannot be read ends the program with a message.
+// regular file of at most 1 MiB; one that cannot be read ends the program with a message. With no
+// script the driver says so at the start, and the program runs until a signal ends it.
 #include "drivers/headless.h"
 
+#include <errno.h>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -132,7 +134,7 @@ bool HeadlessDriver::RunLine(const std::string& line, size_t lineNumber) {
     std::printf("%s\n----\n", grid_.Text().c_str());
     std::fflush(stdout);
   } else if (command == "close" && rest.empty()) {
-    win32::InputClose();
+    win32::RequestClose();
   } else {
     ok = false;
   }
@@ -175,12 +177,19 @@ std::string Screen() {
 std::unique_ptr<win32::Driver> MakeHeadlessDriver() {
   auto driver = std::make_unique<HeadlessDriver>();
   driver->EchoMessageBoxes(true);
-  if (const char* path = secure_getenv("TREVOLO_HEADLESS_INPUT")) {
-    std::string why;
-    if (!driver->LoadScript(path, &why)) {
-      std::fprintf(stderr, "headless input: cannot read %s: %s\n", path, why.c_str());
-      return nullptr;  // without its script the program would wait for input that never comes
-    }
+  const char* path = secure_getenv("TREVOLO_HEADLESS_INPUT");
+  if (!path) {
+    // Nothing will ever be typed: the program runs until a signal or its own code ends it.
+    std::fprintf(stderr,
+                 "%s: the headless display has no input script (TREVOLO_HEADLESS_INPUT), so "
+                 "nothing is typed; the program runs until a signal ends it (Ctrl-C)\n",
+                 program_invocation_short_name);
+    return driver;
+  }
+  std::string why;
+  if (!driver->LoadScript(path, &why)) {
+    std::fprintf(stderr, "headless input: cannot read %s: %s\n", path, why.c_str());
+    return nullptr;  // without its script the program would wait for input that never comes
   }
   return driver;
 }

@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "palette.h"
+#include "terminal_check.h"
 #include "terminal_restore.h"
 
 namespace drivers::terminal {
@@ -119,18 +121,26 @@ bool LocaleIsUtf8() {
 
 }  // namespace
 
-std::unique_ptr<CursesTerminal> CursesTerminal::Open() {
-  if (!isatty(kStdin) || !isatty(kStdout)) return nullptr;
+std::unique_ptr<CursesTerminal> CursesTerminal::Open(std::string* why) {
+  if (!isatty(kStdin) || !isatty(kStdout)) {
+    *why = "standard input and output are not both a terminal";
+    return nullptr;
+  }
+  *why = UnusableTerminal();
+  if (!why->empty()) return nullptr;
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");  // keep number formatting the same for everything else
   std::unique_ptr<CursesTerminal> t(new CursesTerminal);
   t->unicode_ = LocaleIsUtf8();
+  InstallFatalSignalHandlers();  // before curses touches the terminal
   SaveShellModes(kStdin);
   KeptSignals kept;
   SCREEN* s = newterm(nullptr, stdout, stdin);
   kept.PutBack();
   if (s == nullptr) {
     ForgetSavedTerminal();
+    RemoveFatalSignalHandlers();
+    *why = std::string("curses could not start on TERM=") + std::getenv("TERM");
     return nullptr;
   }
   t->screen_ = new Screen{s};
@@ -239,6 +249,12 @@ void CursesTerminal::ShowCaret(std::optional<std::pair<int, int>> cell) {
 
 void CursesTerminal::Update() {
   if (!ended_) refresh();
+}
+
+void CursesTerminal::Redraw() {
+  if (ended_) return;
+  clearok(curscr, TRUE);
+  refresh();
 }
 
 void CursesTerminal::Suspend() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,8 +22,9 @@ struct DrawCell {
 
 class CursesTerminal {
  public:
-  // Null when standard input or output is not a terminal, or curses cannot start on it.
-  static std::unique_ptr<CursesTerminal> Open();
+  // Null, with the reason in *why, when standard input or output is not a terminal, TERM names
+  // no description or one without cursor addressing, or curses cannot start on it.
+  static std::unique_ptr<CursesTerminal> Open(std::string* why);
   ~CursesTerminal();
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
@@ -40,6 +42,8 @@ class CursesTerminal {
   void DrawNote(std::string_view text);  // on the bottom row, over whatever is there
   void ShowCaret(std::optional<std::pair<int, int>> cell);  // col, row; hidden when empty
   void Update();
+  // Draws the whole screen again, whatever curses believes is on it (Ctrl-L).
+  void Redraw();
 
   // Job control: gives the terminal back and stops the process; returns once it is continued.
   void Suspend();

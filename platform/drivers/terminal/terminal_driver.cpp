@@ -2,19 +2,25 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "drivers/drivers.h"
 #include "size_note.h"
+#include "stderr_capture.h"
 #include "terminal_restore.h"
 #include "win32/winuser.h"
 
 namespace drivers::terminal {
 namespace {
+
+constexpr uint32_t kHangUpGraceMs = 2000;
 
 uint32_t NowMs() {
   using namespace std::chrono;
@@ -38,12 +44,31 @@ void Unite(RECT& into, const RECT& r) {
   into.right = std::max(into.right, r.right), into.bottom = std::max(into.bottom, r.bottom);
 }
 
+// The terminal is gone when poll says it hung up, or says there is input where none can be read
+// (read would return 0 or fail with EIO).
+// Ctrl-L, as in every curses program: the whole screen drawn again. Taken out of the input.
+bool TakeRedraw(std::vector<TermRead>& reads) {
+  constexpr char32_t kCtrlL = 0x0c;
+  size_t before = reads.size();
+  std::erase_if(reads,
+                [](const TermRead& r) { return r.kind == TermRead::Kind::Char && r.ch == kCtrlL; });
+  return reads.size() != before;
+}
+
+bool InputEnded(const pollfd& input) {
+  if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+  if (!(input.revents & POLLIN)) return false;
+  int waiting = 0;
+  return ioctl(input.fd, FIONREAD, &waiting) != 0 || waiting == 0;
+}
+
 }  // namespace
 
 TerminalDriver::TerminalDriver(std::unique_ptr<CursesTerminal> terminal)
     : terminal_(std::move(terminal)), grid_(terminal_->Cols(), terminal_->Rows(), CellSize()) {
   InstallFatalSignalHandlers();
   if (pipe2(suspendPipe_, O_NONBLOCK | O_CLOEXEC) == 0) InstallSuspendHandler(suspendPipe_[1]);
+  StartStderrCapture(&stderrFd_);
 }
 
 TerminalDriver::~TerminalDriver() { Shutdown(); }
@@ -77,7 +102,9 @@ void TerminalDriver::Flush() {
   for (int row = 0; row < grid_.Rows(); ++row)
     if (grid_.RowDirty(row)) DrawRow(row);
   grid_.ClearDirty();
-  std::string note = SizeNote(grid_.Cols(), grid_.Rows(), WindowsExtent(), CellSize());
+  std::string note = message_.empty()
+                         ? SizeNote(grid_.Cols(), grid_.Rows(), WindowsExtent(), CellSize())
+                         : message_;
   if (!note.empty()) terminal_->DrawNote(note);
   else if (!note_.empty()) DrawRow(grid_.Rows() - 1);
   note_ = note;
@@ -103,19 +130,27 @@ RECT TerminalDriver::WindowsExtent() const {
 bool TerminalDriver::WaitForInput(int timeoutMs) {
   if (shut_) return Driver::WaitForInput(timeoutMs);
   if (!pending_.empty()) return DeliverPending();
+  if (hungUp_) return WaitAfterHangUp(timeoutMs);
   pollfd fds[] = {{terminal_->InputFd(), POLLIN, 0},
                   {win32::WakeFd(), POLLIN, 0},
-                  {suspendPipe_[0], POLLIN, 0}};
-  int n = poll(fds, 3, timeoutMs);
+                  {suspendPipe_[0], POLLIN, 0},
+                  {stderrFd_, POLLIN, 0}};
+  int n = poll(fds, 4, timeoutMs);
   if (n < 0 && errno != EINTR) return false;
+  if (n > 0 && InputEnded(fds[0])) {
+    HangUp();
+    return true;
+  }
   bool woken = (fds[1].revents & POLLIN) != 0;
   if (fds[2].revents & POLLIN) {
     Drain(suspendPipe_[0]);
     Suspend();
     woken = true;
   }
+  if (fds[3].revents & POLLIN) ShowStderr();
   // Read even when poll saw nothing: a resize interrupts it, and curses reports that as a key.
   std::vector<TermRead> reads = terminal_->ReadAvailable();
+  if (TakeRedraw(reads)) terminal_->Redraw();
   for (const TermEvent& e : Decode(reads)) pending_.push_back(e);
   return DeliverPending() || woken;
 }
@@ -138,7 +173,37 @@ bool TerminalDriver::DeliverPending() {
   return any;
 }
 
+// The user is gone: the main window closes as its close box would (the kernel tells only the
+// session leader with SIGHUP, so the process tells itself). The terminal is not polled again.
+void TerminalDriver::HangUp() {
+  hungUp_ = true;
+  hungUpAt_ = NowMs();
+  raise(SIGHUP);
+}
+
+// Only the wake pipe is left. A program still waiting for input kHangUpGraceMs after the hang-up
+// did not close: a second hang-up ends it, as a second SIGINT does.
+bool TerminalDriver::WaitAfterHangUp(int timeoutMs) {
+  uint32_t waited = NowMs() - hungUpAt_;
+  if (waited >= kHangUpGraceMs) {
+    raise(SIGHUP);
+    hungUpAt_ = NowMs();
+    waited = 0;
+  }
+  int left = static_cast<int>(kHangUpGraceMs - waited);
+  return Driver::WaitForInput(timeoutMs < 0 ? left : std::min(timeoutMs, left));
+}
+
+// What the process wrote to standard error, shown on the bottom line until the next key or click.
+void TerminalDriver::ShowStderr() {
+  std::string line = TakeStderrLine();
+  if (line.empty()) return;
+  message_ = line;
+  Flush();
+}
+
 void TerminalDriver::Deliver(const TermEvent& e) {
+  if (e.kind != TermEvent::Kind::Resize) message_.clear();
   switch (e.kind) {
     case TermEvent::Kind::Key: return win32::InputKey(e.vk, e.shift);
     case TermEvent::Kind::Char: return win32::InputChar(e.ch);
@@ -168,6 +233,7 @@ void TerminalDriver::Shutdown() {
   RemoveSuspendHandler();
   RemoveFatalSignalHandlers();
   terminal_->End();
+  EndStderrCapture();
   for (int& fd : suspendPipe_) {
     if (fd >= 0) close(fd);
     fd = -1;
@@ -181,8 +247,13 @@ void TerminalDriver::EmergencyRestore() { RestoreSavedTerminal(); }
 namespace drivers {
 
 std::unique_ptr<win32::Driver> MakeTerminalDriver() {
-  auto terminal = terminal::CursesTerminal::Open();
-  if (!terminal) return nullptr;
+  std::string why;
+  auto terminal = terminal::CursesTerminal::Open(&why);
+  if (!terminal) {
+    std::fprintf(stderr, "%s: cannot start the terminal: %s; or set TREVOLO_DISPLAY=headless\n",
+                 program_invocation_short_name, why.c_str());
+    return nullptr;
+  }
   return std::make_unique<terminal::TerminalDriver>(std::move(terminal));
 }
 

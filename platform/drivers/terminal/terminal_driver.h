@@ -2,6 +2,7 @@
 // draws its changed rows through curses, and what the user types or clicks goes to the queue.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -29,6 +30,9 @@ class TerminalDriver : public win32::Driver {
 
  private:
   bool DeliverPending();
+  void HangUp();
+  bool WaitAfterHangUp(int timeoutMs);
+  void ShowStderr();
   void Deliver(const TermEvent& event);
   void Resized();
   void Suspend();
@@ -39,9 +43,13 @@ class TerminalDriver : public win32::Driver {
   CellGrid grid_;
   win32::DoubleClick clicks_;
   int suspendPipe_[2] = {-1, -1};
+  int stderrFd_ = -1;              // readable when standard error has new text
+  std::string message_;            // its last line, shown on the bottom row until a key
   std::deque<TermEvent> pending_;  // read but not yet handed to the queue
   std::string note_;               // the too-small line shown now, over the grid's bottom row
   bool shut_ = false;
+  bool hungUp_ = false;
+  uint32_t hungUpAt_ = 0;  // when the terminal hung up, or the last hang-up was raised
 };
 
 }  // namespace drivers::terminal

@@ -1,5 +1,7 @@
 #include "terminal_restore.h"
 
+#include "stderr_capture.h"
+
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -12,7 +14,7 @@
 namespace drivers::terminal {
 namespace {
 
-constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 constexpr int kFatalCount = sizeof(kFatal) / sizeof(kFatal[0]);
 
 // The one place this driver keeps process-wide state: signal handlers can reach nothing else.
@@ -57,10 +59,23 @@ void OnSuspend(int) {
   errno = err;
 }
 
+// Line mode with echo, signals, and the usual line endings, keeping the rest (speeds, characters).
+termios Cooked(termios t) {
+  t.c_lflag |= ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE | ISIG | IEXTEN;
+  t.c_iflag |= ICRNL | IXON | BRKINT;
+  t.c_iflag &= ~static_cast<tcflag_t>(INLCR | IGNCR);
+  t.c_oflag |= OPOST | ONLCR;
+  return t;
+}
+
 }  // namespace
 
 void SaveShellModes(int fd) {
   if (tcgetattr(fd, &saved.modes) != 0) return;
+  if (!(saved.modes.c_lflag & ICANON) || !(saved.modes.c_lflag & ECHO)) {
+    saved.modes = Cooked(saved.modes);
+    tcsetattr(fd, TCSANOW, &saved.modes);
+  }
   saved.fd = fd;
   saved.valid = true;
 }
@@ -72,16 +87,18 @@ void SaveExitSequence(int fd, std::string_view bytes) {
 }
 
 void RestoreSavedTerminal() {
-  if (!saved.valid.exchange(false)) return;
-  int err = errno;
-  size_t done = 0;
-  while (done < saved.exitLength) {
-    ssize_t n = write(saved.exitFd, saved.exit + done, saved.exitLength - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
+  if (saved.valid.exchange(false)) {
+    int err = errno;
+    size_t done = 0;
+    while (done < saved.exitLength) {
+      ssize_t n = write(saved.exitFd, saved.exit + done, saved.exitLength - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    tcsetattr(saved.fd, TCSANOW, &saved.modes);
+    errno = err;
   }
-  tcsetattr(saved.fd, TCSANOW, &saved.modes);
-  errno = err;
+  EmergencyEndStderrCapture();
 }
 
 void ForgetSavedTerminal() { saved.valid = false; }

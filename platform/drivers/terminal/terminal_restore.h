@@ -8,18 +8,20 @@
 
 namespace drivers::terminal {
 
-// Keeps the modes of `fd` as they are now (before curses changes them).
+// Keeps the modes of `fd` as they are now (before curses changes them). Modes without line mode or
+// echo are what an earlier crash left: the terminal is put into line mode with echo first, so
+// neither this restore nor curses' own gives the raw modes back.
 void SaveShellModes(int fd);
 // The bytes for `fd` that undo what curses set up: leave the alternate screen, show the cursor,
 // plain attributes, mouse reporting off. Longer input is cut to what the fixed buffer holds.
 void SaveExitSequence(int fd, std::string_view bytes);
-// Puts the saved modes back and writes the saved bytes. Async-signal-safe; does nothing when
-// nothing was saved, or after Forget.
+// Puts the saved modes back and writes the saved bytes, then gives standard error back with
+// what it caught. Async-signal-safe; does nothing when nothing was saved, or after Forget.
 void RestoreSavedTerminal();
 void ForgetSavedTerminal();
 
-// SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT: restore the terminal, then let the signal do what it
-// did before (the default action: the process dies of it).
+// SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT: restore the terminal, then let the signal do
+// what it did before (the default action: the process dies of it).
 void InstallFatalSignalHandlers();
 void RemoveFatalSignalHandlers();
 

@@ -8,10 +8,16 @@
 
 namespace entry {
 
+// In secure execution (file capabilities, set-user-ID), takes out of the environment every
+// variable a library this process uses would read from it; before anything else runs.
+void ClearUnsafeEnvironment();
+
 // The driver TREVOLO_DISPLAY names; without it the terminal when both ends are one, else X11 when
 // DISPLAY is set. Null after saying why.
 std::unique_ptr<win32::Driver> PickDriver(const char* program);
 
+// Blocks the signals that end or stop the process until TakeDisplay has its handlers in place.
+void HoldSignalsBack();
 // Makes the driver the core's and installs the signal handlers; GiveDisplayBack undoes both.
 void TakeDisplay(win32::Driver* driver);
 void GiveDisplayBack(win32::Driver* driver);

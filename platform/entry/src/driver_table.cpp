@@ -21,8 +21,7 @@ struct DriverEntry {
 
 constexpr DriverEntry kDrivers[] = {
 #ifdef TREVOLO_HAS_TERMINAL
-    {"terminal", drivers::MakeTerminalDriver,
-     "cannot start the terminal (or set TREVOLO_DISPLAY=headless)"},
+    {"terminal", drivers::MakeTerminalDriver, nullptr},
 #endif
 #ifdef TREVOLO_HAS_X11
     {"x11", drivers::MakeX11Driver, nullptr},

@@ -79,12 +79,14 @@ int Run(win32::Driver* driver, HINSTANCE instance, std::string& cmdLine, int sho
 }  // namespace
 
 int main(int argc, char** argv) {
+  entry::ClearUnsafeEnvironment();
   _argc = argc;
   _argv = argv;
   const char* program = ProgramName(argc > 0 ? argv[0] : nullptr);
   if (int status = entry::AnswerInformationRequest(argc, argv, program); status >= 0) return status;
   std::string cmdLine = CommandLine(argc, argv);
   int show = ShowCommand(program);
+  entry::HoldSignalsBack();
   std::unique_ptr<win32::Driver> driver = entry::PickDriver(program);
   if (!driver) return 2;
   win32::RegisterStandardControls();

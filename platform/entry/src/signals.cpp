@@ -1,4 +1,4 @@
-// The display is taken with the signal handlers and given back without them.
+// The display is taken with the signal handlers and given back before they go.
 #include <signal.h>
 
 #include "display.h"
@@ -7,6 +7,16 @@ namespace entry {
 namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Held back while the display is set up: curses has the terminal raw before the handlers that give
+// it back are in place (SIGQUIT's and SIGTSTP's are the terminal driver's own).
+constexpr int kHeldBack[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
+
+sigset_t HeldBack() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kHeldBack) sigaddset(&set, sig);
+  return set;
+}
 
 // Read by the signal handler; set before the handlers are installed, cleared after they are gone.
 win32::Driver* volatile signalDriver = nullptr;
@@ -37,16 +47,25 @@ void SetSignalHandlers(void (*handler)(int)) {
 
 }  // namespace
 
+void HoldSignalsBack() {
+  sigset_t set = HeldBack();
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
+// What came while the signals were held back arrives now, with the handlers in place.
 void TakeDisplay(win32::Driver* driver) {
   win32::SetDriver(driver);
   signalDriver = driver;
   SetSignalHandlers(OnSignal);
+  sigset_t set = HeldBack();
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
+// The terminal is given back before the handlers go: a signal meanwhile still restores it.
 void GiveDisplayBack(win32::Driver* driver) {
+  driver->Shutdown();
   SetSignalHandlers(SIG_DFL);
   signalDriver = nullptr;
-  driver->Shutdown();
   win32::SetDriver(nullptr);
 }
 

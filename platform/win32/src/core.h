@@ -24,7 +24,10 @@ struct UiState {
   int quitCode = 0;
   DWORD messageTime = 0;
   int closeRequestsHandled = 0;
-  bool postedTop = false;  // the running procedure was called for a dispatched message
+  bool closePending = false;       // a close request waits for the modal loops to unwind
+  HWND mainWindow = nullptr;       // the first unowned top-level window (close_request.cpp)
+  std::vector<HWND> modalDialogs;  // the running modal loops' dialogs, innermost last
+  bool postedTop = false;          // the running procedure was called for a dispatched message
 };
 UiState& Ui();
 
@@ -103,7 +106,14 @@ void RecordDialogFocus(HWND control);
 // ---- Messages ----
 bool TakeMessage(MSG* out, HWND filter, UINT min, UINT max, bool remove);
 void DrainWakePipe();
+void WakeLoop();      // async-signal-safe
 int CloseRequests();  // close requests made by signals so far
+
+// ---- Close requests from outside (close_request.cpp) ----
+// The window a request from outside closes: the main window, shown or not (main_window.cpp).
+HWND MainWindow();
+// Serves a waiting close request: ends every modal loop first, then closes the main window.
+void ServeCloseRequests();
 void PostKey(HWND target, UINT message, WPARAM vk, LPARAM lParam, bool shift, bool ctrl, bool alt,
              bool front);
 // Keyboard input from a driver, whose window BindKey chooses when the message is taken.

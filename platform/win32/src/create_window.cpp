@@ -107,6 +107,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   SendSizeAndMove(hwnd);
   NotifyParent(hwnd, WM_CREATE);
   if (!Peek(hwnd)) return nullptr;
+  if (!parent && !IsDesktop(hwnd) && !Peek(Ui().mainWindow)) Ui().mainWindow = hwnd;
   if (style & WS_VISIBLE) ShowWindow(hwnd, SW_SHOW);
   return Peek(hwnd) ? hwnd : nullptr;
 }

@@ -127,9 +127,22 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate* t, HWND 
   return IsWindow(dialog) ? dialog : nullptr;
 }
 
+namespace {
+
+// A close request from outside finds the running modal loops here (close_request.cpp).
+struct ModalLoop {
+  explicit ModalLoop(HWND dialog) { Ui().modalDialogs.push_back(dialog); }
+  ~ModalLoop() { Ui().modalDialogs.pop_back(); }
+  ModalLoop(const ModalLoop&) = delete;
+  ModalLoop& operator=(const ModalLoop&) = delete;
+};
+
+}  // namespace
+
 INT_PTR RunModal(HWND dialog, HWND owner) {
   bool firstEmpty = true;
   MSG msg;
+  ModalLoop running(dialog);
   for (;;) {
     DialogState* state = DialogOf(dialog);
     if (!state || state->ended) break;

@@ -78,14 +78,7 @@ void InputMouse(UINT message, POINT screen, int wheelDelta) {
 
 void InputClose() {
   HWND target = GetActiveWindow();
-  if (!target) {
-    for (HWND top : core::TopLevels()) {
-      if (IsWindowVisible(top)) {
-        target = top;
-        break;
-      }
-    }
-  }
+  if (!target) target = core::MainWindow();
   if (target) PostMessageA(target, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 

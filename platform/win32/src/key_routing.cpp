@@ -23,6 +23,12 @@ Window* TopIcon() {
   return nullptr;
 }
 
+// Esc, or Alt+F4: what a user presses to close a window.
+bool IsCloseKey(const MSG& msg) {
+  return (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) ||
+         (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F4);
+}
+
 }  // namespace
 
 bool BindKey(MSG& msg) {
@@ -35,7 +41,13 @@ bool BindKey(MSG& msg) {
     msg = MSG{top->handle, WM_SYSCOMMAND, SC_RESTORE, 0, msg.time, msg.pt};
     return true;
   }
-  if (!target) return false;
+  if (!target) {
+    // No window takes keys (the main window hidden): the keys that close still close it.
+    HWND main = IsCloseKey(msg) ? MainWindow() : nullptr;
+    if (!main) return false;
+    msg = MSG{main, WM_SYSCOMMAND, SC_CLOSE, 0, msg.time, msg.pt};
+    return true;
+  }
   msg.hwnd = target;
   return true;
 }

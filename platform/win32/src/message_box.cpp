@@ -143,6 +143,12 @@ bool HasButton(const Box& box, int id) {
                      [id](const BoxButton& b) { return b.id == id; });
 }
 
+// What a close request from outside answers: what Esc answers, and No to a question.
+int CancelAnswer(const Box& box) {
+  if (HasButton(box, IDCANCEL)) return IDCANCEL;
+  return (box.type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK;
+}
+
 INT_PTR CALLBACK BoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
   Box* box = reinterpret_cast<Box*>(GetWindowLongPtrA(dialog, DWLP_USER));
   switch (msg) {
@@ -151,6 +157,7 @@ INT_PTR CALLBACK BoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
       SetWindowLongPtrA(dialog, DWLP_USER, lParam);
       Layout(dialog, *box);
       SendMessageA(dialog, DM_SETDEFID, static_cast<WPARAM>(box->buttons.front().id), 0);
+      if (DialogState* state = DialogOf(dialog)) state->cancelResult = CancelAnswer(*box);
       return TRUE;
     }
     case WM_DISPLAYCHANGE:

@@ -1,23 +1,12 @@
 // The message loop's side of the queue: when no posted message waits, the core serves the close
-// requests signals made, paints what was invalidated and waits on the driver.
+// requests from outside (close_request.cpp), paints what was invalidated and waits on the driver.
 #include "core.h"
 
 namespace win32::core {
 namespace {
 
-// Each close request a signal made becomes a close of the active window, in the loop's own time.
-void ServiceWakeRequests() {
-  DrainWakePipe();
-  UiState& ui = Ui();
-  int requests = CloseRequests();
-  while (ui.closeRequestsHandled < requests) {
-    ++ui.closeRequestsHandled;
-    InputClose();
-  }
-}
-
 bool Idle(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
-  ServiceWakeRequests();
+  ServeCloseRequests();
   if (TakeMessage(msg, filter, min, max, remove)) return true;
   PlaceDefaultWindows();
   PaintAll();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 
 #include "core.h"
 
@@ -29,18 +30,23 @@ int WakeFd() {
 
 int RequestCloseFromSignal() {
   int n = g_closeRequests.fetch_add(1) + 1;
-  int fd = g_writeEnd.load();
-  if (fd >= 0) {
-    char byte = 1;
-    ssize_t ignored = write(fd, &byte, 1);
-    (void)ignored;
-  }
+  core::WakeLoop();
   return n;
 }
 
 }  // namespace win32
 
 namespace win32::core {
+
+void WakeLoop() {
+  int fd = g_writeEnd.load();
+  if (fd < 0) return;
+  int err = errno;
+  char byte = 1;
+  ssize_t ignored = write(fd, &byte, 1);
+  (void)ignored;  // a full pipe is awake already
+  errno = err;
+}
 
 void DrainWakePipe() {
   int fd = g_readEnd.load();

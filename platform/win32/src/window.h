@@ -31,6 +31,7 @@ struct DialogState {
   bool modal = false;
   bool ended = false;
   INT_PTR result = 0;
+  INT_PTR cancelResult = IDCANCEL;  // what a close request from outside ends a modal loop with
 };
 
 struct Window {

@@ -9,7 +9,8 @@ namespace drivers {
 
 // Null, after saying why, when TREVOLO_HEADLESS_INPUT names a script it cannot read.
 std::unique_ptr<win32::Driver> MakeHeadlessDriver();
-// Null when standard input or output is not a terminal or curses cannot start.
+// Null, after saying why, when standard input or output is not a terminal, TERM names no usable
+// terminal (unknown, or without cursor addressing) or curses cannot start.
 std::unique_ptr<win32::Driver> MakeTerminalDriver();
 // Null, after saying why, when the X display cannot be opened or has no font to draw with.
 std::unique_ptr<win32::Driver> MakeX11Driver();

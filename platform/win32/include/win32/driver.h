@@ -238,6 +238,7 @@ Canvas& CanvasOf(HDC dc);
 // A key that is not a character: VK_TAB, VK_RETURN, VK_ESCAPE, arrows, VK_HOME, VK_DELETE, ... .
 // Posts WM_KEYDOWN and WM_KEYUP (WM_SYSKEYDOWN with alt) for the window that has the focus when
 // the loop takes them, or the active window. A minimised window takes no keys: Enter restores it.
+// With no window to take them (the main window hidden), Esc and Alt+F4 close the main window.
 void InputKey(UINT vk, bool shift = false, bool ctrl = false, bool alt = false);
 // A typed character, a byte of the programs' code page (Windows-1252): WM_KEYDOWN, which
 // TranslateMessage turns into WM_CHAR, then WM_KEYUP; routed as InputKey's.
@@ -246,16 +247,21 @@ void InputChar(char ch);
 // WM_MOUSEWHEEL (wheelDelta: +120 away from the user). Client hits become client messages;
 // a click on a frame's close box closes that window.
 void InputMouse(UINT message, POINT screen, int wheelDelta = 0);
-// The user asks the active top-level window to close (Alt+F4): WM_SYSCOMMAND SC_CLOSE.
+// The user asks the active top-level window to close (Alt+F4): WM_SYSCOMMAND SC_CLOSE; with no
+// active window (the main window hidden), the main window.
 void InputClose();
+// A close request from outside the program (a script's close, the terminal hanging up): as a
+// signal's, it ends every modal loop (with what Esc answers there, a Yes/No box No) and then
+// closes the main window, shown or not, as its close box would. Not counted with the signals.
+void RequestClose();
 // The screen changed size (pixels): everything is repainted.
 void InputResize(SIZE screen);
 
 // ---- Waking the loop from a signal handler ----------------------------------------------------
 // A descriptor that becomes readable when the loop should wake; drivers poll it with their input.
 int WakeFd();
-// Async-signal-safe: asks the message loop to close the active top-level window, as its close box
-// does. Returns the number of such requests made so far (a caller may end the process on a second).
+// Async-signal-safe: a close request from outside, as RequestClose. Returns the number of such
+// requests signals made so far (a caller may end the process on a second).
 int RequestCloseFromSignal();
 
 // ---- For tests ---------------------------------------------------------------------------------

@@ -1,0 +1,140 @@
+// The terminal given back on every way out: signals timed over the start-up and between two
+// interrupts, Ctrl-\, and a terminal left raw by an earlier crash. After each run the terminal
+// must be in line mode with echo, off the alternate screen, with mouse reporting off.
+//
+// TREVOLO_RESTORE_SWEEP=N runs N timings per sweep instead of the quick default.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <time.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "pty_run.h"
+#include "temp_dir.h"
+
+#if !defined(KESTRIN_PROGRAM) || !defined(DEMO_PROGRAM)
+#error "KESTRIN_PROGRAM and DEMO_PROGRAM name the programs to run"
+#endif
+
+namespace {
+
+using ptyrun::Ended;
+using ptyrun::PtyRun;
+
+constexpr char kAltOn[] = "\033[?1049h";
+constexpr char kAltOff[] = "\033[?1049l";
+constexpr char kMouseOn[] = "\033[?1000h";
+constexpr char kMouseOff[] = "\033[?1000l";
+constexpr char kUp[] = "Port Address(Hex):";
+constexpr int kEndMs = 10000;
+
+int Timings(int quick) {
+  const char* n = std::getenv("TREVOLO_RESTORE_SWEEP");
+  return n && std::atoi(n) > 0 ? std::atoi(n) : quick;
+}
+
+std::map<std::string, std::string> Env(const support::TempDir& dir) {
+  return {
+      {"TREVOLO_BACKEND", "sim"}, {"TREVOLO_REGISTRY", dir / "registry.db"}, {"HOME", dir.path()}};
+}
+
+void SleepUs(long us) { std::this_thread::sleep_for(std::chrono::microseconds(us)); }
+
+// Empty when the terminal came back whole; otherwise what is wrong with it.
+std::string Broken(const Ended& e) {
+  std::string why;
+  if (e.status < 0) why += " did not end;";
+  if (!ptyrun::Cooked(e.modes)) why += " left the terminal raw;";
+  if (ptyrun::LeftOn(e.out, kAltOn, kAltOff)) why += " left the alternate screen on;";
+  if (ptyrun::LeftOn(e.out, kMouseOn, kMouseOff)) why += " left mouse reporting on;";
+  return why;
+}
+
+TEST(Restore, ASigtermAnywhereInTheStartUp) {
+  support::TempDir dir("restore");
+  // How long the start-up takes here, so the sweep covers it and a little after.
+  auto t0 = std::chrono::steady_clock::now();
+  {
+    PtyRun run(KESTRIN_PROGRAM, Env(dir));
+    ASSERT_TRUE(run.WaitFor(kUp, kEndMs)) << run.Out();
+    kill(run.Pid(), SIGTERM);
+    ASSERT_EQ(Broken(run.Wait(kEndMs)), "");
+  }
+  long startUs = std::chrono::duration_cast<std::chrono::microseconds>(
+                     std::chrono::steady_clock::now() - t0)
+                     .count();
+  int n = Timings(250);
+  int broken = 0;
+  std::string first;
+  for (int i = 0; i < n; ++i) {
+    long at = startUs * 3 / 2 * i / n;
+    PtyRun run(KESTRIN_PROGRAM, Env(dir));
+    SleepUs(at);
+    kill(run.Pid(), SIGTERM);
+    std::string why = Broken(run.Wait(kEndMs));
+    if (!why.empty() && broken++ == 0) first = "at " + std::to_string(at) + " us:" + why;
+  }
+  EXPECT_EQ(broken, 0) << "of " << n << "; the first " << first;
+}
+
+TEST(Restore, ASecondSigintSoonAfterTheFirst) {
+  support::TempDir dir("restore");
+  int n = Timings(250);
+  int broken = 0;
+  std::string first;
+  for (int i = 0; i < n; ++i) {
+    long gap = 2000L * i / n;
+    PtyRun run(KESTRIN_PROGRAM, Env(dir));
+    ASSERT_TRUE(run.WaitFor(kUp, kEndMs)) << run.Out();
+    kill(run.Pid(), SIGINT);
+    SleepUs(gap);
+    kill(run.Pid(), SIGINT);
+    std::string why = Broken(run.Wait(kEndMs));
+    if (!why.empty() && broken++ == 0) first = "gap " + std::to_string(gap) + " us:" + why;
+  }
+  EXPECT_EQ(broken, 0) << "of " << n << "; the first " << first;
+}
+
+TEST(Restore, CtrlBackslashRestoresAndDiesOfSigquit) {
+  support::TempDir dir("restore");
+  PtyRun run(KESTRIN_PROGRAM, Env(dir));
+  ASSERT_TRUE(run.WaitFor(kUp, kEndMs)) << run.Out();
+  kill(run.Pid(), SIGQUIT);
+  Ended e = run.Wait(kEndMs);
+  EXPECT_EQ(Broken(e), "");
+  EXPECT_EQ(e.status, 128 + SIGQUIT);
+}
+
+// A crash in an earlier run left the terminal raw: a clean exit now leaves it in line mode, not
+// in the modes it found.
+TEST(Restore, ATerminalLeftRawIsGivenBackInLineMode) {
+  support::TempDir dir("restore");
+  termios raw = ptyrun::SaneModes();
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
+  PtyRun run(KESTRIN_PROGRAM, Env(dir), raw);
+  ASSERT_TRUE(run.WaitFor(kUp, kEndMs)) << run.Out();
+  kill(run.Pid(), SIGTERM);
+  Ended e = run.Wait(kEndMs);
+  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(Broken(e), "");
+}
+
+}  // namespace
+
+// A program that will not close when its terminal hangs up is ended by the second hang-up. Its
+// shell ignores SIGHUP, so the kernel's (sent to the session leader alone) never reaches it.
+TEST(HangUp, AProgramThatRefusesToCloseEndsOfTheSecondHangUp) {
+  support::TempDir dir("restore");
+  std::map<std::string, std::string> env = Env(dir);
+  env["DEMO_REFUSE_CLOSE"] = "1";
+  PtyRun run("/bin/sh", {"-c", "trap '' HUP; \"$0\"; exit $?", DEMO_PROGRAM}, env);
+  ASSERT_TRUE(run.WaitFor("waiting", kEndMs)) << run.Out();
+  run.HangUp();
+  Ended e = run.Wait(kEndMs);
+  EXPECT_EQ(e.status, 128 + SIGHUP);
+}
