@@ -123,9 +123,13 @@ void CellGrid::EditText(const RECT& rect, std::string_view shown, const win32::E
   }
 }
 
+// The centre of the caret's cell: a field that does not start on a cell boundary owns the cell
+// whose centre it holds, while that cell's left edge lies outside it. After the last character of
+// a full field (one that does not scroll shows all it holds) the caret stays on the last cell.
 POINT CellGrid::EditCaretAt(const RECT& rect, std::string_view, size_t at) {
   CellBox box = BoxOf(rect, cell_);
-  return {box.X(static_cast<int>(at)), box.Y(box.MiddleRow())};
+  int col = std::min(static_cast<int>(std::min<size_t>(at, 1u << 20)), std::max(box.cols - 1, 0));
+  return {box.X(col) + cell_.cx / 2, box.Y(box.MiddleRow()) + cell_.cy / 2};
 }
 
 void CellGrid::ListRow(const RECT& rect, std::string_view text, const win32::RowLook& look) {
