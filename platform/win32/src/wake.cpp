@@ -13,6 +13,7 @@ namespace {
 std::atomic<int> g_readEnd{-1};
 std::atomic<int> g_writeEnd{-1};
 std::atomic<int> g_closeRequests{0};
+std::atomic<bool> g_written{false};  // so an idle loop reads the pipe only when it holds a byte
 
 }  // namespace
 
@@ -31,6 +32,7 @@ int RequestCloseFromSignal() {
   int n = g_closeRequests.fetch_add(1) + 1;
   int fd = g_writeEnd.load();
   if (fd >= 0) {
+    g_written.store(true);
     char byte = 1;
     ssize_t ignored = write(fd, &byte, 1);
     (void)ignored;
@@ -44,7 +46,7 @@ namespace win32::core {
 
 void DrainWakePipe() {
   int fd = g_readEnd.load();
-  if (fd < 0) return;
+  if (fd < 0 || !g_written.exchange(false)) return;
   char buffer[64];
   while (read(fd, buffer, sizeof buffer) > 0) {
   }
