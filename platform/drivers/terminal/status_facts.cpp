@@ -12,16 +12,30 @@ std::string TextOf(HWND hwnd) {
 }
 
 // Class names compare by ASCII case folding, whatever the locale.
-bool IsList(HWND hwnd) {
+bool ClassIs(HWND hwnd, const char* want) {
   char name[32] = {};
   GetClassNameA(hwnd, name, sizeof name);
-  const char* want = "listbox";
   int i = 0;
   for (; name[i] && want[i]; ++i) {
     char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
     if (c != want[i]) return false;
   }
   return name[i] == want[i];
+}
+
+bool IsList(HWND hwnd) { return ClassIs(hwnd, "listbox"); }
+
+// Only a dialog is asked for its default button: to any other window DM_GETDEFID is WM_USER.
+bool IsDialog(HWND hwnd) {
+  return ClassIs(hwnd, "#32770") ||
+         GetWindowLongPtrA(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(DefDlgProcA);
+}
+
+// The dialog whose manager handles the focus's keys: the nearest dialog above it.
+HWND DialogOf(HWND focus) {
+  for (HWND w = focus ? GetParent(focus) : nullptr; w != nullptr; w = GetParent(w))
+    if (IsDialog(w)) return w;
+  return nullptr;
 }
 
 bool HoldsVisibleList(HWND root) {
@@ -51,7 +65,8 @@ StatusFacts CurrentStatusFacts(const std::string& machine) {
   if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
     f.enter = TextOf(focus);
     f.enterIsFocus = true;
-  } else if (HWND button = DefaultButton(root)) {
+  } else if (HWND dialog = DialogOf(focus);
+             HWND button = dialog ? DefaultButton(dialog) : nullptr) {
     f.enter = TextOf(button);
   }
   f.spaceToggles = (code & (DLGC_BUTTON | DLGC_RADIOBUTTON)) && !f.enterIsFocus;
