@@ -28,7 +28,8 @@ namespace {
 constexpr int kEscapeDelayMs = 25;  // Esc must reach the dialog manager within 25 ms
 constexpr int kStdin = 0;
 constexpr int kStdout = 1;
-constexpr int kMaxRow = 512;  // cells converted at a time
+constexpr int kMaxRow = 512;         // cells converted at a time
+constexpr size_t kMostReads = 4096;  // what one ReadAvailable takes at most
 
 // Curses claims these when it starts if they are still at their default. The first four belong
 // to the process entry (it closes the windows in order), SIGTSTP to the driver's own handler.
@@ -207,7 +208,9 @@ std::vector<TermRead> CursesTerminal::ReadAvailable() {
   std::vector<TermRead> reads;
   if (ended_) return reads;
   wint_t ch = 0;
-  for (int r; (r = wget_wch(stdscr, &ch)) != ERR;) {
+  // Bounded, so input that never stops (a flood, a stuck key) is handled as it comes and
+  // drawn, rather than read into memory without end.
+  for (int r; reads.size() < kMostReads && (r = wget_wch(stdscr, &ch)) != ERR;) {
     if (r != KEY_CODE_YES) {
       reads.push_back(TermRead::Char(static_cast<char32_t>(ch)));
     } else if (ch == KEY_MOUSE) {
