@@ -112,9 +112,11 @@ bool TerminalDriver::PlaceStatusLine() {
   return true;
 }
 
-void TerminalDriver::DrawBottomLine() {
+// True when it drew something.
+bool TerminalDriver::DrawBottomLine() {
   std::string note = SizeNote(grid_.Cols(), grid_.Rows(), WindowsExtent(), CellSize());
   if (!line_) {  // the note, if any, goes over the desktop's bottom row
+    bool drew = !note.empty() || !note_.empty();
     if (!note.empty()) {
       terminal_->DrawNote(note, win32::Tone::Stop);
       Forget(grid_.Rows() - 1);
@@ -123,13 +125,14 @@ void TerminalDriver::DrawBottomLine() {
     }
     note_ = note;
     bottom_.clear();
-    return;
+    return drew;
   }
   note_ = note;
   std::string text = note.empty() ? StatusLine(CurrentStatusFacts(machine_), grid_.Cols()) : note;
-  if (text == bottom_) return;
+  if (text == bottom_) return false;
   bottom_ = text;
   terminal_->DrawNote(text, note.empty() ? win32::Tone::Window : win32::Tone::Stop);
+  return true;
 }
 
 void TerminalDriver::Flush() {
@@ -146,12 +149,20 @@ void TerminalDriver::Flush() {
   for (int row = 0; row < grid_.Rows(); ++row)
     if (grid_.RowDirty(row)) DrawChanged(row);
   grid_.ClearDirty();
-  DrawBottomLine();
+  PlaceCaret();
+  terminal_->Update();
+  lastFrameMs_ = now;
+  // What the windows show goes out first; the bottom line follows when it changed.
+  if (DrawBottomLine()) {
+    PlaceCaret();
+    terminal_->Update();
+  }
+}
+
+void TerminalDriver::PlaceCaret() {
   POINT caret = grid_.CaretCell();
   terminal_->ShowCaret(grid_.CaretShown() ? std::optional(std::pair<int, int>(caret.x, caret.y))
                                           : std::nullopt);
-  terminal_->Update();
-  lastFrameMs_ = now;
 }
 
 // The visible top-level windows, in screen pixels: what the terminal would need to show whole.

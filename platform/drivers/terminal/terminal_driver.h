@@ -38,7 +38,8 @@ class TerminalDriver : public win32::Driver {
   void DrawChanged(int row);
   void Forget(int row);
   bool PlaceStatusLine();
-  void DrawBottomLine();
+  bool DrawBottomLine();
+  void PlaceCaret();
   RECT WindowsExtent() const;
   int DesktopRows(bool line) const;
 
