@@ -174,7 +174,7 @@ LRESULT ListBox::Insert(HWND hwnd, INT index, const char* text) {
   // those are repainted, and the scroll bar when its look changes (a cell look often draws the
   // same column again).
   bool barNow = BarFits(style, shown_);
-  if (barNow != barBefore || index < top_ || shown_.rows <= 0) {
+  if (barNow != barBefore || index < top_) {
     controls::Repaint(hwnd);
     return index;
   }
