@@ -1,7 +1,10 @@
 // Times the terminal driver from the far side of a pseudo-terminal of its own (never the
-// terminal this runs in): keys per second while typing into Kestrin's address field, and the
-// time from a Read key to its log line on screen, each against a bare curses program that draws
-// the same line. Reports the ratios measured in this one run.
+// terminal this runs in): keys per second while typing into Kestrin's address field, the bytes
+// and system calls (counted by `perf stat`, when it is installed) each typed key costs, the time
+// from a Read key to its log line on screen, the time from exec to the first full screen and the
+// memory then resident, each against a bare curses program that draws the same line (and the
+// first screen also against `dialog` and `whiptail` showing a message box). Prints one table of
+// the ratios measured in this one run, each with its goal.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -28,7 +31,7 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 // A program running on a pty we hold the master side of.
 class PtyProgram {
  public:
-  PtyProgram(const std::string& path, const std::string& dir) {
+  PtyProgram(const std::vector<std::string>& argv, const std::string& dir) {
     winsize size = {24, 80, 0, 0};
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
@@ -39,16 +42,66 @@ class PtyProgram {
       setenv("TREVOLO_DISPLAY", "terminal", 1);
       setenv("TREVOLO_REGISTRY", (dir + "/registry.db").c_str(), 1);
       unsetenv("TREVOLO_TRACE");
-      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+      unsetenv("NO_COLOR");
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      execvp(args[0], args.data());
       _exit(127);
     }
     if (pid_ < 0) Die("forkpty");
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   }
   ~PtyProgram() {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
     close(master_);
+  }
+
+  // Sends one key and reads until the program has drawn something and then nothing for 2 ms (or
+  // nothing at all for 50 ms: a Backspace in an empty field).
+  bool Echo(const std::string& key) {
+    if (write(master_, key.data(), key.size()) != static_cast<ssize_t>(key.size())) return false;
+    size_t before = bytes_;
+    auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (Clock::now() < deadline) {
+      pollfd fd = {master_, POLLIN, 0};
+      if (poll(&fd, 1, bytes_ > before ? 2 : 50) == 0) return true;
+      char buf[8192];
+      ssize_t n = (fd.revents & POLLIN) ? read(master_, buf, sizeof buf) : 0;
+      if (n > 0) bytes_ += static_cast<size_t>(n);
+      if (n < 0 || (fd.revents & (POLLHUP | POLLERR)) != 0) return false;
+    }
+    return false;
+  }
+
+  pid_t Pid() const { return pid_; }
+  size_t BytesSeen() const { return bytes_; }
+
+  // Sends `input` and reads what the program draws until it ends; false after `timeoutS`.
+  bool UntilExit(std::string input, double timeoutS = 20) {
+    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(timeoutS));
+    while (Clock::now() < deadline) {
+      pollfd fd = {master_, static_cast<short>(POLLIN | (input.empty() ? 0 : POLLOUT)), 0};
+      poll(&fd, 1, 20);
+      if (fd.revents & POLLOUT) {
+        ssize_t n = write(master_, input.data(), input.size());
+        if (n > 0) input.erase(0, static_cast<size_t>(n));
+      }
+      char buf[8192];
+      if (fd.revents & POLLIN) {
+        ssize_t n = read(master_, buf, sizeof buf);
+        if (n > 0) bytes_ += static_cast<size_t>(n);
+      }
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        return true;
+      }
+    }
+    return false;
   }
 
   // Sends `input` (as fast as the program takes it) and reads until `text` has appeared `count`
@@ -67,7 +120,7 @@ class PtyProgram {
       if (fd.revents & POLLIN) {
         char buf[8192];
         ssize_t n = read(master_, buf, sizeof buf);
-        if (n > 0) seen.append(buf, static_cast<size_t>(n));
+        if (n > 0) seen.append(buf, static_cast<size_t>(n)), bytes_ += static_cast<size_t>(n);
         if (Count(seen, text) >= count) return true;
       }
       if (fd.revents & (POLLHUP | POLLERR) && !(fd.revents & POLLIN)) return false;
@@ -104,35 +157,94 @@ class PtyProgram {
   }
   int master_ = -1;
   pid_t pid_ = -1;
+  size_t bytes_ = 0;  // read from the program so far
 };
 
 struct Target {
   const char* name;
-  std::string path;
+  std::vector<std::string> argv;
   std::string toField;  // keys that put the focus in the address field from the first screen
+  std::string quit;     // keys that end it
 };
+
+std::string Keys(int pairs) {
+  std::string keys;
+  for (int i = 0; i < pairs; ++i) keys += "1\x7f";
+  return keys +
+         "\x7f\x7f\x7f"
+         "7\r";
+}
 
 // Typing: `pairs` times a digit and Backspace, then 7 and Enter, which presses the default button
 // and logs an access to port 0x7.
 double KeysPerSecond(const Target& t, const std::string& dir, int pairs) {
-  PtyProgram p(t.path, dir);
+  PtyProgram p(t.argv, dir);
   if (!p.Until("Port Address", 1)) return 0;
   p.Settle(t.toField);
-  std::string keys;
-  for (int i = 0; i < pairs; ++i) keys += "1\x7f";
-  keys +=
-      "\x7f\x7f\x7f"
-      "7\r";
+  std::string keys = Keys(pairs);
   auto start = Clock::now();
   if (!p.Until(" 0x7, ", 1, keys)) return 0;
   return static_cast<double>(keys.size()) / Seconds(Clock::now() - start);
+}
+
+struct PerKey {
+  double bytes = 0;
+  double calls = -1;  // -1: perf is not there to count them
+};
+
+// One typing run to the end of the program under `perf stat`: bytes drawn and system calls made.
+// Paced, each key waits for what it draws before the next is sent, as when a person types;
+// otherwise the keys go as fast as the program takes them.
+bool CountRun(const Target& t, const std::string& dir, int pairs, bool paced, double* bytes,
+              double* calls) {
+  std::string out = dir + "/perf.txt";
+  std::vector<std::string> argv = {"perf", "stat", "-x,", "-e", "raw_syscalls:sys_enter",
+                                   "-o",   out,    "--"};
+  argv.insert(argv.end(), t.argv.begin(), t.argv.end());
+  PtyProgram p(argv, dir);
+  if (!p.Until("Port Address", 1)) return false;
+  p.Settle(t.toField);
+  size_t before = p.BytesSeen();
+  std::string keys = Keys(pairs);
+  if (paced) {
+    for (size_t i = 0; i + 2 < keys.size(); ++i)
+      if (!p.Echo(keys.substr(i, 1))) return false;
+    keys = keys.substr(keys.size() - 2);
+  }
+  if (!p.Until(" 0x7, ", 1, keys)) return false;
+  p.Settle();
+  *bytes = static_cast<double>(p.BytesSeen() - before);
+  if (!p.UntilExit(t.quit)) return false;
+  FILE* f = std::fopen(out.c_str(), "r");
+  if (!f) return false;
+  char line[512];
+  bool found = false;
+  while (std::fgets(line, sizeof line, f)) {
+    if (std::strstr(line, "raw_syscalls:sys_enter") && line[0] >= '0' && line[0] <= '9') {
+      *calls = std::atof(line);
+      found = true;
+    }
+  }
+  std::fclose(f);
+  return found;
+}
+
+// What `pairs` more typed pairs cost per key: the difference between a run with them and one
+// without, so the start and the end cancel out.
+PerKey CountPerKey(const Target& t, const std::string& dir, int pairs, bool paced) {
+  PerKey k;
+  double b0 = 0, c0 = 0, b1 = 0, c1 = 0;
+  if (!CountRun(t, dir, 0, paced, &b0, &c0) || !CountRun(t, dir, pairs, paced, &b1, &c1)) return k;
+  k.bytes = (b1 - b0) / (2.0 * pairs);
+  k.calls = (c1 - c0) / (2.0 * pairs);
+  return k;
 }
 
 // Read at start, `times` in a row on fresh programs: seconds from Enter to the log line.
 double ReadLatency(const Target& t, const std::string& dir, int times) {
   std::vector<double> samples;
   for (int i = 0; i < times; ++i) {
-    PtyProgram p(t.path, dir);
+    PtyProgram p(t.argv, dir);
     if (!p.Until("Port Address", 1)) return 0;
     p.Settle();
     auto start = Clock::now();
@@ -141,6 +253,53 @@ double ReadLatency(const Target& t, const std::string& dir, int times) {
   }
   std::sort(samples.begin(), samples.end());
   return samples[samples.size() / 2];
+}
+
+struct Start {
+  double seconds = 0;  // exec to the last piece of the first screen, median
+  double rssKiB = 0;   // resident once it waits for input, median
+};
+
+double ResidentKiB(pid_t pid) {
+  FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (!f) return 0;
+  char line[256];
+  double kib = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, "VmRSS:", 6) == 0) kib = std::atof(line + 6);
+  std::fclose(f);
+  return kib;
+}
+
+// `last` is what the program draws last on its first screen.
+Start FirstScreen(const std::vector<std::string>& argv, const std::string& last,
+                  const std::string& dir, int times) {
+  std::vector<double> secs, rss;
+  for (int i = 0; i < times; ++i) {
+    auto start = Clock::now();
+    PtyProgram p(argv, dir);
+    if (!p.Until(last, 1)) return {};
+    secs.push_back(Seconds(Clock::now() - start));
+    p.Settle();
+    rss.push_back(ResidentKiB(p.Pid()));
+  }
+  std::sort(secs.begin(), secs.end());
+  std::sort(rss.begin(), rss.end());
+  return {secs[secs.size() / 2], rss[rss.size() / 2]};
+}
+
+double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
+
+void Row(const std::string& figure, const std::string& ours, const std::string& peer, double ratio,
+         const char* goal, bool met) {
+  std::printf("| %-42s | %12s | %-24s | %6.2f | %-16s | %-3s |\n", figure.c_str(), ours.c_str(),
+              peer.c_str(), ratio, goal, met ? "yes" : "no");
+}
+
+std::string Fixed(double v, const char* unit, int digits = 1) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f %s", digits, v, unit);
+  return buf;
 }
 
 }  // namespace
@@ -156,15 +315,67 @@ int main(int argc, char** argv) {
   const std::string& dir = temp.path();
   // Kestrin starts with the focus on Read; three Tabs reach the address field (Read, Close,
   // Write, then the field), whose text is then selected and replaced by what is typed.
-  Target kestrin = {"kestrin", argv[1], "\t\t\t"};
-  Target bare = {"bare curses", argv[2], ""};
+  Target kestrin = {"kestrin", {argv[1]}, "\t\t\t", "\x1b"};
+  Target bare = {"bare curses", {argv[2]}, "", "q"};
+  const std::string msg = "Port Address(Hex): 2C";
 
   double kKeys = KeysPerSecond(kestrin, dir, pairs), bKeys = KeysPerSecond(bare, dir, pairs);
+  PerKey kCost = CountPerKey(kestrin, dir, pairs, false);
+  PerKey bCost = CountPerKey(bare, dir, pairs, false);
+  int paced = std::min(pairs, 100);
+  PerKey kPaced = CountPerKey(kestrin, dir, paced, true);
+  PerKey bPaced = CountPerKey(bare, dir, paced, true);
   double kRead = ReadLatency(kestrin, dir, reads), bRead = ReadLatency(bare, dir, reads);
-  std::printf("typing into a field: kestrin %.0f keys/s, bare curses %.0f keys/s, ratio %.2f\n",
-              kKeys, bKeys, bKeys > 0 ? kKeys / bKeys : 0);
-  std::printf(
-      "Read key to log line (median of %d): kestrin %.2f ms, bare curses %.2f ms, ratio %.2f\n",
-      reads, kRead * 1e3, bRead * 1e3, bRead > 0 ? kRead / bRead : 0);
-  return kKeys > 0 && bKeys > 0 && kRead > 0 && bRead > 0 ? 0 : 1;
+  // Kestrin's first screen ends with its bottom line, the bare program's with its field.
+  Start kStart = FirstScreen(kestrin.argv, "Tab next", dir, reads);
+  Start bStart = FirstScreen(bare.argv, "2C", dir, reads);
+  Start dStart = FirstScreen({"dialog", "--msgbox", msg, "7", "40"}, "(Hex): 2C", dir, reads);
+  Start wStart = FirstScreen({"whiptail", "--msgbox", msg, "7", "40"}, "<Ok>", dir, reads);
+
+  std::printf("| %-42s | %12s | %-24s | %6s | %-16s | %-3s |\n", "figure (one run)", "kestrin",
+              "peer", "ratio", "goal", "met");
+  std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(44, '-').c_str(), std::string(14, '-').c_str(),
+              std::string(26, '-').c_str(), std::string(8, '-').c_str(),
+              std::string(18, '-').c_str(), std::string(5, '-').c_str());
+  double keys = Ratio(kKeys, bKeys);
+  Row("typing into a field, keys/s", Fixed(kKeys, "", 0), "bare curses " + Fixed(bKeys, "", 0),
+      keys, ">= 1 (aim 2)", keys >= 1);
+  struct {
+    const char* how;
+    const PerKey& ours;
+    const PerKey& peer;
+  } const costs[] = {{"burst", kCost, bCost}, {"one at a time", kPaced, bPaced}};
+  for (const auto& c : costs) {
+    Row((std::string("bytes per typed key, ") + c.how).c_str(), Fixed(c.ours.bytes, "B"),
+        "bare curses " + Fixed(c.peer.bytes, "B"), Ratio(c.ours.bytes, c.peer.bytes),
+        "<= bare + 26 B", c.ours.bytes <= c.peer.bytes + 26);
+    if (c.ours.calls >= 0) {
+      Row((std::string("system calls per typed key, ") + c.how).c_str(), Fixed(c.ours.calls, ""),
+          "bare curses " + Fixed(c.peer.calls, ""), Ratio(c.ours.calls, c.peer.calls), "<= 6.5",
+          c.ours.calls <= 6.5);
+    }
+  }
+  if (kCost.calls < 0) std::printf("(system calls not counted: perf is not installed)\n");
+  double read = Ratio(kRead, bRead);
+  Row("Read key to log line, median", Fixed(kRead * 1e3, "ms", 2),
+      "bare curses " + Fixed(bRead * 1e3, "ms", 2), read, "<= 1.1", read <= 1.1);
+  double first = Ratio(kStart.seconds, bStart.seconds);
+  Row("exec to first full screen, median", Fixed(kStart.seconds * 1e3, "ms", 2),
+      "bare curses " + Fixed(bStart.seconds * 1e3, "ms", 2), first, "<= 1.3", first <= 1.3);
+  Row("exec to first full screen, median", Fixed(kStart.seconds * 1e3, "ms", 2),
+      "dialog " + Fixed(dStart.seconds * 1e3, "ms", 2), Ratio(kStart.seconds, dStart.seconds),
+      "(for reference)", true);
+  Row("exec to first full screen, median", Fixed(kStart.seconds * 1e3, "ms", 2),
+      "whiptail " + Fixed(wStart.seconds * 1e3, "ms", 2), Ratio(kStart.seconds, wStart.seconds),
+      "(for reference)", true);
+  double mem = Ratio(kStart.rssKiB, bStart.rssKiB);
+  Row("idle memory (resident)", Fixed(kStart.rssKiB, "KiB", 0),
+      "bare curses " + Fixed(bStart.rssKiB, "KiB", 0), mem, "<= 1.3", mem <= 1.3);
+  Row("idle memory (resident)", Fixed(kStart.rssKiB, "KiB", 0),
+      "dialog " + Fixed(dStart.rssKiB, "KiB", 0), Ratio(kStart.rssKiB, dStart.rssKiB),
+      "(for reference)", true);
+  return kKeys > 0 && bKeys > 0 && kRead > 0 && bRead > 0 && kStart.seconds > 0 &&
+                 bStart.seconds > 0
+             ? 0
+             : 1;
 }

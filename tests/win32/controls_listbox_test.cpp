@@ -183,6 +183,44 @@ TEST_F(ListBoxTest, ALineBelowTheRowsInViewRepaintsOnlyWhenTheBarChanges) {
   EXPECT_EQ(9, SendMessageA(list, LB_GETCOUNT, 0, 0));
 }
 
+RECT g_listDirty{};
+
+LRESULT CALLBACK RecordingList(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_PAINT) GetUpdateRect(hwnd, &g_listDirty, FALSE);
+  return CallWindowProcA(g_listProc, hwnd, msg, wParam, lParam);
+}
+
+// A line added in view repaints the rows from its own down, not the rows above it; one inserted
+// above the rows in view moves them all.
+TEST_F(ListBoxTest, ALineInViewRepaintsOnlyTheRowsItChanges) {
+  HWND list = Make(WC_LISTBOXA, "", 0, 2, 2, 12, 5);
+  g_listProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingList)));
+  Add(list, "line 0");
+  Add(list, "line 1");
+  Row(2);
+  SIZE cell = win32::CurrentDriver().CellSize();
+  struct Step {
+    const char* what;
+    int at;        // LB_INSERTSTRING's index; -1 appends
+    int firstRow;  // the first client row repainted
+  };
+  const Step steps[] = {
+      {"appended", -1, 2}, {"inserted at row 1", 1, 1}, {"appended again", -1, 4}};
+  for (const Step& step : steps) {
+    g_listDirty = {};
+    SendMessageA(list, LB_INSERTSTRING, static_cast<WPARAM>(step.at),
+                 reinterpret_cast<LPARAM>(step.what));
+    Row(2);
+    EXPECT_EQ(step.firstRow, win32::CellAt(g_listDirty.top, cell.cy)) << step.what;
+  }
+  EXPECT_EQ("line 0      ", Cells(2, 2, 12));
+  EXPECT_EQ("inserted at ", Cells(2, 3, 12));
+  EXPECT_EQ("line 1      ", Cells(2, 4, 12));
+  EXPECT_EQ("appended    ", Cells(2, 5, 12));
+  EXPECT_EQ("appended aga", Cells(2, 6, 12));
+}
+
 // Keys move the selection and keep it in view; every change the user makes is told to the
 // parent, and a double click is too.
 TEST_F(ListBoxTest, KeysAndMouseSelectAndNotify) {

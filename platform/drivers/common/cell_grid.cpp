@@ -8,9 +8,10 @@ namespace drivers {
 namespace {
 
 // UTF-8, with any byte that does not start a valid sequence taken as Latin-1 (Windows-1252 text
-// from the programs' resources stays readable).
-std::u32string Decode(std::string_view s) {
-  std::u32string out;
+// from the programs' resources stays readable). Hands each code point to `put` as it goes: text
+// is drawn on every paint, and needs no string of its own.
+template <typename Put>
+void Decode(std::string_view s, Put put) {
   for (size_t i = 0; i < s.size();) {
     auto b = static_cast<unsigned char>(s[i]);
     int extra = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 ? 1 : 0;
@@ -27,14 +28,13 @@ std::u32string Decode(std::string_view s) {
       cp = (cp << 6) | (c & 0x3F);
     }
     if (extra > 0 && ok) {
-      out.push_back(cp);
+      if (!put(cp)) return;
       i += static_cast<size_t>(extra) + 1;
     } else {
-      out.push_back(b);
+      if (!put(static_cast<char32_t>(b))) return;
       ++i;
     }
   }
-  return out;
 }
 
 void Encode(char32_t c, std::string& out) {
@@ -120,15 +120,17 @@ void CellGrid::Fill(const RECT& rect, win32::Tone tone) {
 void CellGrid::Text(int x, int y, std::string_view text, win32::Tone tone) {
   int col = ColumnAt(x);
   int row = RowAt(y);
-  for (char32_t ch : Decode(text)) {
-    if (col >= cols_) break;
-    if (ch < 0x20) ch = U' ';
-    Put(col++, row, ch, tone);
-  }
+  Decode(text, [&](char32_t ch) {
+    if (col >= cols_) return false;
+    Put(col++, row, ch < 0x20 ? U' ' : ch, tone);
+    return true;
+  });
 }
 
 SIZE CellGrid::MeasureText(std::string_view text) {
-  return {static_cast<LONG>(Decode(text).size()) * cell_.cx, cell_.cy};
+  LONG chars = 0;
+  Decode(text, [&](char32_t) { return ++chars > 0; });
+  return {chars * cell_.cx, cell_.cy};
 }
 
 void CellGrid::Frame(const RECT& rect, win32::FrameStyle style, win32::Tone tone) {

@@ -1,9 +1,10 @@
 // The look of the character-cell drivers: every control and frame drawn with characters on the
 // grid. A push button reads "[ Read ]", the default one "[>Read<]", a push-like button that is
-// checked "[*BYTE*]"; a radio button "(*) text", a check box "[x] text"; a group box is a frame
-// with its caption in the top line; a scroll bar is a column of shade with a block for its thumb.
-// A button paints its label's row only: a rectangle of one and a half cells would otherwise reach
-// into the next row, which may hold its group box's frame.
+// checked "[*BYTE*]"; a radio button "(*) text", a check box "[x] text"; with focus brackets on,
+// the focused button reads "► Read ◄", "(*)►text◄", a focused list row ends in "◄"; a group box is
+// a frame with its caption in the top line; a scroll bar is a column of shade with a block for its
+// thumb. A button paints its label's row only: a rectangle of one and a half cells would otherwise
+// reach into the next row, which may hold its group box's frame.
 #include <algorithm>
 #include <string>
 
@@ -16,6 +17,10 @@ namespace {
 using win32::CellBox;
 using win32::Tone;
 
+// Round the focused control where no attribute can show the focus (SetFocusBrackets).
+constexpr const char* kFocusOpen = "\u25BA";   // ►
+constexpr const char* kFocusClose = "\u25C4";  // ◄
+
 bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // The first `count` characters of UTF-8 text (a character being a code point: one cell).
@@ -25,6 +30,12 @@ std::string_view Chars(std::string_view text, size_t count) {
     if (!Continuation(text[i]) && count-- == 0) break;
   }
   return text.substr(0, i);
+}
+
+size_t Width(std::string_view text) {
+  size_t n = 0;
+  for (char c : text) n += Continuation(c) ? 0 : 1;
+  return n;
 }
 
 std::string_view DropChars(std::string_view text, size_t count) {
@@ -71,12 +82,12 @@ void CellGrid::TextIn(const CellBox& box, int col, int row, std::string_view tex
 // A line of a control: filled across the box, the text aligned in it, the focus mark round it.
 void CellGrid::LabelRow(const CellBox& box, std::string_view label, UINT align, Tone fill,
                         Tone tone, bool focused) {
-  int col = AlignedCol(box, align, label.size());
+  int col = AlignedCol(box, align, Width(label));
   int row = box.MiddleRow();
   Fill(box.Cells(0, row, box.cols, 1), fill);
   TextIn(box, col, row, label, tone);
   if (focused) {
-    int width = std::min(static_cast<int>(label.size()), box.cols - col);
+    int width = std::min(static_cast<int>(Width(label)), box.cols - col);
     FocusMark(box.Cells(col, row, width, 1));
   }
 }
@@ -87,12 +98,17 @@ void CellGrid::PushButton(const RECT& rect, std::string_view label, const win32:
                                : Tone::Button;
   if (look.disabled) tone = Tone::Disabled;
   const char* marks = look.checked ? "**" : look.isDefault ? "><" : "  ";
-  std::string line = std::string("[") + marks[0] + std::string(label) + marks[1] + "]";
+  bool bracket = look.focused && focusBrackets_;
+  std::string line = std::string(bracket ? kFocusOpen : "[") + marks[0] + std::string(label) +
+                     marks[1] + (bracket ? kFocusClose : "]");
   LabelRow(BoxOf(rect, cell_), line, look.align, tone, tone, look.focused);
 }
 
 void CellGrid::MarkButton(const RECT& rect, std::string_view label, const win32::MarkLook& look) {
   std::string line = MarkOf(look) + std::string(label);
+  if (look.focused && focusBrackets_) {
+    line = std::string(MarkOf(look)).substr(0, 3) + kFocusOpen + std::string(label) + kFocusClose;
+  }
   Tone tone = look.disabled ? Tone::Disabled : Tone::Window;
   LabelRow(BoxOf(rect, cell_), line, look.align, Tone::Window, tone, look.focused);
 }
@@ -123,9 +139,13 @@ void CellGrid::EditText(const RECT& rect, std::string_view shown, const win32::E
   }
 }
 
+// The centre of the caret's cell: a field that does not start on a cell boundary owns the cell
+// whose centre it holds, while that cell's left edge lies outside it. After the last character of
+// a full field (one that does not scroll shows all it holds) the caret stays on the last cell.
 POINT CellGrid::EditCaretAt(const RECT& rect, std::string_view, size_t at) {
   CellBox box = BoxOf(rect, cell_);
-  return {box.X(static_cast<int>(at)), box.Y(box.MiddleRow())};
+  int col = std::min(static_cast<int>(std::min<size_t>(at, 1u << 20)), std::max(box.cols - 1, 0));
+  return {box.X(col) + cell_.cx / 2, box.Y(box.MiddleRow()) + cell_.cy / 2};
 }
 
 void CellGrid::ListRow(const RECT& rect, std::string_view text, const win32::RowLook& look) {
@@ -133,6 +153,7 @@ void CellGrid::ListRow(const RECT& rect, std::string_view text, const win32::Row
   Tone tone = look.selected ? Tone::Selection : look.disabled ? Tone::Disabled : Tone::Field;
   if (look.selected) Fill(box.Cells(0, 0, box.cols, 1), tone);
   TextIn(box, 0, 0, text, tone);
+  if (look.focused && focusBrackets_) TextIn(box, box.cols - 1, 0, kFocusClose, tone);
   if (look.focused) FocusMark(box.Cells(0, 0, box.cols, 1));
 }
 

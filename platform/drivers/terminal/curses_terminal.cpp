@@ -29,6 +29,8 @@ namespace {
 constexpr int kEscapeDelayMs = 25;  // Esc must reach the dialog manager within 25 ms
 constexpr int kStdin = 0;
 constexpr int kStdout = 1;
+constexpr int kMaxRow = 512;         // cells converted at a time
+constexpr size_t kMostReads = 4096;  // what one ReadAvailable takes at most
 
 // Presses and releases that arrive in one read reach us merged into a click (or a double click),
 // even with the click interval at 0; a merged event not in the mask would be dropped.
@@ -45,6 +47,11 @@ struct KeptSignals {
   struct sigaction before[kKeptCount];
   KeptSignals() {
     for (int i = 0; i < kKeptCount; ++i) sigaction(kKeptSignals[i], nullptr, &before[i]);
+    // Curses that finds SIGTSTP handled leaves it alone for good, instead of ignoring and
+    // restoring it around every refresh (two system calls a frame); the driver has its own.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGTSTP, &ignore, nullptr);
   }
   void PutBack() {
     for (int i = 0; i < kKeptCount; ++i) sigaction(kKeptSignals[i], &before[i], nullptr);
@@ -59,9 +66,6 @@ attr_t AttrsOf(unsigned char a) {
   if (a & kUnderline) r |= A_UNDERLINE;
   return r;
 }
-
-// The dotted focus rectangle has no cell form; the focused control's cells are underlined.
-attr_t FocusAttr(const DrawCell& c) { return c.focus ? A_UNDERLINE : A_NORMAL; }
 
 short PairOf(win32::Tone tone) { return static_cast<short>(static_cast<int>(tone) + 1); }
 
@@ -114,6 +118,33 @@ std::string Capability(const char* name) {
   return s;
 }
 
+// The driver's own notes are valid UTF-8.
+std::u32string DecodeUtf8(std::string_view s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    auto b = static_cast<unsigned char>(s[i++]);
+    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    char32_t cp = extra ? b & (0x3F >> extra) : b;
+    for (; extra > 0 && i < s.size(); --extra) cp = (cp << 6) | (s[i++] & 0x3F);
+    out.push_back(cp);
+  }
+  return out;
+}
+
+// https://no-color.org: present and not empty.
+bool NoColourAsked() {
+  const char* v = std::getenv("NO_COLOR");
+  return v != nullptr && *v != '\0';
+}
+
+// Whether underlined cells show as such: the terminal underlines, and not only without colour.
+bool UnderlineShows(bool colour) {
+  if (Capability("smul").empty()) return false;
+  int ncv = tigetnum(const_cast<char*>("ncv"));
+  constexpr int kNcvUnderline = 2;
+  return !colour || ncv < 0 || (ncv & kNcvUnderline) == 0;
+}
+
 bool LocaleIsUtf8() {
   const char* set = nl_langinfo(CODESET);
   return set != nullptr && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
@@ -156,10 +187,12 @@ void CursesTerminal::Start() {
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   set_escdelay(kEscapeDelayMs);
-  leaveok(stdscr, FALSE);
+  leaveok(stdscr, TRUE);  // no caret yet: the cursor may stay where drawing leaves it
   curs_set(0);
-  if (has_colors() && start_color() == OK && COLOR_PAIRS > kToneCount) {
+  typeahead(-1);  // the driver reads the input itself and draws nothing while more is waiting
+  if (!NoColourAsked() && has_colors() && start_color() == OK && COLOR_PAIRS > kToneCount) {
     colour_ = true;
+    use_default_colors();  // an update then ends with a plain attribute reset
     for (int i = 0; i < kToneCount; ++i) {
       Look look = ColourLook(static_cast<win32::Tone>(i));
       init_pair(static_cast<short>(i + 1), look.fg, look.bg);
@@ -168,7 +201,12 @@ void CursesTerminal::Start() {
   // Presses and releases as they happen: curses' click synthesis would hold a press back.
   mouseinterval(0);
   mousemask(kMouseEvents, nullptr);
+  focusAttr_ = UnderlineShows(colour_) ? A_UNDERLINE : A_REVERSE;
+  focusBrackets_ = NoColourAsked() || focusAttr_ != A_UNDERLINE;
   SaveExitBytes();
+  // The screen is the program's from the start: the alternate screen and the cleared screen go
+  // out now, not with the first paint, which a hidden window never asks for.
+  refresh();
 }
 
 void CursesTerminal::SaveExitBytes() {
@@ -187,7 +225,9 @@ std::vector<TermRead> CursesTerminal::ReadAvailable() {
   std::vector<TermRead> reads;
   if (ended_) return reads;
   wint_t ch = 0;
-  for (int r; (r = wget_wch(stdscr, &ch)) != ERR;) {
+  // Bounded, so input that never stops (a flood, a stuck key) is handled as it comes and
+  // drawn, rather than read into memory without end.
+  for (int r; reads.size() < kMostReads && (r = wget_wch(stdscr, &ch)) != ERR;) {
     if (r != KEY_CODE_YES) {
       reads.push_back(TermRead::Char(static_cast<char32_t>(ch)));
     } else if (ch == KEY_MOUSE) {
@@ -201,50 +241,62 @@ std::vector<TermRead> CursesTerminal::ReadAvailable() {
   return reads;
 }
 
-void CursesTerminal::DrawRow(int row, std::span<const DrawCell> cells) {
-  int n = std::min(static_cast<int>(cells.size()), COLS);
-  if (row < 0 || row >= LINES || n <= 0) return;
+void CursesTerminal::DrawRow(int row, int col, std::span<const DrawCell> cells) {
+  int n = std::min(static_cast<int>(cells.size()), COLS - col);
+  if (row < 0 || row >= LINES || col < 0 || n <= 0) return;
+  attr_t focus = static_cast<attr_t>(focusAttr_);
   if (unicode_) {
-    std::vector<cchar_t> line(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      const DrawCell& c = cells[static_cast<size_t>(i)];
-      Look look = colour_ ? ColourLook(c.tone) : MonoLook(c.tone);
-      wchar_t text[2] = {c.ch >= 0x20 ? static_cast<wchar_t>(c.ch) : L' ', 0};
-      setcchar(&line[static_cast<size_t>(i)], text, AttrsOf(look.attrs) | FocusAttr(c),
-               colour_ ? PairOf(c.tone) : 0, nullptr);
+    cchar_t line[kMaxRow];
+    for (int from = 0; from < n; from += kMaxRow) {
+      int count = std::min(n - from, kMaxRow);
+      for (int i = 0; i < count; ++i) {
+        const DrawCell& c = cells[static_cast<size_t>(from + i)];
+        Look look = colour_ ? ColourLook(c.tone) : MonoLook(c.tone);
+        wchar_t text[2] = {c.ch >= 0x20 ? static_cast<wchar_t>(c.ch) : L' ', 0};
+        setcchar(&line[i], text, AttrsOf(look.attrs) | (c.focus ? focus : A_NORMAL),
+                 colour_ ? PairOf(c.tone) : 0, nullptr);
+      }
+      mvadd_wchnstr(row, col + from, line, count);
     }
-    mvadd_wchnstr(row, 0, line.data(), n);
     return;
   }
-  std::vector<chtype> line(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const DrawCell& c = cells[static_cast<size_t>(i)];
-    Look look = colour_ ? ColourLook(c.tone) : MonoLook(c.tone);
-    chtype attrs = AttrsOf(look.attrs) | FocusAttr(c) | (colour_ ? COLOR_PAIR(PairOf(c.tone)) : 0);
-    chtype glyph = '?';
-    if (c.ch >= 0x20 && c.ch < 0x7f) glyph = c.ch;
-    else if (c.ch < 0x20) glyph = ' ';
-    else if (char letter = AcsLetter(c.ch)) glyph = NCURSES_ACS(letter);
-    line[static_cast<size_t>(i)] = glyph | attrs;
+  chtype line[kMaxRow];
+  for (int from = 0; from < n; from += kMaxRow) {
+    int count = std::min(n - from, kMaxRow);
+    for (int i = 0; i < count; ++i) {
+      const DrawCell& c = cells[static_cast<size_t>(from + i)];
+      Look look = colour_ ? ColourLook(c.tone) : MonoLook(c.tone);
+      chtype attrs = AttrsOf(look.attrs) | (c.focus ? focus : A_NORMAL) |
+                     (colour_ ? COLOR_PAIR(PairOf(c.tone)) : 0);
+      chtype glyph = '?';
+      if (c.ch >= 0x20 && c.ch < 0x7f) glyph = c.ch;
+      else if (c.ch < 0x20) glyph = ' ';
+      else if (char letter = AcsLetter(c.ch)) glyph = NCURSES_ACS(letter);
+      line[i] = glyph | attrs;
+    }
+    mvaddchnstr(row, col + from, line, count);
   }
-  mvaddchnstr(row, 0, line.data(), n);
 }
 
-void CursesTerminal::DrawNote(std::string_view text) {
-  std::vector<DrawCell> cells(static_cast<size_t>(COLS), DrawCell{U' ', win32::Tone::Stop});
-  for (size_t i = 0; i < text.size() && i < cells.size(); ++i)
-    cells[i].ch = static_cast<unsigned char>(text[i]);
-  DrawRow(LINES - 1, cells);
+void CursesTerminal::DrawNote(std::string_view text, win32::Tone tone) {
+  std::vector<DrawCell> cells(static_cast<size_t>(COLS), DrawCell{U' ', tone});
+  size_t at = 0;
+  for (char32_t ch : DecodeUtf8(text)) {
+    if (at == cells.size()) break;
+    cells[at++].ch = ch;
+  }
+  DrawRow(LINES - 1, 0, cells);
 }
 
+// Curses is asked only for what changed: showing or hiding the cursor costs bytes on the wire.
 void CursesTerminal::ShowCaret(std::optional<std::pair<int, int>> cell) {
-  if (!cell || cell->first < 0 || cell->second < 0 || cell->first >= COLS ||
-      cell->second >= LINES) {
-    curs_set(0);
-    return;
-  }
-  move(cell->second, cell->first);
-  curs_set(1);
+  bool on = cell && cell->first >= 0 && cell->second >= 0 && cell->first < COLS &&
+            cell->second < LINES;
+  if (on) move(cell->second, cell->first);
+  if (on == caretOn_) return;
+  caretOn_ = on;
+  leaveok(stdscr, on ? FALSE : TRUE);
+  curs_set(on ? 1 : 0);
 }
 
 void CursesTerminal::Update() {
@@ -273,6 +325,7 @@ bool CursesTerminal::Resume() {
     resized = true;
   }
   clearok(curscr, TRUE);  // the shell drew over everything while we were stopped
+  curs_set(caretOn_ ? 1 : 0);
   refresh();
   mousemask(kMouseEvents, nullptr);
   return resized;

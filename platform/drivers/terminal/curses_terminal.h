@@ -33,13 +33,17 @@ class CursesTerminal {
   int Rows() const;
   int InputFd() const { return 0; }
   bool Colour() const { return colour_; }
+  // The focused control's cells cannot be told by an attribute alone (no colours, NO_COLOR, or
+  // a terminal that cannot underline coloured cells): the cell look marks it with characters.
+  bool FocusBrackets() const { return focusBrackets_; }
   bool Unicode() const { return unicode_; }
 
   // Everything typed so far, without waiting beyond curses' escape delay.
   std::vector<TermRead> ReadAvailable();
 
-  void DrawRow(int row, std::span<const DrawCell> cells);
-  void DrawNote(std::string_view text);  // on the bottom row, over whatever is there
+  void DrawRow(int row, int col, std::span<const DrawCell> cells);  // from column col on
+  // UTF-8 text on the bottom row, over whatever is there.
+  void DrawNote(std::string_view text, win32::Tone tone);
   void ShowCaret(std::optional<std::pair<int, int>> cell);  // col, row; hidden when empty
   void Update();
   // Draws the whole screen again, whatever curses believes is on it (Ctrl-L).
@@ -61,6 +65,9 @@ class CursesTerminal {
   Screen* screen_ = nullptr;
   bool colour_ = false;
   bool unicode_ = false;
+  bool caretOn_ = false;
+  bool focusBrackets_ = false;
+  unsigned long focusAttr_ = 0;  // a curses attr_t
   bool ended_ = false;
 };
 

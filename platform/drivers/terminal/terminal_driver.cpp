@@ -6,13 +6,17 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "drivers/drivers.h"
 #include "size_note.h"
+#include "status_facts.h"
+#include "status_line.h"
 #include "stderr_capture.h"
 #include "terminal_restore.h"
 #include "win32/winuser.h"
@@ -21,6 +25,7 @@ namespace drivers::terminal {
 namespace {
 
 constexpr uint32_t kHangUpGraceMs = 2000;
+constexpr uint32_t kFrameMs = 16;  // a frame at least this often while input streams in
 
 uint32_t NowMs() {
   using namespace std::chrono;
@@ -65,7 +70,11 @@ bool InputEnded(const pollfd& input) {
 }  // namespace
 
 TerminalDriver::TerminalDriver(std::unique_ptr<CursesTerminal> terminal)
-    : terminal_(std::move(terminal)), grid_(terminal_->Cols(), terminal_->Rows(), CellSize()) {
+    : terminal_(std::move(terminal)),
+      grid_(terminal_->Cols(), DesktopRows(true), CellSize()),
+      machine_(MachineName(std::getenv("TREVOLO_BACKEND"), std::getenv("TREVOLO_SIM_CONFIG"))),
+      line_(grid_.Rows() < terminal_->Rows()) {
+  grid_.SetFocusBrackets(terminal_->FocusBrackets());
   InstallFatalSignalHandlers();
   if (pipe2(suspendPipe_, O_NONBLOCK | O_CLOEXEC) == 0) InstallSuspendHandler(suspendPipe_[1]);
   StartStderrCapture(&stderrFd_);
@@ -88,30 +97,109 @@ POINT TerminalDriver::DefaultPlace(SIZE window) const {
   return {col * cell.cx, row * cell.cy};
 }
 
-void TerminalDriver::DrawRow(int row) {
-  std::vector<DrawCell> cells(static_cast<size_t>(grid_.Cols()));
-  for (int col = 0; col < grid_.Cols(); ++col) {
+// The desktop's rows: all the terminal's, or one fewer with the bottom line (never none).
+int TerminalDriver::DesktopRows(bool line) const {
+  int rows = terminal_->Rows();
+  return line && rows > 1 ? rows - 1 : rows;
+}
+
+// Draws the span of the row between its first and last cell that differ from what was drawn.
+void TerminalDriver::DrawChanged(int row) {
+  int cols = grid_.Cols();
+  size_t base = static_cast<size_t>(row) * static_cast<size_t>(cols);
+  auto same = [&](int col) {
+    const Cell& a = grid_.At(col, row);
+    const Cell& b = shown_[base + static_cast<size_t>(col)];
+    return a.ch == b.ch && a.tone == b.tone && a.focus == b.focus;
+  };
+  int first = 0;
+  while (first < cols && same(first)) ++first;
+  if (first == cols) return;
+  int last = cols - 1;
+  while (same(last)) --last;
+  std::vector<DrawCell> cells(static_cast<size_t>(last - first + 1));
+  for (int col = first; col <= last; ++col) {
     const Cell& c = grid_.At(col, row);
-    cells[static_cast<size_t>(col)] = {c.ch, c.tone, c.focus};
+    cells[static_cast<size_t>(col - first)] = {c.ch, c.tone, c.focus};
+    shown_[base + static_cast<size_t>(col)] = c;
   }
-  terminal_->DrawRow(row, cells);
+  terminal_->DrawRow(row, first, cells);
+}
+
+// The row is drawn whole next time (something else was drawn over it).
+void TerminalDriver::Forget(int row) {
+  size_t cols = static_cast<size_t>(grid_.Cols());
+  Cell never{U'\0', win32::Tone::Desktop, true};
+  std::fill_n(shown_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(row) * cols), cols,
+              never);
+}
+
+// The bottom line takes its row when the windows fit above it, and gives it back to the desktop
+// when they do not; the core then lays out and repaints everything for the new size.
+bool TerminalDriver::PlaceStatusLine() {
+  int rows = terminal_->Rows();
+  int need = grid_.RowAt(WindowsExtent().bottom);
+  bool want = rows > 1 && need <= rows - 1;
+  if (want == line_) return false;
+  line_ = want;
+  Resized();
+  return true;
+}
+
+// True when it drew something.
+bool TerminalDriver::DrawBottomLine() {
+  // What the process wrote to standard error comes before the size note and the status.
+  std::string note = message_.empty()
+                         ? SizeNote(grid_.Cols(), grid_.Rows(), WindowsExtent(), CellSize())
+                         : message_;
+  if (!line_) {  // the note, if any, goes over the desktop's bottom row
+    bool drew = !note.empty() || !note_.empty();
+    if (!note.empty()) {
+      terminal_->DrawNote(note, win32::Tone::Stop);
+      Forget(grid_.Rows() - 1);
+    } else if (!note_.empty()) {
+      DrawChanged(grid_.Rows() - 1);
+    }
+    note_ = note;
+    bottom_.clear();
+    return drew;
+  }
+  note_ = note;
+  std::string text = note.empty() ? StatusLine(CurrentStatusFacts(machine_), grid_.Cols()) : note;
+  if (text == bottom_) return false;
+  bottom_ = text;
+  terminal_->DrawNote(text, note.empty() ? win32::Tone::Window : win32::Tone::Stop);
+  return true;
 }
 
 void TerminalDriver::Flush() {
   if (shut_) return;
+  // Typed-ahead input is still waiting: its effect is drawn once, unless a frame is due.
+  uint32_t now = NowMs();
+  if (!pending_.empty() && now - lastFrameMs_ < kFrameMs) return;
+  if (PlaceStatusLine()) return;  // the desktop changed size: drawn once it is repainted
+  size_t cells = static_cast<size_t>(grid_.Cols()) * static_cast<size_t>(grid_.Rows());
+  if (shown_.size() != cells) {
+    shown_.assign(cells, Cell{});
+    for (int row = 0; row < grid_.Rows(); ++row) Forget(row);
+  }
   for (int row = 0; row < grid_.Rows(); ++row)
-    if (grid_.RowDirty(row)) DrawRow(row);
+    if (grid_.RowDirty(row)) DrawChanged(row);
   grid_.ClearDirty();
-  std::string note = message_.empty()
-                         ? SizeNote(grid_.Cols(), grid_.Rows(), WindowsExtent(), CellSize())
-                         : message_;
-  if (!note.empty()) terminal_->DrawNote(note);
-  else if (!note_.empty()) DrawRow(grid_.Rows() - 1);
-  note_ = note;
+  PlaceCaret();
+  terminal_->Update();
+  lastFrameMs_ = now;
+  // What the windows show goes out first; the bottom line follows when it changed.
+  if (DrawBottomLine()) {
+    PlaceCaret();
+    terminal_->Update();
+  }
+}
+
+void TerminalDriver::PlaceCaret() {
   POINT caret = grid_.CaretCell();
   terminal_->ShowCaret(grid_.CaretShown() ? std::optional(std::pair<int, int>(caret.x, caret.y))
                                           : std::nullopt);
-  terminal_->Update();
 }
 
 // The visible top-level windows, in screen pixels: what the terminal would need to show whole.
@@ -218,7 +306,9 @@ void TerminalDriver::Deliver(const TermEvent& e) {
 }
 
 void TerminalDriver::Resized() {
-  grid_.Resize(terminal_->Cols(), terminal_->Rows());
+  grid_.Resize(terminal_->Cols(), DesktopRows(line_));
+  shown_.clear();
+  bottom_.clear();
   win32::InputResize(ScreenSize());
 }
 

@@ -1,11 +1,14 @@
 // The display driver for a text terminal: the window core paints into a character grid, Flush
-// draws its changed rows through curses, and what the user types or clicks goes to the queue.
+// draws the cells that changed through curses, and what the user types or clicks goes to the
+// queue. Below the grid (the desktop), when the terminal has a row to spare, a line says which
+// machine the ports are on and what the keys do.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "curses_terminal.h"
 #include "drivers/cell_grid.h"
@@ -36,8 +39,13 @@ class TerminalDriver : public win32::Driver {
   void Deliver(const TermEvent& event);
   void Resized();
   void Suspend();
-  void DrawRow(int row);
+  void DrawChanged(int row);
+  void Forget(int row);
+  bool PlaceStatusLine();
+  bool DrawBottomLine();
+  void PlaceCaret();
   RECT WindowsExtent() const;
+  int DesktopRows(bool line) const;
 
   std::unique_ptr<CursesTerminal> terminal_;
   CellGrid grid_;
@@ -46,7 +54,12 @@ class TerminalDriver : public win32::Driver {
   int stderrFd_ = -1;              // readable when standard error has new text
   std::string message_;            // its last line, shown on the bottom row until a key
   std::deque<TermEvent> pending_;  // read but not yet handed to the queue
-  std::string note_;               // the too-small line shown now, over the grid's bottom row
+  std::vector<Cell> shown_;        // what was last drawn of each grid cell
+  std::string note_;               // the too-small line shown now
+  std::string bottom_;             // what the bottom line shows now
+  std::string machine_;            // which machine the ports are on
+  bool line_ = false;              // the bottom line has its row below the desktop
+  uint32_t lastFrameMs_ = 0;
   bool shut_ = false;
   bool hungUp_ = false;
   uint32_t hungUpAt_ = 0;  // when the terminal hung up, or the last hang-up was raised

@@ -167,8 +167,8 @@ LRESULT ListBox::Insert(HWND hwnd, INT index, const char* text) {
   if (index < 0 || index > Count()) return LB_ERR;
   if (Count() == 0x7FFFFFFF) return OutOfMemory(hwnd);
   bool below = index >= top_ + shown_.rows;
-  DWORD style = below ? controls::StyleOf(hwnd) : 0;
-  bool barBefore = below && BarFits(style, shown_);
+  DWORD style = controls::StyleOf(hwnd);
+  bool barBefore = BarFits(style, shown_);
   ScrollLook lookBefore = BarLook(shown_);
   try {
     lines_.Insert(static_cast<size_t>(index), text ? text : "");
@@ -176,11 +176,20 @@ LRESULT ListBox::Insert(HWND hwnd, INT index, const char* text) {
     return OutOfMemory(hwnd);
   }
   if (selected_ >= index) ++selected_;
-  // A line below the rows in view changes no row: at most the scroll bar, which the driver
-  // redraws when its look changes (a cell look often draws the same column again).
-  if (!below || BarFits(style, shown_) != barBefore) {
+  // A line below the rows in view changes no row, one in view only the rows from its own down:
+  // those are repainted, and the scroll bar when its look changes (a cell look often draws the
+  // same column again).
+  bool barNow = BarFits(style, shown_);
+  if (barNow != barBefore || index < top_) {
     controls::Repaint(hwnd);
-  } else if (barBefore && BarLook(shown_) != lookBefore) {
+    return index;
+  }
+  if (!below) {
+    int row = index - top_;
+    RECT rows = shown_.Cells(0, row, shown_.cols, shown_.rows - row);
+    InvalidateRect(hwnd, &rows, FALSE);
+  }
+  if (barNow && BarLook(shown_) != lookBefore) {
     RECT bar = shown_.Cells(shown_.cols - 1, 0, 1, shown_.rows);
     ScrollParts parts{};
     if (DriverBar(hwnd, &parts)) bar = parts.bar;
@@ -390,7 +399,11 @@ void ListBox::Paint(HWND hwnd) {
     bool disabled = !IsWindowEnabled(hwnd);
     canvas.FieldBackground(box.All(), disabled);
     int focusRow = focused_ ? (selected_ >= 0 ? selected_ : 0) - top_ : -1;
-    for (int row = 0; row < box.rows; ++row) {
+    // Only the rows the update reaches: the rest are drawn already.
+    bool some = ps.rcPaint.bottom > ps.rcPaint.top;
+    int first = some ? std::clamp(box.RowAt(ps.rcPaint.top), 0, box.rows) : 0;
+    int end = some ? std::clamp(box.RowAt(ps.rcPaint.bottom - 1) + 1, first, box.rows) : box.rows;
+    for (int row = first; row < end; ++row) {
       int index = top_ + row;
       if (index >= Count() && row != focusRow) break;
       std::string_view line = index < Count() ? lines_.At(static_cast<size_t>(index)) : "";

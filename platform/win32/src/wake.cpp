@@ -14,6 +14,7 @@ namespace {
 std::atomic<int> g_readEnd{-1};
 std::atomic<int> g_writeEnd{-1};
 std::atomic<int> g_closeRequests{0};
+std::atomic<bool> g_written{false};  // so an idle loop reads the pipe only when it holds a byte
 
 }  // namespace
 
@@ -42,6 +43,7 @@ void WakeLoop() {
   int fd = g_writeEnd.load();
   if (fd < 0) return;
   int err = errno;
+  g_written.store(true);
   char byte = 1;
   ssize_t ignored = write(fd, &byte, 1);
   (void)ignored;  // a full pipe is awake already
@@ -50,7 +52,7 @@ void WakeLoop() {
 
 void DrainWakePipe() {
   int fd = g_readEnd.load();
-  if (fd < 0) return;
+  if (fd < 0 || !g_written.exchange(false)) return;
   char buffer[64];
   while (read(fd, buffer, sizeof buffer) > 0) {
   }

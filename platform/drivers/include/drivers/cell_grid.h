@@ -38,6 +38,10 @@ class CellGrid : public win32::Canvas {
   bool RowDirty(int row) const;
   void ClearDirty();
 
+  // Marks the focused button or list row with characters too, for terminals on which the focus
+  // attribute cannot show (cell_style.cpp).
+  void SetFocusBrackets(bool on) { focusBrackets_ = on; }
+
   bool CaretShown() const { return caretShown_; }
   POINT CaretCell() const { return caret_; }
 
@@ -89,6 +93,7 @@ class CellGrid : public win32::Canvas {
   Span clip_;
   bool clipped_ = false;
   bool caretShown_ = false;
+  bool focusBrackets_ = false;
   POINT caret_{0, 0};
 };
 
