@@ -1,4 +1,6 @@
 // The module's one entry point: what the process entry looks up after loading it.
+#include <type_traits>
+
 #include "drivers/drivers.h"
 #include "drivers/x11_module.h"
 
@@ -14,3 +16,5 @@ extern "C" __attribute__((visibility("default"))) const drivers::DisplayModule*
 trevolo_display_module() {
   return &kModule;
 }
+
+static_assert(std::is_same_v<decltype(trevolo_display_module), TrevoloDisplayModuleFunction>);
