@@ -93,6 +93,26 @@ class Install(unittest.TestCase):
         self.assertLessEqual(expected, self.development)
         self.assertFalse([f for f in self.development if f.startswith("bin/")])
 
+    def test_the_x11_module_is_installed_with_the_programs_and_found_from_them(self):
+        if not ARGS.x11:
+            self.skipTest("the X11 module is not built")
+        module = self.lib("trevolo/libtrevolo-x11.so")
+        self.assertIn(module, self.runtime)
+        installed = os.path.join(self.tmp, "all", module)
+        env = {"PATH": os.environ["PATH"], "TREVOLO_BACKEND": "sim", "TREVOLO_DISPLAY": "x11"}
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                env[name] = os.environ[name]
+        kestrin = os.path.join(self.tmp, "all", "bin", "kestrin")
+        says = lambda: subprocess.run([kestrin], env=env, stdin=subprocess.DEVNULL,
+                                      capture_output=True, text=True).stderr
+        self.assertEqual(says(), "kestrin: cannot open the X display: DISPLAY is not set\n")
+        os.rename(installed, installed + ".away")
+        try:
+            self.assertIn("no X11 display: %s is not installed" % installed, says())
+        finally:
+            os.rename(installed + ".away", installed)
+
     def test_destdir_puts_every_file_under_it_at_the_configured_prefix(self):
         prefix = cache_value("CMAKE_INSTALL_PREFIX").lstrip("/")
         staged = install(os.path.join(self.tmp, "stage"), destdir=True)
@@ -200,6 +220,7 @@ def main():
     for option in ("--source", "--build", "--cmake", "--generator", "--cc", "--cxx"):
         parser.add_argument(option, required=True)
     parser.add_argument("--cflags", default="")
+    parser.add_argument("--x11", type=int, default=0)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 

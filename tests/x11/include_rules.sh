@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# The X11 driver speaks X and never curses; the window core and the controls never see X.
+# The X11 driver speaks X and never curses; the window core, the controls and the process entry
+# (which loads the driver's module) never see X.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 status=0
 if grep -rnE '#include *[<"](n?curses|ncursesw/|term\.h)' "$root/platform/drivers/x11"; then
   echo "the X11 driver includes curses"; status=1
 fi
-if grep -rnE '#include *[<"]X11/' "$root/platform/win32" "$root/platform/owl"; then
-  echo "the window core, the controls or the class library include an X header"; status=1
+if grep -rnE '#include *[<"]X11/' "$root/platform/win32" "$root/platform/owl" "$root/platform/entry"; then
+  echo "the window core, the controls, the class library or the process entry include an X header"
+  status=1
 fi
 exit $status

@@ -8,6 +8,7 @@
 
 #include "display.h"
 #include "drivers/drivers.h"
+#include "x11_module.h"
 
 namespace entry {
 namespace {
@@ -19,13 +20,18 @@ struct DriverEntry {
   const char* failure;
 };
 
+#ifdef TREVOLO_HAS_X11
+constexpr bool kX11Built = true;
+#else
+constexpr bool kX11Built = false;
+#endif
+
 constexpr DriverEntry kDrivers[] = {
 #ifdef TREVOLO_HAS_TERMINAL
     {"terminal", drivers::MakeTerminalDriver, nullptr},
 #endif
-#ifdef TREVOLO_HAS_X11
-    {"x11", drivers::MakeX11Driver, nullptr},
-#endif
+    // Always listed, so that asking for it says what is missing when the module is.
+    {"x11", MakeX11DriverFromModule, nullptr},
     {"headless", drivers::MakeHeadlessDriver, nullptr},
 };
 
@@ -47,13 +53,14 @@ const DriverEntry* Find(const std::string& name) {
 }
 
 // Without TREVOLO_DISPLAY: the terminal when both ends are one, else the X display DISPLAY names
-// (as a desktop's menu starts a program, with no terminal); empty when there is neither. DISPLAY
-// is read as Xlib reads it, so a program with file capabilities still opens its window.
+// (as a desktop's menu starts a program, with no terminal) when this build made the X11 module;
+// empty when there is neither. DISPLAY is read as Xlib reads it, so a program with file
+// capabilities still opens its window.
 std::string DefaultDisplay() {
   bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   if (terminal && Find("terminal")) return "terminal";
   const char* x = std::getenv("DISPLAY");
-  if (x && *x && Find("x11")) return "x11";
+  if (x && *x && kX11Built) return "x11";
   return terminal ? "terminal" : "";
 }
 
@@ -65,7 +72,7 @@ std::unique_ptr<win32::Driver> PickDriver(const char* program) {
   if (name.empty()) name = DefaultDisplay();
   if (name.empty()) {
     std::fprintf(stderr, "%s: needs a terminal%s (or set TREVOLO_DISPLAY=headless)\n", program,
-                 Find("x11") ? " or an X display" : "");
+                 kX11Built ? " or an X display" : "");
     return nullptr;
   }
   const DriverEntry* entry = Find(name);

@@ -1,0 +1,18 @@
+cmake_minimum_required(VERSION 3.25)
+# Writes OUT, a header defining TREVOLO_DISPLAY_INTERFACE: the project's VERSION and a digest of
+# HEADERS (the headers a display module is built against).
+set(text "")
+string(REPLACE "|" ";" HEADERS "${HEADERS}")
+foreach(header ${HEADERS})
+  file(READ ${header} content)
+  string(APPEND text "${header}\n${content}\n")
+endforeach()
+string(SHA256 digest "${text}")
+string(SUBSTRING ${digest} 0 16 digest)
+set(content "// Generated from the interface headers; do not edit.\n#pragma once\n\n#define TREVOLO_DISPLAY_INTERFACE \"${VERSION}+${digest}\"\n")
+if(EXISTS ${OUT})
+  file(READ ${OUT} old)
+endif()
+if(NOT old STREQUAL content)
+  file(WRITE ${OUT} "${content}")
+endif()
