@@ -10,29 +10,28 @@ bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 }  // namespace
 
-// Light from the top left: white and light grey there, dark grey and black to the bottom right.
-void ClassicLook::Raised(const RECT& r) {
+// Two rings of shade, light from the top left: the outer ring's top and left edges, then its
+// bottom and right ones, then the inner ring's.
+void ClassicLook::Bevel(const RECT& r, Shade outerLit, Shade outerShaded, Shade innerLit,
+                        Shade innerShaded) {
   if (Empty(r)) return;
-  s_.HLine(r.left, r.right - 1, r.top, Shade::White);
-  s_.VLine(r.left, r.top, r.bottom - 1, Shade::White);
-  s_.HLine(r.left, r.right, r.bottom - 1, Shade::Black);
-  s_.VLine(r.right - 1, r.top, r.bottom, Shade::Black);
-  s_.HLine(r.left + 1, r.right - 2, r.top + 1, Shade::Light);
-  s_.VLine(r.left + 1, r.top + 1, r.bottom - 2, Shade::Light);
-  s_.HLine(r.left + 1, r.right - 1, r.bottom - 2, Shade::Grey);
-  s_.VLine(r.right - 2, r.top + 1, r.bottom - 1, Shade::Grey);
+  s_.HLine(r.left, r.right - 1, r.top, outerLit);
+  s_.VLine(r.left, r.top, r.bottom - 1, outerLit);
+  s_.HLine(r.left, r.right, r.bottom - 1, outerShaded);
+  s_.VLine(r.right - 1, r.top, r.bottom, outerShaded);
+  s_.HLine(r.left + 1, r.right - 2, r.top + 1, innerLit);
+  s_.VLine(r.left + 1, r.top + 1, r.bottom - 2, innerLit);
+  s_.HLine(r.left + 1, r.right - 1, r.bottom - 2, innerShaded);
+  s_.VLine(r.right - 2, r.top + 1, r.bottom - 1, innerShaded);
+}
+
+// White and light grey to the top left, dark grey and black to the bottom right.
+void ClassicLook::Raised(const RECT& r) {
+  Bevel(r, Shade::White, Shade::Black, Shade::Light, Shade::Grey);
 }
 
 void ClassicLook::Sunken(const RECT& r) {
-  if (Empty(r)) return;
-  s_.HLine(r.left, r.right - 1, r.top, Shade::Grey);
-  s_.VLine(r.left, r.top, r.bottom - 1, Shade::Grey);
-  s_.HLine(r.left, r.right, r.bottom - 1, Shade::White);
-  s_.VLine(r.right - 1, r.top, r.bottom, Shade::White);
-  s_.HLine(r.left + 1, r.right - 2, r.top + 1, Shade::Black);
-  s_.VLine(r.left + 1, r.top + 1, r.bottom - 2, Shade::Black);
-  s_.HLine(r.left + 1, r.right - 1, r.bottom - 2, Shade::Face);
-  s_.VLine(r.right - 2, r.top + 1, r.bottom - 1, Shade::Face);
+  Bevel(r, Shade::Grey, Shade::White, Shade::Black, Shade::Face);
 }
 
 void ClassicLook::Etched(const RECT& r) {

@@ -44,6 +44,7 @@ class ClassicLook {
   static constexpr int kStopSize = 26;  // the message box keeps four cells for it
 
  private:
+  void Bevel(const RECT& r, Shade outerLit, Shade outerShaded, Shade innerLit, Shade innerShaded);
   void Arrow(const RECT& box, bool up);
 
   Surface& s_;
