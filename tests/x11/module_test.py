@@ -143,9 +143,16 @@ class CopiedProgram(unittest.TestCase):
     def test_in_secure_execution_only_the_configured_directory_is_searched(self):
         if os.geteuid() != 0 or not shutil.which("setcap") or not os.path.exists("/usr/bin/setpriv"):
             self.skipTest("needs root, setcap and setpriv")
+        nobody = ["/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+        # The copy finds the port library in the build tree, by its absolute RUNPATH: a build
+        # under a directory only its owner may enter (a mktemp -d clone) has none for nobody.
+        library = subprocess.run(["readelf", "-d", self.program], capture_output=True, text=True)
+        runpath = re.search(r"RUNPATH.*\[(.*)\]", library.stdout)
+        lib_dir = runpath.group(1).rstrip("/") if runpath else ""
+        if subprocess.run(nobody + ["test", "-r", os.path.join(lib_dir, "libtrevolo.so.1")]).returncode:
+            self.skipTest("nobody cannot read the build tree's %s" % lib_dir)
         self.put(ARGS.module)
         subprocess.run(["setcap", "cap_net_bind_service+p", self.program], check=True)
-        nobody = ["/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
         # TREVOLO_DISPLAY is not read there: DISPLAY chooses the X display, with no terminal.
         status, err = start(self.program, None, nobody, DISPLAY=":31999")
         self.assertEqual(status, 2, err)
