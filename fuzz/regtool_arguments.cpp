@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   auto args = ParseArguments(static_cast<int>(words.size()), argv.data());
-  if (args && !args->help && args->command != "query" && args->command != "add" &&
+  if (args && !args->help && !args->version && args->command != "query" && args->command != "add" &&
       args->command != "delete" && args->command != "export")
     abort();
   return 0;
