@@ -250,20 +250,21 @@ TEST_P(X11DriverTest, MinimisedWindowsAreIconic) {
   }
 }
 
-int restores = 0;
+int restores = 0, minimises = 0;
 
 LRESULT CALLBACK RestoreCountingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_RESTORE) ++restores;
+  if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MINIMIZE) ++minimises;
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-// The window manager restores an iconic window (the user picks it from the task list): it
-// reaches the window as SC_RESTORE, and the core's window is normal again.
-TEST_P(X11DriverTest, TheWindowManagerRestoresAMinimisedWindow) {
-  if (!GetParam()) GTEST_SKIP() << "only a window manager restores an icon";
-  HWND hwnd = Create(kFrameStyle, {200, 100});
+// The window manager iconifies and restores a window (the user picks it from a task list): each
+// reaches the window as the system command, and the core's window follows.
+TEST_P(X11DriverTest, TheWindowManagerMinimisesAndRestoresAWindow) {
+  if (!GetParam()) GTEST_SKIP() << "only a window manager holds an icon";
+  HWND hwnd = Create(kFrameStyle | WS_MINIMIZEBOX, {200, 100});
   SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RestoreCountingProc));
-  restores = 0;
+  restores = minimises = 0;
   Window w = 0;
   ASSERT_TRUE(Until([&] { return (w = XWindowOf("Test Window")) != 0; }));
   ShowWindow(hwnd, SW_SHOWMINNOACTIVE);
@@ -273,6 +274,10 @@ TEST_P(X11DriverTest, TheWindowManagerRestoresAMinimisedWindow) {
   ASSERT_TRUE(Until([&] { return !IsIconic(hwnd); }));
   EXPECT_EQ(restores, 1);
   EXPECT_TRUE(Until([&] { return Viewable(w) && WmState(w) == NormalState; }));
+  XIconifyWindow(observer_, w, DefaultScreen(observer_));
+  XFlush(observer_);
+  EXPECT_TRUE(Until([&] { return IsIconic(hwnd) != FALSE; }));
+  EXPECT_EQ(minimises, 1);
 }
 
 TEST_P(X11DriverTest, TheCloseBoxReachesTheWindowAsScClose) {
