@@ -80,6 +80,28 @@ TEST_F(MinimizeTest, MinimisingCommandsShowTheTitleOnTheBottomRow) {
   }
 }
 
+// GetWindowPlacement: a minimised window's normal rectangle is where it is restored to, its
+// icon's place its rectangle; a normal window's is its own.
+TEST_F(MinimizeTest, PlacementKeepsTheNormalRectangleWhileMinimised) {
+  HWND top = Top("Tool");
+  WINDOWPLACEMENT p{};
+  EXPECT_FALSE(GetWindowPlacement(top, &p)) << "length not set";
+  p.length = sizeof p;
+  ASSERT_TRUE(GetWindowPlacement(top, &p));
+  EXPECT_EQ(p.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
+  EXPECT_TRUE(Same(p.rcNormalPosition, kNormal));
+  EXPECT_EQ(p.ptMinPosition.x, -1);
+  ShowWindow(top, SW_SHOWMINNOACTIVE);
+  Pump();
+  ASSERT_TRUE(GetWindowPlacement(top, &p));
+  EXPECT_EQ(p.showCmd, static_cast<UINT>(SW_SHOWMINIMIZED));
+  EXPECT_TRUE(Same(p.rcNormalPosition, kNormal));
+  EXPECT_EQ(p.ptMinPosition.x, kFirstIcon.left);
+  EXPECT_EQ(p.ptMinPosition.y, kFirstIcon.top);
+  EXPECT_FALSE(GetWindowPlacement(nullptr, &p));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
 TEST_F(MinimizeTest, AMinimisedWindowTakesNoKeysAndEnterRestoresIt) {
   for (int cmd : {SW_SHOWMINIMIZED, SW_SHOWMINNOACTIVE}) {
     SCOPED_TRACE(cmd);

@@ -116,6 +116,14 @@ class X11DriverTest : public ::testing::TestWithParam<bool> {
     return {x, y, x + a.width, y + a.height};
   }
 
+  // The initial state the client asked for in WM_HINTS, or -1.
+  long InitialState(Window w) {
+    XWMHints* hints = XGetWMHints(observer_, w);
+    long state = hints && (hints->flags & StateHint) ? hints->initial_state : -1;
+    if (hints) XFree(hints);
+    return state;
+  }
+
   long WmState(Window w) {
     Atom state = XInternAtom(observer_, "WM_STATE", False), type;
     int format;
@@ -200,10 +208,76 @@ TEST_P(X11DriverTest, ShowCommandsHiddenIconicAndNormal) {
   ASSERT_TRUE(Until([&] { return Viewable(w); }));
   ShowWindow(hwnd, SW_HIDE);
   ASSERT_TRUE(Until([&] { return !Viewable(w); }));
-  if (!GetParam()) return;  // iconic needs a window manager to keep the state
   ShowWindow(hwnd, SW_SHOWMINNOACTIVE);
-  if (!IsIconic(hwnd)) GTEST_SKIP() << "the window core keeps no minimised state yet";
-  EXPECT_TRUE(Until([&] { return WmState(w) == IconicState; }));
+  ASSERT_TRUE(IsIconic(hwnd));
+  EXPECT_TRUE(Until([&] { return InitialState(w) == IconicState; }));
+  // a window manager keeps the state; with none, nothing shows the icon
+  if (GetParam()) {
+    EXPECT_TRUE(Until([&] { return WmState(w) == IconicState; }));
+  } else {
+    EXPECT_TRUE(Until([&] { return !Viewable(w); }));
+  }
+}
+
+// A window the core minimises is iconic on X: shown minimised it asks for the iconic state at
+// its map, a later minimise iconifies it, and it keeps its own size and place meanwhile (the
+// core's icon rectangle is its own). With no window manager to hold an icon it is unmapped.
+TEST_P(X11DriverTest, MinimisedWindowsAreIconic) {
+  const bool wm = GetParam();
+  const int commands[] = {SW_SHOWMINIMIZED, SW_MINIMIZE, SW_SHOWMINNOACTIVE};
+  for (int cmd : commands) {
+    SCOPED_TRACE(cmd);
+    HWND hwnd = Create(kFrameStyle, {200, 100});
+    Window w = 0;
+    ASSERT_TRUE(Until([&] { return (w = XWindowOf("Test Window")) != 0; }));
+    ShowWindow(hwnd, cmd);
+    ASSERT_TRUE(IsIconic(hwnd));
+    ASSERT_TRUE(Until([&] { return InitialState(w) == IconicState; }));
+    EXPECT_TRUE(!wm || Until([&] { return WmState(w) == IconicState; }));
+    EXPECT_TRUE(Until([&] { return !Viewable(w); }));
+    ShowWindow(hwnd, SW_RESTORE);
+    ASSERT_TRUE(Until([&] { return Viewable(w); }));
+    RECT normal = XClientRect(w);
+    ShowWindow(hwnd, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(hwnd));
+    EXPECT_TRUE(!wm || Until([&] { return WmState(w) == IconicState; }));
+    EXPECT_TRUE(Until([&] { return !Viewable(w); }));
+    ShowWindow(hwnd, SW_RESTORE);
+    ASSERT_TRUE(Until([&] { return Viewable(w); }));
+    EXPECT_EQ(Describe(XClientRect(w)), Describe(normal)) << "the X window kept its place";
+    DestroyWindow(hwnd);
+    ASSERT_TRUE(Until([&] { return XWindowOf("Test Window") == 0; }));
+  }
+}
+
+int restores = 0, minimises = 0;
+
+LRESULT CALLBACK RestoreCountingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_RESTORE) ++restores;
+  if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MINIMIZE) ++minimises;
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// The window manager iconifies and restores a window (the user picks it from a task list): each
+// reaches the window as the system command, and the core's window follows.
+TEST_P(X11DriverTest, TheWindowManagerMinimisesAndRestoresAWindow) {
+  if (!GetParam()) GTEST_SKIP() << "only a window manager holds an icon";
+  HWND hwnd = Create(kFrameStyle | WS_MINIMIZEBOX, {200, 100});
+  SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RestoreCountingProc));
+  restores = minimises = 0;
+  Window w = 0;
+  ASSERT_TRUE(Until([&] { return (w = XWindowOf("Test Window")) != 0; }));
+  ShowWindow(hwnd, SW_SHOWMINNOACTIVE);
+  ASSERT_TRUE(Until([&] { return WmState(w) == IconicState; }));
+  XMapWindow(observer_, w);  // what a client asking to deiconify does (ICCCM 4.1.4)
+  XFlush(observer_);
+  ASSERT_TRUE(Until([&] { return !IsIconic(hwnd); }));
+  EXPECT_EQ(restores, 1);
+  EXPECT_TRUE(Until([&] { return Viewable(w) && WmState(w) == NormalState; }));
+  XIconifyWindow(observer_, w, DefaultScreen(observer_));
+  XFlush(observer_);
+  EXPECT_TRUE(Until([&] { return IsIconic(hwnd) != FALSE; }));
+  EXPECT_EQ(minimises, 1);
 }
 
 TEST_P(X11DriverTest, TheCloseBoxReachesTheWindowAsScClose) {

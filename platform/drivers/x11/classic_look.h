@@ -41,7 +41,7 @@ class ClassicLook {
   void StopIcon(int x, int y);
 
   static constexpr int kMarkSize = 13;
-  static constexpr int kStopSize = 26;  // the message box keeps four cells for it
+  static constexpr int kStopSize = 32;  // the system icon size
 
  private:
   void Bevel(const RECT& r, Shade outerLit, Shade outerShaded, Shade innerLit, Shade innerShaded);

@@ -179,8 +179,14 @@ void TopWindow::Show(Shown state, bool activate, bool placeAt) {
     shown_ = state;
     return;
   }
+  // With no window manager to hold an icon, an iconic window is unmapped until it is restored.
+  bool held = display_.WmRunning();
   if (shown_ == Shown::Normal && state == Shown::Iconic) {
-    XIconifyWindow(d, xid_, display_.ScreenNumber());
+    if (held) {
+      XIconifyWindow(d, xid_, display_.ScreenNumber());
+    } else {
+      XUnmapWindow(d, xid_);
+    }
     shown_ = state;
     return;
   }
@@ -206,9 +212,10 @@ void TopWindow::Show(Shown state, bool activate, bool placeAt) {
   } else {
     XDeleteProperty(d, xid_, display_.Atoms().netWmUserTime);
   }
+  shown_ = state;
+  if (state == Shown::Iconic && !held) return;
   XMapWindow(d, xid_);
   everMapped_ = true;
-  shown_ = state;
 }
 
 }  // namespace drivers::x11

@@ -13,7 +13,23 @@
 namespace drivers::x11 {
 namespace {
 
+// A minimised window's rectangle is the core's icon; on X the window manager holds the icon, and
+// the X window keeps the size and place the window is restored to.
+RECT NormalFrame(HWND hwnd) {
+  WINDOWPLACEMENT p{};
+  p.length = sizeof p;
+  GetWindowPlacement(hwnd, &p);
+  return p.rcNormalPosition;
+}
+
 RECT ClientOnScreen(HWND hwnd) {
+  if (IsIconic(hwnd)) {
+    RECT r = NormalFrame(hwnd);
+    RECT in = win32::CurrentDriver().FrameInsets(
+        static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & ~WS_MINIMIZE,
+        static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE)));
+    return {r.left + in.left, r.top + in.top, r.right - in.right, r.bottom - in.bottom};
+  }
   RECT r{};
   GetClientRect(hwnd, &r);
   POINT o{0, 0};
@@ -85,6 +101,7 @@ void X11Driver::Sync(TopWindow& t) {
   if (HICON icon = IconOf(hwnd); icon != t.Icon()) t.SetIcon(icon, PicturesOf(icon));
   RECT frame{};
   GetWindowRect(hwnd, &frame);
+  if (IsIconic(hwnd)) frame = NormalFrame(hwnd);
   RECT& known = t.Known();
   if (client.left != known.left || client.top != known.top || client.right != known.right ||
       client.bottom != known.bottom)

@@ -54,6 +54,10 @@ SIZE X11Driver::ScreenSize() const {
   return {DisplayWidth(d, x_->ScreenNumber()), DisplayHeight(d, x_->ScreenNumber())};
 }
 
+SIZE X11Driver::IconSize() const {
+  return shut_ ? Driver::IconSize() : SIZE{ClassicLook::kStopSize, ClassicLook::kStopSize};
+}
+
 RECT X11Driver::FrameInsets(DWORD style, DWORD exStyle) const {
   if (shut_) return Driver::FrameInsets(style, exStyle);
   bool sizable = style & WS_THICKFRAME;

@@ -29,6 +29,7 @@ class X11Driver : public win32::Driver {
   SIZE CellSize() const override;
   SIZE DialogBaseUnits() const override;
   SIZE ScreenSize() const override;
+  SIZE IconSize() const override;
   RECT FrameInsets(DWORD style, DWORD exStyle) const override;
   POINT CellGridOrigin(HWND control) const override;
   bool ScrollBarParts(HWND control, const RECT& client, const win32::ScrollLook& look,

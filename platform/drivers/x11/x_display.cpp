@@ -6,6 +6,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <string>
 
 namespace drivers::x11 {
 namespace {
@@ -93,6 +94,12 @@ bool XDisplay::WmSupports(Atom hint) const {
   }
   if (data) XFree(data);
   return found;
+}
+
+bool XDisplay::WmRunning() const {
+  if (lost_) return false;
+  std::string name = "WM_S" + std::to_string(ScreenNumber());
+  return XGetSelectionOwner(display_, XInternAtom(display_, name.c_str(), False)) != None;
 }
 
 int XDisplay::OnIoError(Display*) {

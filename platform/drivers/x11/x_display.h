@@ -37,6 +37,8 @@ class XDisplay {
   bool Lost() const { return lost_; }
   // A window manager that says it supports the hint is running.
   bool WmSupports(Atom hint) const;
+  // A window manager runs: it owns the screen's WM_Sn selection.
+  bool WmRunning() const;
 
  private:
   explicit XDisplay(Display* display);

@@ -211,10 +211,10 @@ void X11Driver::OnWmState(TopWindow& t) {
   HWND hwnd = t.Hwnd();
   if (state == NormalState && t.State() == TopWindow::Shown::Iconic) {
     t.Observed(TopWindow::Shown::Normal);
-    if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
+    if (IsIconic(hwnd)) SendMessageA(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
   } else if (state == IconicState && t.State() == TopWindow::Shown::Normal) {
     t.Observed(TopWindow::Shown::Iconic);
-    if (!IsIconic(hwnd)) ShowWindow(hwnd, SW_SHOWMINNOACTIVE);
+    if (!IsIconic(hwnd)) SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   }
 }
 

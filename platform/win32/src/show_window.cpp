@@ -89,3 +89,20 @@ BOOL IsZoomed(HWND hwnd) {
   Window* w = Peek(hwnd);
   return w && (w->style & WS_MAXIMIZE) ? TRUE : FALSE;
 }
+
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
+  Window* w = Peek(hwnd);
+  if (!w || !placement || placement->length != sizeof(WINDOWPLACEMENT)) {
+    SetLastError(w ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  bool minimised = w->style & WS_MINIMIZE;
+  placement->flags = 0;
+  placement->showCmd = minimised                  ? SW_SHOWMINIMIZED
+                       : (w->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+                                                  : SW_SHOWNORMAL;
+  placement->ptMinPosition = minimised ? POINT{w->rect.left, w->rect.top} : POINT{-1, -1};
+  placement->ptMaxPosition = {-1, -1};
+  placement->rcNormalPosition = minimised ? w->normal : w->rect;
+  return TRUE;
+}

@@ -164,6 +164,11 @@ class Driver {
   virtual SIZE DialogBaseUnits() const { return {10, 16}; }
   // The screen, in pixels.
   virtual SIZE ScreenSize() const { return {640, 384}; }
+  // The system icon size (SM_CXICON by SM_CYICON), at which Canvas::StopIcon draws. A pixel
+  // driver gives it, and the message box then lays itself out as on a pixel display: margins and
+  // buttons in dialog units round the measured text. The default, none, is a character screen's:
+  // the box keeps its layout of cells.
+  virtual SIZE IconSize() const { return {0, 0}; }
 
   // The non-client area of a top-level window with these styles (the core asks only for windows
   // that have a frame): the widths of its left, top (border and caption), right and bottom edges.

@@ -461,6 +461,16 @@ struct STYLESTRUCT {
   DWORD styleNew;
 };
 
+// Where a window is when normal, and how it is shown (minimised, maximised or normal).
+struct WINDOWPLACEMENT {
+  UINT length;
+  UINT flags;
+  UINT showCmd;
+  POINT ptMinPosition;  // the icon's top left while minimised, else (-1, -1)
+  POINT ptMaxPosition;
+  RECT rcNormalPosition;  // the window rectangle it has, or is restored to, when normal
+};
+
 struct WINDOWPOS {
   HWND hwnd;
   HWND hwndInsertAfter;
@@ -521,6 +531,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL IsIconic(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
 BOOL EnableWindow(HWND hwnd, BOOL enable);
 BOOL IsWindowEnabled(HWND hwnd);
 
