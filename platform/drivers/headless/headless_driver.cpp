@@ -14,7 +14,6 @@
 #include <stdlib.h>
 
 #include <cstdio>
-#include <iostream>
 
 #include "drivers/drivers.h"
 #include "drivers/headless_test_hooks.h"

@@ -180,6 +180,12 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Open(std::string* why) {
 }
 
 void CursesTerminal::Start() {
+  // Until its first endwin, this curses writes out what it has at every cursor jump: a frame
+  // went out in a write a row, a log line in three. One suspension before anything is drawn
+  // and every update after it is one write.
+  refresh();
+  endwin();
+  refresh();
   cbreak();  // Ctrl-C, Ctrl-Z and Ctrl-\ stay signals
   noecho();
   nonl();

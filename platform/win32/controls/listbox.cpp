@@ -28,6 +28,16 @@ bool Inside(const RECT& r, POINT p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
+// The paint already due reaches the whole client area: a change needs nothing more invalidated.
+bool WholeUpdateDue(HWND hwnd) {
+  RECT update{};
+  if (!GetUpdateRect(hwnd, &update, FALSE)) return false;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  return update.left <= client.left && update.top <= client.top && update.right >= client.right &&
+         update.bottom >= client.bottom;
+}
+
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
 }
@@ -184,6 +194,7 @@ LRESULT ListBox::Insert(HWND hwnd, INT index, const char* text) {
     controls::Repaint(hwnd);
     return index;
   }
+  if (WholeUpdateDue(hwnd)) return index;
   if (!below) {
     int row = index - top_;
     RECT rows = shown_.Cells(0, row, shown_.cols, shown_.rows - row);

@@ -74,8 +74,10 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {
   Window* w = Lookup(hwnd);
   if (!w || !rect) return FALSE;
-  RECT c = ScreenClientRect(*w);
-  *rect = {0, 0, std::max<LONG>(0, c.right - c.left), std::max<LONG>(0, c.bottom - c.top)};
+  // Only the size: where the parents put the window does not change it.
+  LONG width = w->rect.right - w->rect.left - w->insets.left - w->insets.right;
+  LONG height = w->rect.bottom - w->rect.top - w->insets.top - w->insets.bottom;
+  *rect = {0, 0, std::max<LONG>(0, width), std::max<LONG>(0, height)};
   return TRUE;
 }
 
