@@ -51,8 +51,6 @@ RECT VisibleArea(const Window& w, bool clientOnly);
 bool IsShown(const Window& w);  // visible, with all its ancestors
 RECT FrameInsets(DWORD style, DWORD exStyle);
 bool HasFrame(DWORD style, DWORD exStyle);
-// The first cell of a character grid whose centre lies at or after px.
-int CellStart(int px, int cellSize);
 int MulDivRound(int value, int numerator, int denominator);
 
 // ---- Positioning ----

@@ -47,9 +47,6 @@ RECT FrameInsets(DWORD style, DWORD exStyle) {
   return CurrentDriver().FrameInsets(style, exStyle);
 }
 
-// The cell rule of win32/cell.h.
-int CellStart(int px, int cellSize) { return CellAt(px, cellSize); }
-
 int MulDivRound(int value, int numerator, int denominator) {
   if (denominator == 0) return -1;
   long long product = static_cast<long long>(value) * numerator;
