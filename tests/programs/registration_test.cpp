@@ -1,8 +1,16 @@
 // Each program's command-line scan and the registry keys it leaves, run as real processes on the
 // headless display, each against a fresh store.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "program_list.h"
 #include "registry_view.h"
@@ -129,6 +137,47 @@ TEST_P(Registration, AStoreThatCannotBeOpenedIsLeftAsItWas) {
   EXPECT_EQ(support::ReadFile(store()), notADatabase);
   support::Run unregister = Start({"-u"});
   EXPECT_EQ(support::ReadFile(store()), notADatabase);
+}
+
+bool MapsSqlite(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("libsqlite3") != std::string::npos) return true;
+  return false;
+}
+
+// Once its key is written the program is done with the registry, and waits for input with no
+// database open and no SQLite loaded.
+TEST_P(Registration, AProgramWaitingForInputHoldsNoSqlite) {
+  std::string program = support::ProgramPath(GetParam().binary);
+  std::string registry = "TREVOLO_REGISTRY=" + store();
+  std::string path = std::string("PATH=") + (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin");
+  const char* env[] = {path.c_str(), "TREVOLO_BACKEND=sim", "TREVOLO_DISPLAY=headless",
+                       registry.c_str(), nullptr};
+  const char* argv[] = {program.c_str(), nullptr};
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), &quiet, nullptr, const_cast<char**>(argv),
+                        const_cast<char**>(env)),
+            0);
+  posix_spawn_file_actions_destroy(&quiet);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool registered = false, released = false;
+  while (!released && std::chrono::steady_clock::now() < deadline) {
+    registered = registered || Now() == Registered(program);
+    released = registered && !MapsSqlite(pid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(registered) << "the program did not write its key";
+  EXPECT_TRUE(released) << "SQLite is still loaded in the waiting program";
+  kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Registration, ::testing::ValuesIn(Programs),

@@ -11,7 +11,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <dlfcn.h>
+
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 
 extern char** environ;
@@ -455,6 +459,34 @@ TEST_F(Tool, FullDiskSaysNoSpaceAndKeepsTheStore) {
   EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Kept"), "k");
   win32::registry::CloseStore();
   umount2(mount.c_str(), MNT_DETACH);
+}
+
+// SQLite is loaded only when the store is first used: without it the tool still starts, and says
+// what is missing. The library's file is hidden behind an empty one in a mount namespace.
+TEST_F(Tool, MissingSqliteIsNamedWhenTheStoreIsFirstUsed) {
+  Dl_info info{};
+  char library[PATH_MAX];
+  if (dladdr(reinterpret_cast<void*>(&sqlite3_libversion), &info) == 0 ||
+      realpath(info.dli_fname, library) == nullptr) {
+    GTEST_SKIP() << "cannot find SQLite's file";
+  }
+  if (geteuid() != 0 || std::system("/usr/bin/unshare -m true 2>/dev/null") != 0) {
+    GTEST_SKIP() << "needs root and unshare to hide a library";
+  }
+  std::string hide = std::string("mount --bind /dev/null ") + library + " && exec \"$@\"";
+  ProgramResult usage = RunProgram(
+      {"/usr/bin/unshare", "-m", "/bin/sh", "-c", hide, "sh", REGISTRY_TOOL, "/?"});
+  EXPECT_EQ(usage.status, 0) << usage.err;
+  ProgramResult query = RunProgram(
+      {"/usr/bin/unshare", "-m", "/bin/sh", "-c", hide, "sh", REGISTRY_TOOL, "query", "HKCU"});
+  EXPECT_EQ(query.status, 1);
+  EXPECT_EQ(query.out, "");
+  EXPECT_EQ(query.err.rfind("ERROR: The registry needs the SQLite library, which could not be "
+                            "loaded: ",
+                            0),
+            0u)
+      << query.err;
+  EXPECT_NE(query.err.find("(install libsqlite3-0).\n"), std::string::npos) << query.err;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ class KeyHandles {
   // The predefined roots are always open with every right.
   std::optional<OpenKey> Find(HKEY handle) const;
   bool Remove(HKEY handle);
+  bool Empty() const { return open_.empty(); }
 
   static bool Predefined(HKEY handle);
 

@@ -12,11 +12,19 @@ LSTATUS Registry::WithKey(HKEY handle, REGSAM need, Store::Mode mode, const Body
   std::optional<OpenKey> key = handles_.Find(handle);
   if (!key) return ERROR_INVALID_HANDLE;
   if ((key->access & need) != need) return ERROR_ACCESS_DENIED;
-  return store_.Transaction(mode, [&]() -> LSTATUS {
+  LSTATUS status = store_.Transaction(mode, [&]() -> LSTATUS {
     KeyTree tree(store_);
     if (!tree.Exists(key->id)) return ERROR_KEY_DELETED;
     return body(tree, *key);
   });
+  CloseWhenUnused();
+  return status;
+}
+
+// A call on a root key with no key open, or the close of the last key open: the program is
+// done with the registry for now (a program's start writes one key and closes it).
+void Registry::CloseWhenUnused() {
+  if (handles_.Empty()) store_.Close();
 }
 
 HKEY Registry::Open(OpenKey key) {
@@ -27,13 +35,14 @@ HKEY Registry::Open(OpenKey key) {
 LSTATUS Registry::Close(HKEY handle) {
   std::lock_guard lock(mutex_);
   if (KeyHandles::Predefined(handle)) return ERROR_SUCCESS;
-  return handles_.Remove(handle) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+  if (!handles_.Remove(handle)) return ERROR_INVALID_HANDLE;
+  CloseWhenUnused();
+  return ERROR_SUCCESS;
 }
 
 void Registry::CloseStore() {
   std::lock_guard lock(mutex_);
-  store_.FoldWalOnClose();
-  store_.Close();
+  store_.FoldWalAndClose();
 }
 
 }  // namespace win32::registry

@@ -1,4 +1,6 @@
-// The process's registry: its store and its table of open keys, behind one lock.
+// The process's registry: its store and its table of open keys, behind one lock. The store is
+// open only while a key is, or for the length of one call: a program that is done with the
+// registry holds no database and no SQLite.
 #pragma once
 
 #include "key_handles.h"
@@ -29,6 +31,7 @@ class Registry {
 
  private:
   Registry() = default;
+  void CloseWhenUnused();
 
   std::mutex mutex_;
   Store store_;

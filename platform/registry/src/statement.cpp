@@ -2,29 +2,29 @@
 
 #include "store_error.h"
 
-#include <sqlite3.h>
+#include "sqlite_library.h"
 
 namespace win32::registry {
 
 Statement::~Statement() {
-  sqlite3_reset(statement_);
-  sqlite3_clear_bindings(statement_);
+  Sqlite().reset(statement_);
+  Sqlite().clearBindings(statement_);
 }
 
 void Statement::Check(int code) const {
   if (code != SQLITE_OK) {
-    FailWith(StatusFromSqlite(code, sqlite3_system_errno(sqlite3_db_handle(statement_))));
+    FailWith(StatusFromSqlite(code, Sqlite().systemErrno(Sqlite().dbHandle(statement_))));
   }
 }
 
 Statement& Statement::Bind(int index, int64_t value) {
-  Check(sqlite3_bind_int64(statement_, index, value));
+  Check(Sqlite().bindInt64(statement_, index, value));
   return *this;
 }
 
 Statement& Statement::Bind(int index, std::string_view text) {
   // An empty view may have no pointer, which SQLite would take for NULL.
-  Check(sqlite3_bind_text(statement_, index, text.data() ? text.data() : "",
+  Check(Sqlite().bindText(statement_, index, text.data() ? text.data() : "",
                           static_cast<int>(text.size()), SQLITE_TRANSIENT));
   return *this;
 }
@@ -32,13 +32,13 @@ Statement& Statement::Bind(int index, std::string_view text) {
 Statement& Statement::BindBlob(int index, const std::vector<unsigned char>& bytes) {
   // A zero-length blob must still be a blob, not NULL.
   static const unsigned char none = 0;
-  Check(sqlite3_bind_blob(statement_, index, bytes.empty() ? &none : bytes.data(),
+  Check(Sqlite().bindBlob(statement_, index, bytes.empty() ? &none : bytes.data(),
                           static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
   return *this;
 }
 
 bool Statement::Step() {
-  int code = sqlite3_step(statement_);
+  int code = Sqlite().step(statement_);
   if (code == SQLITE_ROW) return true;
   if (code == SQLITE_DONE) return false;
   Check(code);
@@ -50,18 +50,18 @@ void Statement::Run() {
   }
 }
 
-int64_t Statement::Integer(int column) const { return sqlite3_column_int64(statement_, column); }
+int64_t Statement::Integer(int column) const { return Sqlite().columnInt64(statement_, column); }
 
 std::string Statement::Text(int column) const {
-  const unsigned char* text = sqlite3_column_text(statement_, column);
+  const unsigned char* text = Sqlite().columnText(statement_, column);
   return text ? std::string(reinterpret_cast<const char*>(text),
-                            static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                            static_cast<std::size_t>(Sqlite().columnBytes(statement_, column)))
               : std::string();
 }
 
 std::vector<unsigned char> Statement::Blob(int column) const {
-  const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement_, column));
-  auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, column));
+  const auto* bytes = static_cast<const unsigned char*>(Sqlite().columnBlob(statement_, column));
+  auto size = static_cast<std::size_t>(Sqlite().columnBytes(statement_, column));
   return bytes ? std::vector<unsigned char>(bytes, bytes + size) : std::vector<unsigned char>();
 }
 

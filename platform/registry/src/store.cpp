@@ -1,9 +1,9 @@
 #include "store.h"
 
+#include "sqlite_library.h"
 #include "store_error.h"
 #include "store_location.h"
 
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -59,23 +59,36 @@ bool Missing(const std::string& path) {
 void Store::FoldWalOnClose() {
   if (!db_) return;
   int off = 0;
-  sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &off);
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  Sqlite().fileControl(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &off);
+  Sqlite().dbConfig(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+}
+
+// The store closes whenever the program is done with it, keeping the WAL: to fold it, a closed
+// store is opened again, when its file is there to open.
+void Store::FoldWalAndClose() {
+  if (db_ || (!Missing(StorePath()) && Open() == ERROR_SUCCESS)) FoldWalOnClose();
+  Close();
+}
+
+void Store::CloseDatabase() {
+  for (auto& [sql, statement] : statements_) Sqlite().finalize(statement);
+  statements_.clear();
+  if (db_) Sqlite().close(db_);
+  db_ = nullptr;
 }
 
 void Store::Close() {
-  for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
-  statements_.clear();
-  if (db_) sqlite3_close(db_);
-  db_ = nullptr;
+  CloseDatabase();
+  if (loaded_) ReleaseSqlite();
+  loaded_ = false;
 }
 
 Statement Store::Prepare(const char* sql) {
   auto found = statements_.find(sql);
   if (found != statements_.end()) return Statement(found->second);
   sqlite3_stmt* statement = nullptr;
-  int code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-  if (code != SQLITE_OK) FailWith(StatusFromSqlite(code, sqlite3_system_errno(db_)));
+  int code = Sqlite().prepareV3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+  if (code != SQLITE_OK) FailWith(StatusFromSqlite(code, Sqlite().systemErrno(db_)));
   statements_.emplace(sql, statement);
   return Statement(statement);
 }
@@ -85,14 +98,13 @@ void Store::Execute(const char* sql) { Prepare(sql).Run(); }
 // Read-write only: SQLite must never create the file itself, or a file that vanished or cannot
 // be reached would silently become an empty registry.
 int Store::OpenFile(const std::string& path) {
-  int code = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+  int code = Sqlite().openV2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
   if (code != SQLITE_OK) {
-    int error = db_ ? sqlite3_system_errno(db_) : 0;
-    sqlite3_close(db_);
-    db_ = nullptr;
+    int error = db_ ? Sqlite().systemErrno(db_) : 0;
+    CloseDatabase();
     return StatusFromSqlite(code, error);
   }
-  sqlite3_busy_handler(db_, &Store::RetryWhileBusy, this);
+  Sqlite().busyHandler(db_, &Store::RetryWhileBusy, this);
   return ERROR_SUCCESS;
 }
 
@@ -103,10 +115,10 @@ int Store::OpenFile(const std::string& path) {
 // kept short. Only for a store that passed its checks: a refused one keeps no WAL beside it.
 void Store::KeepWalBetweenRuns() {
   int on = 1;
-  sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &on);
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  Sqlite().fileControl(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &on);
+  Sqlite().dbConfig(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   constexpr int kFoldPages = 64;
-  sqlite3_wal_autocheckpoint(db_, kFoldPages);
+  Sqlite().walAutocheckpoint(db_, kFoldPages);
 }
 
 // tries is 0 on the first call for each lock SQLite waits for: the deadline starts there.
@@ -124,6 +136,8 @@ LSTATUS Store::Open() {
   std::string path = StorePath();
   LSTATUS status = CheckStoreKind(path);
   if (status != ERROR_SUCCESS) return status;
+  if (!loaded_ && !AcquireSqlite()) return ERROR_MOD_NOT_FOUND;
+  loaded_ = true;
   status = OpenFile(path);
   // Missing, it is made; or another program made it after the first try.
   if (status != ERROR_SUCCESS) {
@@ -133,8 +147,8 @@ LSTATUS Store::Open() {
   // SQLite falls back to read-only when the read-write open fails, and so it also does for a
   // file another program makes just then. Once more: a file that is truly write-protected
   // stays read-only, and its writes fail.
-  if (status == ERROR_SUCCESS && sqlite3_db_readonly(db_, "main") == 1) {
-    Close();
+  if (status == ERROR_SUCCESS && Sqlite().dbReadonly(db_, "main") == 1) {
+    CloseDatabase();
     status = OpenFile(path);
   }
   if (status == ERROR_SUCCESS) status = Check();
@@ -171,10 +185,10 @@ void Store::EnableWal() {
   auto deadline = std::chrono::steady_clock::now() +
                   std::chrono::milliseconds(kBusyTimeoutMilliseconds);
   for (;;) {
-    int code = sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    int code = Sqlite().exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) return;
     if ((code & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) {
-      FailWith(StatusFromSqlite(code, sqlite3_system_errno(db_)));
+      FailWith(StatusFromSqlite(code, Sqlite().systemErrno(db_)));
     }
     PauseBriefly();
   }
@@ -205,10 +219,10 @@ bool Store::HasOurColumns() {
   };
   for (const char* sql : kReads) {
     sqlite3_stmt* statement = nullptr;
-    int code = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
-    sqlite3_finalize(statement);
+    int code = Sqlite().prepareV2(db_, sql, -1, &statement, nullptr);
+    Sqlite().finalize(statement);
     if ((code & 0xff) == SQLITE_ERROR) return false;  // no such table or column
-    if (code != SQLITE_OK) FailWith(StatusFromSqlite(code, sqlite3_system_errno(db_)));
+    if (code != SQLITE_OK) FailWith(StatusFromSqlite(code, Sqlite().systemErrno(db_)));
   }
   return true;
 }
@@ -242,8 +256,8 @@ LSTATUS Store::Run(Mode mode, const std::function<LSTATUS()>& body) {
 }
 
 void Store::Abandon() {
-  if (db_ && !sqlite3_get_autocommit(db_)) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (db_ && !Sqlite().getAutocommit(db_)) {
+    Sqlite().exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
 }
 

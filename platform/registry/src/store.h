@@ -34,14 +34,17 @@ class Store {
   // Only inside Transaction(): the cached statement for sql, which must be a literal.
   Statement Prepare(const char* sql);
 
+  // Closes the database and lets SQLite go.
   void Close();
-  // The next Close() writes what the WAL holds into the file and removes the WAL, when no
-  // other program has the store open.
-  void FoldWalOnClose();
+  // Closes the store, what the WAL holds written into the file and the WAL removed first, when
+  // no other program has the store open.
+  void FoldWalAndClose();
 
  private:
   LSTATUS Open();
   int OpenFile(const std::string& path);
+  void CloseDatabase();   // SQLite stays loaded
+  void FoldWalOnClose();  // for the next Close()
   void KeepWalBetweenRuns();
   LSTATUS Check();
   LSTATUS CheckVersion();
@@ -54,6 +57,7 @@ class Store {
   static int RetryWhileBusy(void* store, int tries);
 
   sqlite3* db_ = nullptr;
+  bool loaded_ = false;  // SQLite acquired, until Close()
   std::unordered_map<const char*, struct sqlite3_stmt*> statements_;
   std::chrono::steady_clock::time_point busyDeadline_;
 };

@@ -77,6 +77,9 @@ std::string Describe(LSTATUS status) {
     case ERROR_DISK_FULL: return "No space left on the device that holds the registry.";
     case ERROR_REGISTRY_IO_FAILED:
       return "An I/O operation initiated by the registry failed unrecoverably.";
+    case ERROR_MOD_NOT_FOUND:
+      return "The registry needs the SQLite library, which could not be loaded: " +
+             win32::registry::SqliteLoadFailure() + " (install libsqlite3-0).";
     default:
       return "The registry failed in a way this tool does not know (status " +
              std::to_string(status) + ").";

@@ -12,6 +12,9 @@ void CloseStore();
 // The database file the next opening of the store will use.
 std::string StoreFile();
 
+// Why SQLite could not be loaded, when a registry call answered ERROR_MOD_NOT_FOUND.
+std::string SqliteLoadFailure();
+
 // How long a call waits for another program's write before it answers
 // ERROR_SHARING_VIOLATION.
 int BusyTimeoutMilliseconds();
