@@ -489,4 +489,21 @@ TEST_F(Tool, MissingSqliteIsNamedWhenTheStoreIsFirstUsed) {
   EXPECT_NE(query.err.find("(install libsqlite3-0).\n"), std::string::npos) << query.err;
 }
 
+// Each run opens the store afresh, writes and leaves the WAL for the next: the WAL is folded back
+// and emptied now and then, so it stays short however often programs start, and the next open
+// reads little.
+TEST_F(Tool, ManyRunsKeepTheWalShort) {
+  constexpr int kRuns = 120;
+  for (int i = 1; i <= kRuns; ++i) {
+    ProgramResult run = Reg(
+        {"add", "HKCU\\Runs", "/v", "n", "/t", "REG_DWORD", "/d", std::to_string(i), "/f"});
+    ASSERT_EQ(run.status, 0) << run.err;
+  }
+  std::error_code error;
+  auto wal = std::filesystem::file_size(file_ + "-wal", error);
+  EXPECT_LT(error ? 0 : wal, 256u * 1024) << "the WAL grew by every run";
+  ProgramResult query = Reg({"query", "HKCU\\Runs", "/v", "n"});
+  EXPECT_NE(query.out.find("REG_DWORD    0x78"), std::string::npos) << query.out;
+}
+
 }  // namespace

@@ -41,7 +41,8 @@ bool FindAll(void* library, SqliteCalls& c) {
          Find(library, "sqlite3_busy_handler", c.busyHandler) &&
          Find(library, "sqlite3_file_control", c.fileControl) &&
          Find(library, "sqlite3_db_config", c.dbConfig) &&
-         Find(library, "sqlite3_wal_autocheckpoint", c.walAutocheckpoint) &&
+         Find(library, "sqlite3_wal_hook", c.walHook) &&
+         Find(library, "sqlite3_wal_checkpoint_v2", c.walCheckpointV2) &&
          Find(library, "sqlite3_db_readonly", c.dbReadonly) &&
          Find(library, "sqlite3_get_autocommit", c.getAutocommit) &&
          Find(library, "sqlite3_system_errno", c.systemErrno) &&

@@ -17,7 +17,8 @@ struct SqliteCalls {
   decltype(&sqlite3_busy_handler) busyHandler;
   decltype(&sqlite3_file_control) fileControl;
   decltype(&sqlite3_db_config) dbConfig;
-  decltype(&sqlite3_wal_autocheckpoint) walAutocheckpoint;
+  decltype(&sqlite3_wal_hook) walHook;
+  decltype(&sqlite3_wal_checkpoint_v2) walCheckpointV2;
   decltype(&sqlite3_db_readonly) dbReadonly;
   decltype(&sqlite3_get_autocommit) getAutocommit;
   decltype(&sqlite3_system_errno) systemErrno;

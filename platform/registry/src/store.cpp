@@ -110,19 +110,35 @@ int Store::OpenFile(const std::string& path) {
 
 // A program's last close would fold the WAL into the file and delete it: two flushes then, and
 // two more (the new WAL's header and its directory) at the next start's first write. The WAL
-// stays instead, whole, and a writer folds it in once it reaches kFoldPages; the programs
-// starting until then flush nothing. A WAL that stays is read back at the next open, so it is
-// kept short. Only for a store that passed its checks: a refused one keeps no WAL beside it.
+// stays instead, and a writer folds it in once it reaches kFoldPages; the programs starting until
+// then flush nothing. A WAL that stays is read back at the next open, so it is kept short. Only
+// for a store that passed its checks: a refused one keeps no WAL beside it.
 void Store::KeepWalBetweenRuns() {
   int on = 1;
   Sqlite().fileControl(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &on);
   Sqlite().dbConfig(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  constexpr int kFoldPages = 64;
-  Sqlite().walAutocheckpoint(db_, kFoldPages);
+  Sqlite().walHook(db_, &Store::FoldWhenLong, this);
+}
+
+// SQLite's own checkpoint does not do here: each program opens the store afresh, rebuilds the
+// WAL's index from the file and so forgets what was already written back. From the first fold
+// on, every commit copied the whole WAL back again, and the WAL never started over: it grew by
+// every start, and every start read all of it. A fold here writes everything back and empties
+// the file, when no other program is using the store at that moment; it waits for none (the
+// next commit tries again).
+int Store::FoldWhenLong(void* store, sqlite3* db, const char* name, int pages) {
+  constexpr int kFoldPages = 32;
+  if (pages < kFoldPages) return SQLITE_OK;
+  auto* self = static_cast<Store*>(store);
+  self->folding_ = true;
+  Sqlite().walCheckpointV2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  self->folding_ = false;
+  return SQLITE_OK;
 }
 
 // tries is 0 on the first call for each lock SQLite waits for: the deadline starts there.
 int Store::RetryWhileBusy(void* store, int tries) {
+  if (static_cast<Store*>(store)->folding_) return 0;
   auto& deadline = static_cast<Store*>(store)->busyDeadline_;
   auto now = std::chrono::steady_clock::now();
   if (tries == 0) deadline = now + std::chrono::milliseconds(kBusyTimeoutMilliseconds);

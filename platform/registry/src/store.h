@@ -55,9 +55,11 @@ class Store {
   LSTATUS Run(Mode mode, const std::function<LSTATUS()>& body);
   void Abandon();  // rolls back whatever a failure left open
   static int RetryWhileBusy(void* store, int tries);
+  static int FoldWhenLong(void* store, sqlite3* db, const char* name, int pages);
 
   sqlite3* db_ = nullptr;
-  bool loaded_ = false;  // SQLite acquired, until Close()
+  bool loaded_ = false;   // SQLite acquired, until Close()
+  bool folding_ = false;  // in FoldWhenLong: nothing is waited for
   std::unordered_map<const char*, struct sqlite3_stmt*> statements_;
   std::chrono::steady_clock::time_point busyDeadline_;
 };
