@@ -49,8 +49,6 @@ void Unite(RECT& into, const RECT& r) {
   into.right = std::max(into.right, r.right), into.bottom = std::max(into.bottom, r.bottom);
 }
 
-// The terminal is gone when poll says it hung up, or says there is input where none can be read
-// (read would return 0 or fail with EIO).
 // Ctrl-L, as in every curses program: the whole screen drawn again. Taken out of the input.
 bool TakeRedraw(std::vector<TermRead>& reads) {
   constexpr char32_t kCtrlL = 0x0c;
@@ -60,11 +58,19 @@ bool TakeRedraw(std::vector<TermRead>& reads) {
   return reads.size() != before;
 }
 
-bool InputEnded(const pollfd& input) {
-  if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
-  if (!(input.revents & POLLIN)) return false;
+// The terminal is gone when poll says it hung up, or still says there is input where none can be
+// read (read would return 0 or fail with EIO). Asked only when a read found nothing: a typed key
+// costs no extra system call.
+bool InputGone(const pollfd& input) {
+  return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+bool InputEnded(int fd) {
+  pollfd again = {fd, POLLIN, 0};
+  if (poll(&again, 1, 0) <= 0) return false;
+  if (InputGone(again)) return true;
   int waiting = 0;
-  return ioctl(input.fd, FIONREAD, &waiting) != 0 || waiting == 0;
+  return (again.revents & POLLIN) && (ioctl(fd, FIONREAD, &waiting) != 0 || waiting == 0);
 }
 
 }  // namespace
@@ -225,7 +231,7 @@ bool TerminalDriver::WaitForInput(int timeoutMs) {
                   {stderrFd_, POLLIN, 0}};
   int n = poll(fds, 4, timeoutMs);
   if (n < 0 && errno != EINTR) return false;
-  if (n > 0 && InputEnded(fds[0])) {
+  if (n > 0 && InputGone(fds[0])) {
     HangUp();
     return true;
   }
@@ -238,6 +244,10 @@ bool TerminalDriver::WaitForInput(int timeoutMs) {
   if (fds[3].revents & POLLIN) ShowStderr();
   // Read even when poll saw nothing: a resize interrupts it, and curses reports that as a key.
   std::vector<TermRead> reads = terminal_->ReadAvailable();
+  if (reads.empty() && (fds[0].revents & POLLIN) && InputEnded(fds[0].fd)) {
+    HangUp();
+    return true;
+  }
   if (TakeRedraw(reads)) terminal_->Redraw();
   for (const TermEvent& e : Decode(reads)) pending_.push_back(e);
   return DeliverPending() || woken;
