@@ -26,6 +26,8 @@ const Case kNumbers[] = {
     {"In 0x%x, 0x%x", 0x2c, 0xff, "In 0x2c, 0xff"},
     {"Out 0x%x, 0x%x", 0x80000000u, 0x1ff, "Out 0x80000000, 0x1ff"},
     {"%X", 0xabcdefu, 0, "ABCDEF"},
+    {"%x %X", 0, 0, "0 0"},
+    {"%u|%#x", 0, 0, "0|0x0"},
     {"%d", static_cast<unsigned>(-5), 0, "-5"},
     {"%i", static_cast<unsigned>(INT_MIN), 0, "-2147483648"},
     {"%u", static_cast<unsigned>(-1), 0, "4294967295"},

@@ -91,6 +91,19 @@ void PutNumber(Output& out, const Spec& spec, std::string_view digits, bool nega
   if (spec.left) out.Repeat(' ', pad);
 }
 
+// The digits of v in base 10 or 16, at the end of the buffer: snprintf would cost a Read's log
+// line more than the rest of its formatting.
+std::string_view Digits(uint64_t v, unsigned base, bool upper, char (&buffer)[32]) {
+  const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+  char* end = buffer + sizeof buffer;
+  char* at = end;
+  do {
+    *--at = set[v % base];
+    v /= base;
+  } while (v != 0);
+  return std::string_view(at, static_cast<size_t>(end - at));
+}
+
 void Convert(Output& out, const Spec& spec, va_list& args) {
   char digits[32];
   switch (spec.type) {
@@ -99,8 +112,7 @@ void Convert(Output& out, const Spec& spec, va_list& args) {
       int v = va_arg(args, int);
       if (spec.isShort) v = static_cast<short>(v);
       uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-      int n = std::snprintf(digits, sizeof digits, "%u", static_cast<unsigned>(magnitude));
-      PutNumber(out, spec, std::string_view(digits, static_cast<size_t>(n)), v < 0);
+      PutNumber(out, spec, Digits(magnitude, 10, false, digits), v < 0);
       return;
     }
     case 'u':
@@ -108,11 +120,10 @@ void Convert(Output& out, const Spec& spec, va_list& args) {
     case 'X': {
       unsigned v = va_arg(args, unsigned);
       if (spec.isShort) v = static_cast<unsigned short>(v);
-      const char* f = spec.type == 'u' ? "%u" : spec.type == 'x' ? "%x" : "%X";
-      int n = std::snprintf(digits, sizeof digits, f, v);
       Spec number = spec;
       number.prefix = spec.prefix && spec.type != 'u';
-      PutNumber(out, number, std::string_view(digits, static_cast<size_t>(n)), false);
+      PutNumber(out, number, Digits(v, spec.type == 'u' ? 10 : 16, spec.type == 'X', digits),
+                false);
       return;
     }
     case 'p': {
