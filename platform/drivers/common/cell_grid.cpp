@@ -97,6 +97,13 @@ CellGrid::Span CellGrid::OnGrid(Span s) const {
           std::min(s.bottom, rows_)};
 }
 
+CellGrid::Span CellGrid::InView(Span s) const {
+  s = OnGrid(s);
+  if (!clipped_) return s;
+  return {std::max(s.left, clip_.left), std::max(s.top, clip_.top), std::min(s.right, clip_.right),
+          std::min(s.bottom, clip_.bottom)};
+}
+
 bool CellGrid::Visible(int col, int row) const {
   if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return false;
   if (!clipped_) return true;
@@ -112,7 +119,7 @@ void CellGrid::Put(int col, int row, char32_t ch, win32::Tone tone) {
 }
 
 void CellGrid::Fill(const RECT& rect, win32::Tone tone) {
-  Span s = OnGrid(ToCells(rect));
+  Span s = InView(ToCells(rect));
   for (int r = s.top; r < s.bottom; ++r)
     for (int c = s.left; c < s.right; ++c) Put(c, r, U' ', tone);
 }
@@ -163,7 +170,7 @@ void CellGrid::Frame(const RECT& rect, win32::FrameStyle style, win32::Tone tone
 }
 
 void CellGrid::FocusMark(const RECT& rect) {
-  Span s = OnGrid(ToCells(rect));
+  Span s = InView(ToCells(rect));
   for (int r = s.top; r < s.bottom; ++r) {
     for (int c = s.left; c < s.right; ++c) {
       if (!Visible(c, r)) continue;

@@ -78,6 +78,7 @@ class CellGrid : public win32::Canvas {
   };
   Span ToCells(const RECT& r) const;
   Span OnGrid(Span s) const;
+  Span InView(Span s) const;  // on the grid and inside the clip
   bool Visible(int col, int row) const;
   void Put(int col, int row, char32_t ch, win32::Tone tone);
   void MinimizedFrame(const RECT& rect, std::string_view title, bool active);
