@@ -112,10 +112,11 @@ int TerminalDriver::DesktopRows(bool line) const {
 // Draws the span of the row between its first and last cell that differ from what was drawn.
 void TerminalDriver::DrawChanged(int row) {
   int cols = grid_.Cols();
-  size_t base = static_cast<size_t>(row) * static_cast<size_t>(cols);
+  const Cell* now = grid_.RowCells(row);
+  Cell* shown = &shown_[static_cast<size_t>(row) * static_cast<size_t>(cols)];
   auto same = [&](int col) {
-    const Cell& a = grid_.At(col, row);
-    const Cell& b = shown_[base + static_cast<size_t>(col)];
+    const Cell& a = now[col];
+    const Cell& b = shown[col];
     return a.ch == b.ch && a.tone == b.tone && a.focus == b.focus;
   };
   int first = 0;
@@ -125,9 +126,9 @@ void TerminalDriver::DrawChanged(int row) {
   while (same(last)) --last;
   std::vector<DrawCell> cells(static_cast<size_t>(last - first + 1));
   for (int col = first; col <= last; ++col) {
-    const Cell& c = grid_.At(col, row);
+    const Cell& c = now[col];
     cells[static_cast<size_t>(col - first)] = {c.ch, c.tone, c.focus};
-    shown_[base + static_cast<size_t>(col)] = c;
+    shown[col] = c;
   }
   terminal_->DrawRow(row, first, cells);
 }

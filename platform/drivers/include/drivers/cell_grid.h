@@ -26,6 +26,8 @@ class CellGrid : public win32::Canvas {
   int Rows() const { return rows_; }
   SIZE CellSize() const { return cell_; }
   const Cell& At(int col, int row) const;
+  // The row's cells, Cols() of them; row must be on the grid.
+  const Cell* RowCells(int row) const { return &cells_[static_cast<size_t>(row) * cols_]; }
 
   // Everything blank again, every row dirty.
   void Resize(int cols, int rows);
