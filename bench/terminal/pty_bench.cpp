@@ -4,7 +4,9 @@
 // from a Read key to its log line on screen, the time from exec to the first full screen and the
 // memory then resident, each against a bare curses program that draws the same line (and the
 // first screen also against `dialog` and `whiptail` showing a message box). Prints one table of
-// the ratios measured in this one run, each with its goal.
+// the ratios measured in this one run, each with its goal. Read, the first screen and the memory
+// are measured in rounds that run both programs one after the other, and each ratio is the
+// median of the rounds' ratios: on a shared machine the load drifts within a run.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -240,19 +242,14 @@ PerKey CountPerKey(const Target& t, const std::string& dir, int pairs, bool pace
   return k;
 }
 
-// Read at start, `times` in a row on fresh programs: seconds from Enter to the log line.
-double ReadLatency(const Target& t, const std::string& dir, int times) {
-  std::vector<double> samples;
-  for (int i = 0; i < times; ++i) {
-    PtyProgram p(t.argv, dir);
-    if (!p.Until("Port Address", 1)) return 0;
-    p.Settle();
-    auto start = Clock::now();
-    if (!p.Until("In 0x2c,", 1, "\r")) return 0;
-    samples.push_back(Seconds(Clock::now() - start));
-  }
-  std::sort(samples.begin(), samples.end());
-  return samples[samples.size() / 2];
+// Read at start on a fresh program: seconds from Enter to the log line, 0 when it never came.
+double ReadOnce(const Target& t, const std::string& dir) {
+  PtyProgram p(t.argv, dir);
+  if (!p.Until("Port Address", 1)) return 0;
+  p.Settle();
+  auto start = Clock::now();
+  if (!p.Until("In 0x2c,", 1, "\r")) return 0;
+  return Seconds(Clock::now() - start);
 }
 
 struct Start {
@@ -272,20 +269,49 @@ double ResidentKiB(pid_t pid) {
 }
 
 // `last` is what the program draws last on its first screen.
-Start FirstScreen(const std::vector<std::string>& argv, const std::string& last,
-                  const std::string& dir, int times) {
-  std::vector<double> secs, rss;
-  for (int i = 0; i < times; ++i) {
-    auto start = Clock::now();
-    PtyProgram p(argv, dir);
-    if (!p.Until(last, 1)) return {};
-    secs.push_back(Seconds(Clock::now() - start));
-    p.Settle();
-    rss.push_back(ResidentKiB(p.Pid()));
+Start StartOnce(const std::vector<std::string>& argv, const std::string& last,
+                const std::string& dir) {
+  auto start = Clock::now();
+  PtyProgram p(argv, dir);
+  if (!p.Until(last, 1)) return {};
+  double seconds = Seconds(Clock::now() - start);
+  p.Settle();
+  return {seconds, ResidentKiB(p.Pid())};
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// A figure measured in rounds, ours and the peer's one after the other in each (which goes first
+// alternates), so that both meet the same load on a shared machine: the medians of both, and the
+// median of the rounds' ratios.
+struct Paired {
+  double ours = 0;
+  double peer = 0;
+  double ratio = 0;
+};
+
+template <typename Sample>
+Paired InRounds(int rounds, const Sample& sample) {
+  std::vector<double> ours, peer, ratios;
+  for (int i = 0; i < rounds; ++i) {
+    double a = 0, b = 0;
+    if (i % 2 == 0) {
+      a = sample(true);
+      b = sample(false);
+    } else {
+      b = sample(false);
+      a = sample(true);
+    }
+    if (a <= 0 || b <= 0) return {};
+    ours.push_back(a);
+    peer.push_back(b);
+    ratios.push_back(a / b);
   }
-  std::sort(secs.begin(), secs.end());
-  std::sort(rss.begin(), rss.end());
-  return {secs[secs.size() / 2], rss[rss.size() / 2]};
+  return {Median(ours), Median(peer), Median(ratios)};
 }
 
 double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
@@ -310,7 +336,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   int pairs = argc > 3 ? std::atoi(argv[3]) : 2000;
-  int reads = argc > 4 ? std::atoi(argv[4]) : 9;
+  int reads = argc > 4 ? std::atoi(argv[4]) : 21;
   support::TempDir temp("terminal-bench");
   const std::string& dir = temp.path();
   // Kestrin starts with the focus on Read; three Tabs reach the address field (Read, Close,
@@ -325,12 +351,30 @@ int main(int argc, char** argv) {
   int paced = std::min(pairs, 100);
   PerKey kPaced = CountPerKey(kestrin, dir, paced, true);
   PerKey bPaced = CountPerKey(bare, dir, paced, true);
-  double kRead = ReadLatency(kestrin, dir, reads), bRead = ReadLatency(bare, dir, reads);
-  // Kestrin's first screen ends with its bottom line, the bare program's with its field.
-  Start kStart = FirstScreen(kestrin.argv, "Tab next", dir, reads);
-  Start bStart = FirstScreen(bare.argv, "2C", dir, reads);
-  Start dStart = FirstScreen({"dialog", "--msgbox", msg, "7", "40"}, "(Hex): 2C", dir, reads);
-  Start wStart = FirstScreen({"whiptail", "--msgbox", msg, "7", "40"}, "<Ok>", dir, reads);
+  Paired read = InRounds(reads, [&](bool ours) { return ReadOnce(ours ? kestrin : bare, dir); });
+  // Kestrin's first screen ends with its bottom line, the bare program's with its field; each
+  // peer's start is paired with one of Kestrin's, and its memory read once it waits.
+  struct Peer {
+    const char* name;
+    std::vector<std::string> argv;
+    std::string last;
+    Paired start, memory;
+  };
+  std::vector<Peer> peers = {
+      {"bare curses", bare.argv, "2C", {}, {}},
+      {"dialog", {"dialog", "--msgbox", msg, "7", "40"}, "(Hex): 2C", {}, {}},
+      {"whiptail", {"whiptail", "--msgbox", msg, "7", "40"}, "<Ok>", {}, {}},
+  };
+  for (Peer& peer : peers) {
+    std::vector<double> kRss, pRss;
+    peer.start = InRounds(reads, [&](bool ours) {
+      Start s = ours ? StartOnce(kestrin.argv, "Tab next", dir)
+                     : StartOnce(peer.argv, peer.last, dir);
+      (ours ? kRss : pRss).push_back(s.rssKiB);
+      return s.seconds;
+    });
+    peer.memory = {Median(kRss), Median(pRss), Median(pRss) > 0 ? Median(kRss) / Median(pRss) : 0};
+  }
 
   std::printf("| %-42s | %12s | %-24s | %6s | %-16s | %-3s |\n", "figure (one run)", "kestrin",
               "peer", "ratio", "goal", "met");
@@ -356,26 +400,20 @@ int main(int argc, char** argv) {
     }
   }
   if (kCost.calls < 0) std::printf("(system calls not counted: perf is not installed)\n");
-  double read = Ratio(kRead, bRead);
-  Row("Read key to log line, median", Fixed(kRead * 1e3, "ms", 2),
-      "bare curses " + Fixed(bRead * 1e3, "ms", 2), read, "<= 1.1", read <= 1.1);
-  double first = Ratio(kStart.seconds, bStart.seconds);
-  Row("exec to first full screen, median", Fixed(kStart.seconds * 1e3, "ms", 2),
-      "bare curses " + Fixed(bStart.seconds * 1e3, "ms", 2), first, "<= 1.3", first <= 1.3);
-  Row("exec to first full screen, median", Fixed(kStart.seconds * 1e3, "ms", 2),
-      "dialog " + Fixed(dStart.seconds * 1e3, "ms", 2), Ratio(kStart.seconds, dStart.seconds),
-      "(for reference)", true);
-  Row("exec to first full screen, median", Fixed(kStart.seconds * 1e3, "ms", 2),
-      "whiptail " + Fixed(wStart.seconds * 1e3, "ms", 2), Ratio(kStart.seconds, wStart.seconds),
-      "(for reference)", true);
-  double mem = Ratio(kStart.rssKiB, bStart.rssKiB);
-  Row("idle memory (resident)", Fixed(kStart.rssKiB, "KiB", 0),
-      "bare curses " + Fixed(bStart.rssKiB, "KiB", 0), mem, "<= 1.3", mem <= 1.3);
-  Row("idle memory (resident)", Fixed(kStart.rssKiB, "KiB", 0),
-      "dialog " + Fixed(dStart.rssKiB, "KiB", 0), Ratio(kStart.rssKiB, dStart.rssKiB),
-      "(for reference)", true);
-  return kKeys > 0 && bKeys > 0 && kRead > 0 && bRead > 0 && kStart.seconds > 0 &&
-                 bStart.seconds > 0
-             ? 0
-             : 1;
+  Row("Read key to log line, median", Fixed(read.ours * 1e3, "ms", 2),
+      "bare curses " + Fixed(read.peer * 1e3, "ms", 2), read.ratio, "<= 1.1", read.ratio <= 1.1);
+  for (const Peer& peer : peers) {
+    bool bareOne = &peer == &peers[0];
+    Row("exec to first full screen, median", Fixed(peer.start.ours * 1e3, "ms", 2),
+        std::string(peer.name) + " " + Fixed(peer.start.peer * 1e3, "ms", 2), peer.start.ratio,
+        bareOne ? "<= 1.3" : "(for reference)", !bareOne || peer.start.ratio <= 1.3);
+  }
+  for (const Peer& peer : peers) {
+    if (peer.argv[0] == "whiptail") continue;
+    bool bareOne = &peer == &peers[0];
+    Row("idle memory (resident)", Fixed(peer.memory.ours, "KiB", 0),
+        std::string(peer.name) + " " + Fixed(peer.memory.peer, "KiB", 0), peer.memory.ratio,
+        bareOne ? "<= 1.3" : "(for reference)", !bareOne || peer.memory.ratio <= 1.3);
+  }
+  return kKeys > 0 && bKeys > 0 && read.ratio > 0 && peers[0].start.ratio > 0 ? 0 : 1;
 }
