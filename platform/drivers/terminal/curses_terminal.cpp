@@ -227,13 +227,18 @@ CursesTerminal::~CursesTerminal() { End(); }
 int CursesTerminal::Cols() const { return COLS; }
 int CursesTerminal::Rows() const { return LINES; }
 
-std::vector<TermRead> CursesTerminal::ReadAvailable() {
+std::vector<TermRead> CursesTerminal::ReadAvailable(bool waiting) {
   std::vector<TermRead> reads;
   if (ended_) return reads;
   wint_t ch = 0;
+  // Without delay curses asks poll before every read; when poll has just said there is input,
+  // the first read goes straight (a system call less for every key). A key's sequence is still
+  // waited for as long as the escape delay says.
+  if (waiting) nodelay(stdscr, FALSE);
   // Bounded, so input that never stops (a flood, a stuck key) is handled as it comes and
   // drawn, rather than read into memory without end.
   for (int r; reads.size() < kMostReads && (r = wget_wch(stdscr, &ch)) != ERR;) {
+    if (waiting) nodelay(stdscr, TRUE), waiting = false;
     if (r != KEY_CODE_YES) {
       reads.push_back(TermRead::Char(static_cast<char32_t>(ch)));
     } else if (ch == KEY_MOUSE) {
@@ -244,6 +249,7 @@ std::vector<TermRead> CursesTerminal::ReadAvailable() {
       reads.push_back(TermRead::Key(KeyOf(code), code - KEY_F0));
     }
   }
+  if (waiting) nodelay(stdscr, TRUE);
   return reads;
 }
 

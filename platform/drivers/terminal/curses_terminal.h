@@ -38,8 +38,9 @@ class CursesTerminal {
   bool FocusBrackets() const { return focusBrackets_; }
   bool Unicode() const { return unicode_; }
 
-  // Everything typed so far, without waiting beyond curses' escape delay.
-  std::vector<TermRead> ReadAvailable();
+  // Everything typed so far, without waiting beyond curses' escape delay. waiting: poll said
+  // the terminal has input, so the first read cannot block.
+  std::vector<TermRead> ReadAvailable(bool waiting);
 
   void DrawRow(int row, int col, std::span<const DrawCell> cells);  // from column col on
   // UTF-8 text on the bottom row, over whatever is there.

@@ -244,7 +244,7 @@ bool TerminalDriver::WaitForInput(int timeoutMs) {
   }
   if (fds[3].revents & POLLIN) ShowStderr();
   // Read even when poll saw nothing: a resize interrupts it, and curses reports that as a key.
-  std::vector<TermRead> reads = terminal_->ReadAvailable();
+  std::vector<TermRead> reads = terminal_->ReadAvailable((fds[0].revents & POLLIN) != 0);
   if (reads.empty() && (fds[0].revents & POLLIN) && InputEnded(fds[0].fd)) {
     HangUp();
     return true;
