@@ -75,10 +75,19 @@ initramfs_libraries() {
     echo "qemu: $program needs libraries ldd cannot find" >&2
     return 1
   fi
-  for lib in $(ldd "$program" | grep -o '/[^ ]*'); do
+  for lib in $(ldd "$program" | grep -o '/[^ ]*') $(initramfs_loaded_later "$program"); do
     [ -e "$root$lib" ] && continue
     mkdir -p "$root$(dirname "$lib")"
     initramfs_copy "$(readlink -f "$lib")" "$root$lib"
+  done
+}
+
+# The libraries a program loads only when it needs them (SQLite, when the registry is first
+# used) are not in ldd's list: their sonames are in the program, and ldconfig knows their paths.
+initramfs_loaded_later() {
+  local soname
+  for soname in $(grep -ao 'lib[A-Za-z0-9_+-]*\.so\.[0-9][0-9]*' "$1" | sort -u); do
+    ldconfig -p | awk -v name="$soname" '$1 == name && /x86-64/ { print $NF; exit }'
   done
 }
 
