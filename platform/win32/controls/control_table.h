@@ -13,19 +13,29 @@ namespace win32::controls {
 template <class State>
 class ControlTable {
  public:
+  // A run of messages mostly goes to one control (a log filled line by line): the last one found
+  // is asked first.
   State* Find(HWND hwnd) {
+    if (hwnd == lastHwnd_) return last_;
     auto it = states_.find(hwnd);
-    return it == states_.end() ? nullptr : it->second.get();
+    State* state = it == states_.end() ? nullptr : it->second.get();
+    if (state) lastHwnd_ = hwnd, last_ = state;
+    return state;
   }
   State& Add(HWND hwnd) {
     auto& slot = states_[hwnd];
     if (!slot) slot = std::make_unique<State>();
     return *slot;
   }
-  void Remove(HWND hwnd) { states_.erase(hwnd); }
+  void Remove(HWND hwnd) {
+    if (hwnd == lastHwnd_) lastHwnd_ = nullptr, last_ = nullptr;
+    states_.erase(hwnd);
+  }
 
  private:
   std::unordered_map<HWND, std::unique_ptr<State>> states_;
+  HWND lastHwnd_ = nullptr;
+  State* last_ = nullptr;
 };
 
 // The common shape of a control's window procedure: the state is created before the control sees

@@ -50,6 +50,7 @@ class ListBox {
  private:
   LRESULT Add(HWND hwnd, const char* text);
   LRESULT Insert(HWND hwnd, INT index, const char* text);
+  LRESULT Insert(HWND hwnd, INT index, std::string_view line, DWORD style);
   LRESULT Delete(HWND hwnd, INT index);
   void Reset(HWND hwnd);
   LRESULT GetText(INT index, char* out) const;
@@ -89,6 +90,8 @@ class ListBox {
 };
 
 LRESULT ListBox::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // A log is filled a line at a time, often many lines at once: asked first.
+  if (msg == LB_ADDSTRING) return Add(hwnd, reinterpret_cast<const char*>(lParam));
   switch (msg) {
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_ERASEBKGND: return 1;
@@ -122,7 +125,6 @@ LRESULT ListBox::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
       ScrollBy(hwnd, -GET_WHEEL_DELTA_WPARAM(wParam) * kWheelLines / WHEEL_DELTA);
       return 0;
-    case LB_ADDSTRING: return Add(hwnd, reinterpret_cast<const char*>(lParam));
     case LB_INSERTSTRING:
       return Insert(hwnd, static_cast<INT>(wParam), reinterpret_cast<const char*>(lParam));
     case LB_DELETESTRING: return Delete(hwnd, static_cast<INT>(wParam));
@@ -159,7 +161,8 @@ LRESULT ListBox::OutOfMemory(HWND hwnd) {
 LRESULT ListBox::Add(HWND hwnd, const char* text) {
   std::string_view line = text ? text : "";
   size_t index = lines_.Count();
-  if (controls::StyleOf(hwnd) & LBS_SORT) {
+  DWORD style = controls::StyleOf(hwnd);
+  if (style & LBS_SORT) {
     // After any equal lines, so equal lines keep the order they came in.
     size_t lo = 0, hi = lines_.Count();
     while (lo < hi) {
@@ -169,19 +172,22 @@ LRESULT ListBox::Add(HWND hwnd, const char* text) {
     }
     index = lo;
   }
-  return Insert(hwnd, static_cast<INT>(index), text);
+  return Insert(hwnd, static_cast<INT>(index), line, style);
 }
 
 LRESULT ListBox::Insert(HWND hwnd, INT index, const char* text) {
+  return Insert(hwnd, index, text ? text : "", controls::StyleOf(hwnd));
+}
+
+LRESULT ListBox::Insert(HWND hwnd, INT index, std::string_view line, DWORD style) {
   if (index == -1) index = Count();
   if (index < 0 || index > Count()) return LB_ERR;
   if (Count() == 0x7FFFFFFF) return OutOfMemory(hwnd);
   bool below = index >= top_ + shown_.rows;
-  DWORD style = controls::StyleOf(hwnd);
   bool barBefore = BarFits(style, shown_);
   ScrollLook lookBefore = BarLook(shown_);
   try {
-    lines_.Insert(static_cast<size_t>(index), text ? text : "");
+    lines_.Insert(static_cast<size_t>(index), line);
   } catch (const std::bad_alloc&) {
     return OutOfMemory(hwnd);
   }
@@ -194,13 +200,14 @@ LRESULT ListBox::Insert(HWND hwnd, INT index, const char* text) {
     controls::Repaint(hwnd);
     return index;
   }
-  if (WholeUpdateDue(hwnd)) return index;
+  bool barChanged = barNow && BarLook(shown_) != lookBefore;
+  if ((below && !barChanged) || WholeUpdateDue(hwnd)) return index;
   if (!below) {
     int row = index - top_;
     RECT rows = shown_.Cells(0, row, shown_.cols, shown_.rows - row);
     InvalidateRect(hwnd, &rows, FALSE);
   }
-  if (barNow && BarLook(shown_) != lookBefore) {
+  if (barChanged) {
     RECT bar = shown_.Cells(shown_.cols - 1, 0, 1, shown_.rows);
     ScrollParts parts{};
     if (DriverBar(hwnd, &parts)) bar = parts.bar;
