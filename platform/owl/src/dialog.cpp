@@ -117,8 +117,24 @@ INT_PTR TDialog::DialogFunction(UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// The dialog behind a handle: a key or a command reaches the same dialog many times in a row, so
+// the last one is kept rather than found with a dynamic_cast each time. It is only taken while the
+// handle, which is never used again, still names the same object.
+namespace {
+TDialog* DialogAt(HWND hwnd) {
+  static HWND lastHwnd = nullptr;
+  static TWindow* lastWindow = nullptr;
+  static TDialog* lastDialog = nullptr;
+  TWindow* window = owl::Lookup(hwnd);
+  if (window && hwnd == lastHwnd && window == lastWindow) return lastDialog;
+  auto* dialog = dynamic_cast<TDialog*>(window);
+  if (dialog) lastHwnd = hwnd, lastWindow = window, lastDialog = dialog;
+  return dialog;
+}
+}  // namespace
+
 INT_PTR CALLBACK TDialog::StdDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* dialog = dynamic_cast<TDialog*>(owl::Lookup(hwnd));
+  TDialog* dialog = DialogAt(hwnd);
   if (!dialog && msg == WM_INITDIALOG) {
     dialog = reinterpret_cast<TDialog*>(lParam);
     if (dialog) dialog->Attach(hwnd);

@@ -76,8 +76,9 @@ void ForgetDefaultPlaces();  // the screen changed size
 const std::vector<HWND>& PaintOrder();
 HDC NewDc(Canvas* screen, POINT origin, const RECT& clip, HWND hwnd);
 void FreeDc(HDC dc);
-void InvalidateWhole(HWND hwnd);  // client and frame, with everything drawn over it
-void Expose(const RECT& screen);  // something left this area of the screen
+class ClipCanvas* FindDc(HDC dc);  // the canvas behind a device context, or null
+void InvalidateWhole(HWND hwnd);   // client and frame, with everything drawn over it
+void Expose(const RECT& screen);   // something left this area of the screen
 void PaintAll();
 void PaintFrom(HWND first);       // the windows from `first` on in paint order (all for null)
 Canvas& WindowCanvas(HWND hwnd);  // for the non-client painter: window coordinates

@@ -22,6 +22,8 @@ DcTable& Dcs() {
 constexpr uintptr_t kSlotMask = 0xFFFFFF;
 constexpr uintptr_t kDcTag = uintptr_t{0xDC} << 24;
 
+}  // namespace
+
 ClipCanvas* FindDc(HDC dc) {
   auto value = reinterpret_cast<uintptr_t>(dc);
   if ((value & ~kSlotMask) != kDcTag) return nullptr;
@@ -29,8 +31,6 @@ ClipCanvas* FindDc(HDC dc) {
   auto& slots = Dcs().slots;
   return i < slots.size() ? slots[i].get() : nullptr;
 }
-
-}  // namespace
 
 HDC NewDc(Canvas* screen, POINT origin, const RECT& clip, HWND hwnd) {
   auto& slots = Dcs().slots;

@@ -23,9 +23,7 @@ Tone ToneOf(COLORREF color) {
   return Tone::Window;
 }
 
-core::ClipCanvas* PaintingCanvas(HDC dc) {
-  return dc ? dynamic_cast<core::ClipCanvas*>(&CanvasOf(dc)) : nullptr;
-}
+core::ClipCanvas* PaintingCanvas(HDC dc) { return core::FindDc(dc); }
 
 // Without DT_NOPREFIX "&x" shows as "x" (the mnemonic) and "&&" as "&"; a last "&" stays, as
 // the controls show it in their labels.
