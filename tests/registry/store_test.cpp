@@ -298,4 +298,26 @@ TEST_F(RegistryTest, FileInTheWayOfTheDirectoryIsAnError) {
   EXPECT_EQ(ReadFile(dir_ + "/plain"), "a file, not a directory");
 }
 
+// The store is open only while a key is: a program's start (make or find its key, set the value,
+// close the key) opens it once, and it is closed again afterwards, whether the key was there or
+// not; a call on a root key with no key open opens it for that call alone.
+TEST_F(RegistryTest, AProgramStartOpensTheStoreOnce) {
+  for (const char* round : {"key made", "key found"}) {
+    int before = win32::registry::StoreOpens();
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueA(key, nullptr, REG_SZ, "/usr/bin/kestrin", 0), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    EXPECT_EQ(win32::registry::StoreOpens() - before, 1) << round;
+  }
+  int before = win32::registry::StoreOpens();
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon"),
+            "/usr/bin/kestrin");
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon"),
+            "/usr/bin/kestrin");
+  EXPECT_EQ(win32::registry::StoreOpens() - before, 2);
+}
+
 }  // namespace

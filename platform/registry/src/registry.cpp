@@ -24,7 +24,20 @@ LSTATUS Registry::WithKey(HKEY handle, REGSAM need, Store::Mode mode, const Body
 // A call on a root key with no key open, or the close of the last key open: the program is
 // done with the registry for now (a program's start writes one key and closes it).
 void Registry::CloseWhenUnused() {
-  if (handles_.Empty()) store_.Close();
+  if (handles_.Empty() && uses_ == 0) store_.Close();
+}
+
+Registry::Use::Use() {
+  Registry& r = Instance();
+  std::lock_guard lock(r.mutex_);
+  ++r.uses_;
+}
+
+Registry::Use::~Use() {
+  Registry& r = Instance();
+  std::lock_guard lock(r.mutex_);
+  --r.uses_;
+  r.CloseWhenUnused();
 }
 
 HKEY Registry::Open(OpenKey key) {

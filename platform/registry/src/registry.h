@@ -26,6 +26,15 @@ class Registry {
   HKEY Open(OpenKey key);
   LSTATUS Close(HKEY handle);
 
+  // Keeps the store open over the steps of one call (a key looked for, made, then opened).
+  class Use {
+   public:
+    Use();
+    ~Use();
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+  };
+
   // Lets the next call open the store afresh, from the environment of that moment.
   void CloseStore();
 
@@ -36,6 +45,7 @@ class Registry {
   std::mutex mutex_;
   Store store_;
   KeyHandles handles_;
+  int uses_ = 0;
 };
 
 }  // namespace win32::registry

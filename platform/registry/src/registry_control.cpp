@@ -10,6 +10,8 @@ void CloseStore() { Registry::Instance().CloseStore(); }
 
 std::string StoreFile() { return StorePath(); }
 
+int StoreOpens() { return Store::Opens(); }
+
 int BusyTimeoutMilliseconds() { return kBusyTimeoutMilliseconds; }
 
 }  // namespace win32::registry

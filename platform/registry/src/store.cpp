@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <atomic>
 #include <cerrno>
 #include <new>
 
@@ -49,6 +50,8 @@ void PauseBriefly() {
   nanosleep(&pause, nullptr);
 }
 
+std::atomic<int> g_opens{0};
+
 bool Missing(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) != 0 && errno == ENOENT;
@@ -69,6 +72,8 @@ void Store::FoldWalAndClose() {
   if (db_ || (!Missing(StorePath()) && Open() == ERROR_SUCCESS)) FoldWalOnClose();
   Close();
 }
+
+int Store::Opens() { return g_opens; }
 
 void Store::CloseDatabase() {
   for (auto& [sql, statement] : statements_) Sqlite().finalize(statement);
@@ -169,6 +174,7 @@ LSTATUS Store::Open() {
   }
   if (status == ERROR_SUCCESS) status = Check();
   if (status != ERROR_SUCCESS) Close();
+  if (status == ERROR_SUCCESS) ++g_opens;
   return status;
 }
 

@@ -36,6 +36,7 @@ class Store {
 
   // Closes the database and lets SQLite go.
   void Close();
+  static int Opens();  // successful opens in this process
   // Closes the store, what the WAL holds written into the file and the WAL removed first, when
   // no other program has the store open.
   void FoldWalAndClose();

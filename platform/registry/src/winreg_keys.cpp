@@ -48,6 +48,7 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR className, DWORD, 
   if (!result) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
   if (!subKey) return ERROR_INVALID_PARAMETER;
+  Registry::Use use;
   WalkResult walk;
   // Most calls find the key there already, as each program start does: a read does not queue
   // behind other programs' writes.
@@ -69,6 +70,7 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR className, DWORD, 
 LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) {
   if (!result) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
+  Registry::Use use;
   WalkResult walk;
   LSTATUS status = Registry::Instance().WithKey(
       key, 0, Store::Mode::Read, [&](KeyTree& tree, OpenKey start) -> LSTATUS {

@@ -9,6 +9,10 @@ namespace win32::registry {
 // the environment of that moment (TREVOLO_REGISTRY may have changed). Open handles stay valid.
 void CloseStore();
 
+// How many times this process has opened the store (its checks passed): a program's start should
+// cost one.
+int StoreOpens();
+
 // The database file the next opening of the store will use.
 std::string StoreFile();
 
