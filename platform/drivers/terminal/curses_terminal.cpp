@@ -5,10 +5,13 @@
 #endif
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -31,11 +34,44 @@ constexpr int kStdin = 0;
 constexpr int kStdout = 1;
 constexpr int kMaxRow = 512;         // cells converted at a time
 constexpr size_t kMostReads = 4096;  // what one ReadAvailable takes at most
+constexpr int kMostFunctionKeys = 63;
 
 // Presses and releases that arrive in one read reach us merged into a click (or a double click),
 // even with the click interval at 0; a merged event not in the mask would be dropped.
 constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED |
                                  BUTTON1_DOUBLE_CLICKED | BUTTON4_PRESSED | BUTTON5_PRESSED;
+
+// The keys the programs know, by their names in the terminal description.
+struct KeyCapability {
+  const char* name;
+  TermKey key;
+};
+
+constexpr KeyCapability kKeyCapabilities[] = {
+    {"kcuu1", TermKey::Up},       {"kcud1", TermKey::Down},     {"kcub1", TermKey::Left},
+    {"kcuf1", TermKey::Right},    {"khome", TermKey::Home},     {"ka1", TermKey::Home},
+    {"kend", TermKey::End},       {"kc1", TermKey::End},        {"kpp", TermKey::PageUp},
+    {"ka3", TermKey::PageUp},     {"knp", TermKey::PageDown},   {"kc3", TermKey::PageDown},
+    {"kich1", TermKey::Insert},   {"kdch1", TermKey::Delete},   {"kbs", TermKey::Backspace},
+    {"kent", TermKey::Enter},     {"kcbt", TermKey::BackTab},   {"kri", TermKey::ShiftUp},
+    {"kind", TermKey::ShiftDown}, {"kLFT", TermKey::ShiftLeft}, {"kRIT", TermKey::ShiftRight},
+    {"kHOM", TermKey::ShiftHome}, {"kEND", TermKey::ShiftEnd},
+};
+
+// SIGWINCH, while the driver reads the input itself: the handler notes it and wakes the loop.
+std::atomic<bool> resizePending{false};
+std::atomic<int> resizeFd{-1};
+
+void OnResize(int) {
+  resizePending = true;
+  int fd = resizeFd.load();
+  if (fd < 0) return;
+  int err = errno;
+  char byte = 'w';
+  ssize_t n = write(fd, &byte, 1);
+  (void)n;  // a full pipe wakes the loop all the same
+  errno = err;
+}
 
 // Curses claims these when it starts if they are still at their default. The first four belong
 // to the process entry (it closes the windows in order), SIGTSTP to the driver's own handler.
@@ -210,9 +246,45 @@ void CursesTerminal::Start() {
   focusAttr_ = UnderlineShows(colour_) ? A_UNDERLINE : A_REVERSE;
   focusBrackets_ = NoColourAsked() || focusAttr_ != A_UNDERLINE;
   SaveExitBytes();
+  MakeParser();
   // The screen is the program's from the start: the alternate screen and the cleared screen go
   // out now, not with the first paint, which a hidden window never asks for.
   refresh();
+}
+
+// The input is read and decoded here, a whole read at a time, when every byte of it comes
+// through the terminal. A mouse curses reads from elsewhere (gpm, on the Linux console) leaves
+// the reading to curses.
+void CursesTerminal::MakeParser() {
+  bool mouse = !Capability("kmous").empty();
+  if (has_mouse() && !mouse) return;
+  std::vector<KeySequence> keys;
+  for (const KeyCapability& k : kKeyCapabilities) keys.push_back({Capability(k.name), k.key, 0});
+  for (int n = 1; n <= kMostFunctionKeys; ++n)
+    keys.push_back({Capability(("kf" + std::to_string(n)).c_str()), TermKey::Function, n});
+  parser_ = std::make_unique<InputParser>(std::move(keys), mouse, unicode_);
+}
+
+void CursesTerminal::WatchResize(int notifyFd) {
+  if (!parser_ || resizeWatched_) return;
+  resizeFd = notifyFd;
+  struct sigaction action = {};
+  action.sa_handler = OnResize;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &action, &resizeBefore_);
+  resizeWatched_ = true;
+}
+
+// The size the terminal has now, when it is not the one curses draws for: curses takes it.
+bool CursesTerminal::TakeNewSize() {
+  winsize size{};
+  if (ioctl(kStdout, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0 ||
+      (size.ws_row == LINES && size.ws_col == COLS))
+    return false;
+  resize_term(size.ws_row, size.ws_col);
+  clearok(curscr, TRUE);  // what the terminal kept of the old screen is anybody's guess
+  return true;
 }
 
 void CursesTerminal::SaveExitBytes() {
@@ -230,6 +302,29 @@ int CursesTerminal::Rows() const { return LINES; }
 std::vector<TermRead> CursesTerminal::ReadAvailable(bool waiting) {
   std::vector<TermRead> reads;
   if (ended_) return reads;
+  if (!parser_) return CursesRead(waiting);
+  if (resizePending.exchange(false) && TakeNewSize())
+    reads.push_back(TermRead::Key(TermKey::Resize));
+  if (!waiting) return reads;
+  // One read takes everything typed so far (a burst of keys, a whole escape sequence); only a
+  // sequence cut short waits, for as long as the escape delay says, for its rest.
+  char bytes[kMostReads];
+  ssize_t n = read(kStdin, bytes, sizeof bytes);
+  if (n <= 0) return reads;  // the caller tells a hang-up from a signal
+  parser_->Feed(std::string_view(bytes, static_cast<size_t>(n)), &reads);
+  while (parser_->Holding()) {
+    pollfd more = {kStdin, POLLIN, 0};
+    if (poll(&more, 1, kEscapeDelayMs) <= 0 || !(more.revents & POLLIN)) break;
+    n = read(kStdin, bytes, sizeof bytes);
+    if (n <= 0) break;
+    parser_->Feed(std::string_view(bytes, static_cast<size_t>(n)), &reads);
+  }
+  parser_->Finish(&reads);
+  return reads;
+}
+
+std::vector<TermRead> CursesTerminal::CursesRead(bool waiting) {
+  std::vector<TermRead> reads;
   wint_t ch = 0;
   // Without delay curses asks poll before every read; when poll has just said there is input,
   // the first read goes straight (a system call less for every key). A key's sequence is still
@@ -346,6 +441,11 @@ bool CursesTerminal::Resume() {
 void CursesTerminal::End() {
   if (ended_ || screen_ == nullptr) return;
   ended_ = true;
+  if (resizeWatched_) {
+    sigaction(SIGWINCH, &resizeBefore_, nullptr);
+    resizeFd = -1;
+    resizeWatched_ = false;
+  }
   mousemask(0, nullptr);
   curs_set(1);
   endwin();

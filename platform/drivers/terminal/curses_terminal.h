@@ -2,6 +2,8 @@
 // The only header whose implementation includes curses; nothing of curses shows through it.
 #pragma once
 
+#include <signal.h>
+
 #include <memory>
 #include <optional>
 #include <span>
@@ -9,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "input_parser.h"
 #include "key_decoder.h"
 #include "win32/driver.h"
 
@@ -38,9 +41,13 @@ class CursesTerminal {
   bool FocusBrackets() const { return focusBrackets_; }
   bool Unicode() const { return unicode_; }
 
-  // Everything typed so far, without waiting beyond curses' escape delay. waiting: poll said
-  // the terminal has input, so the first read cannot block.
+  // Everything typed so far, without waiting beyond curses' escape delay, and a Resize key when
+  // the terminal changed size. waiting: poll said the terminal has input, so the first read
+  // cannot block; without it nothing is read.
   std::vector<TermRead> ReadAvailable(bool waiting);
+  // A change of the terminal's size writes a byte to notifyFd (the driver's signal pipe) and is
+  // reported by the next ReadAvailable. Where curses reads the input, curses reports it.
+  void WatchResize(int notifyFd);
 
   void DrawRow(int row, int col, std::span<const DrawCell> cells);  // from column col on
   // UTF-8 text on the bottom row, over whatever is there.
@@ -61,6 +68,9 @@ class CursesTerminal {
   CursesTerminal() = default;
   void Start();
   void SaveExitBytes();
+  void MakeParser();
+  bool TakeNewSize();
+  std::vector<TermRead> CursesRead(bool waiting);
 
   struct Screen;  // curses' SCREEN, kept opaque here
   Screen* screen_ = nullptr;
@@ -70,6 +80,9 @@ class CursesTerminal {
   bool focusBrackets_ = false;
   unsigned long focusAttr_ = 0;  // a curses attr_t
   bool ended_ = false;
+  std::unique_ptr<InputParser> parser_;  // null where curses reads the input
+  bool resizeWatched_ = false;
+  struct sigaction resizeBefore_ = {};
 };
 
 }  // namespace drivers::terminal

@@ -1,6 +1,6 @@
-// Turns what the terminal sent (as curses split it into characters, keys and mouse reports) into
-// the events the window core takes. Pure, so the tables of sequences can be tested without a
-// terminal; the curses adapter only translates curses codes into TermRead.
+// Turns what the terminal sent, split into characters, keys and mouse reports (by the input
+// parser, or by curses where curses reads the input), into the events the window core takes.
+// Pure, so the tables of sequences can be tested without a terminal.
 #pragma once
 
 #include <span>
@@ -10,7 +10,8 @@
 
 namespace drivers::terminal {
 
-// The keys curses decodes for us, named rather than numbered so nothing here needs curses.
+// The keys the terminal description names, named rather than numbered so nothing here needs
+// curses.
 enum class TermKey : unsigned char {
   Up,
   Down,
@@ -83,7 +84,7 @@ struct TermEvent {
 };
 
 // Decodes one batch: everything that was waiting when the driver read. An Esc is a key of its own
-// only when nothing followed it in the batch (curses has already waited the escape delay); Esc
+// only when nothing followed it in the batch (the escape delay has already been waited); Esc
 // followed by F4 is Alt+F4. Other Alt chords and escape sequences curses did not know are dropped
 // rather than typed into a field.
 std::vector<TermEvent> Decode(std::span<const TermRead> reads);

@@ -33,10 +33,14 @@ uint32_t NowMs() {
       duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void Drain(int fd) {
+// Empties the signal pipe; true when a suspension was asked for (a 'z' among the bytes, where a
+// change of size writes a 'w').
+bool Drain(int fd) {
   char buf[64];
-  while (read(fd, buf, sizeof buf) > 0) {
-  }
+  bool suspend = false;
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
+    suspend = suspend || std::find(buf, buf + n, 'z') != buf + n;
+  return suspend;
 }
 
 void Unite(RECT& into, const RECT& r) {
@@ -82,7 +86,10 @@ TerminalDriver::TerminalDriver(std::unique_ptr<CursesTerminal> terminal)
       line_(grid_.Rows() < terminal_->Rows()) {
   grid_.SetFocusBrackets(terminal_->FocusBrackets());
   InstallFatalSignalHandlers();
-  if (pipe2(suspendPipe_, O_NONBLOCK | O_CLOEXEC) == 0) InstallSuspendHandler(suspendPipe_[1]);
+  if (pipe2(suspendPipe_, O_NONBLOCK | O_CLOEXEC) == 0) {
+    InstallSuspendHandler(suspendPipe_[1]);
+    terminal_->WatchResize(suspendPipe_[1]);
+  }
   StartStderrCapture(&stderrFd_);
 }
 
@@ -237,13 +244,12 @@ bool TerminalDriver::WaitForInput(int timeoutMs) {
     return true;
   }
   bool woken = (fds[1].revents & POLLIN) != 0;
-  if (fds[2].revents & POLLIN) {
-    Drain(suspendPipe_[0]);
+  if ((fds[2].revents & POLLIN) && Drain(suspendPipe_[0])) {
     Suspend();
     woken = true;
   }
   if (fds[3].revents & POLLIN) ShowStderr();
-  // Read even when poll saw nothing: a resize interrupts it, and curses reports that as a key.
+  // Asked even when poll saw no input: a change of size comes as a key.
   std::vector<TermRead> reads = terminal_->ReadAvailable((fds[0].revents & POLLIN) != 0);
   if (reads.empty() && (fds[0].revents & POLLIN) && InputEnded(fds[0].fd)) {
     HangUp();
