@@ -160,14 +160,12 @@ bool TerminalDriver::PlaceStatusLine() {
   return true;
 }
 
-// True when it drew something.
-bool TerminalDriver::DrawBottomLine() {
+void TerminalDriver::DrawBottomLine() {
   // What the process wrote to standard error comes before the size note and the status.
   std::string note = message_.empty()
                          ? SizeNote(grid_.Cols(), grid_.Rows(), WindowsExtent(), CellSize())
                          : message_;
   if (!line_) {  // the note, if any, goes over the desktop's bottom row
-    bool drew = !note.empty() || !note_.empty();
     if (!note.empty()) {
       terminal_->DrawNote(note, win32::Tone::Stop);
       Forget(grid_.Rows() - 1);
@@ -176,14 +174,13 @@ bool TerminalDriver::DrawBottomLine() {
     }
     note_ = note;
     bottom_.clear();
-    return drew;
+    return;
   }
   note_ = note;
   std::string text = note.empty() ? StatusLine(CurrentStatusFacts(machine_), grid_.Cols()) : note;
-  if (text == bottom_) return false;
+  if (text == bottom_) return;
   bottom_ = text;
   terminal_->DrawNote(text, note.empty() ? win32::Tone::Window : win32::Tone::Stop);
-  return true;
 }
 
 void TerminalDriver::Flush() {
@@ -200,14 +197,13 @@ void TerminalDriver::Flush() {
   for (int row = 0; row < grid_.Rows(); ++row)
     if (grid_.RowDirty(row)) DrawChanged(row);
   grid_.ClearDirty();
+  // The bottom line goes out with the windows, below them, in the same write: the process then
+  // sleeps as soon as the frame is out, and whoever reads the terminal is woken with no work of
+  // ours still to do.
+  DrawBottomLine();
   PlaceCaret();
   terminal_->Update();
   lastFrameMs_ = now;
-  // What the windows show goes out first; the bottom line follows when it changed.
-  if (DrawBottomLine()) {
-    PlaceCaret();
-    terminal_->Update();
-  }
 }
 
 void TerminalDriver::PlaceCaret() {

@@ -42,7 +42,7 @@ class TerminalDriver : public win32::Driver {
   void DrawChanged(int row);
   void Forget(int row);
   bool PlaceStatusLine();
-  bool DrawBottomLine();
+  void DrawBottomLine();
   void PlaceCaret();
   RECT WindowsExtent() const;
   int DesktopRows(bool line) const;
