@@ -4,6 +4,8 @@
 #define NCURSES_WIDECHAR 1
 #endif
 #include <curses.h>
+// From term.h, whose capability macros would clash with ordinary names here.
+extern "C" int tputs(const char* str, int affcnt, int (*putc)(int));
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,6 +17,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "palette.h"
@@ -32,7 +35,6 @@ namespace {
 constexpr int kEscapeDelayMs = 25;  // Esc must reach the dialog manager within 25 ms
 constexpr int kStdin = 0;
 constexpr int kStdout = 1;
-constexpr int kMaxRow = 512;         // cells converted at a time
 constexpr size_t kMostReads = 4096;  // what one ReadAvailable takes at most
 constexpr int kMostFunctionKeys = 63;
 
@@ -103,7 +105,26 @@ attr_t AttrsOf(unsigned char a) {
   return r;
 }
 
-short PairOf(win32::Tone tone) { return static_cast<short>(static_cast<int>(tone) + 1); }
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The older colour capabilities number blue and red the other way round.
+int SwapRedBlue(int colour) { return (colour & 2) | ((colour & 1) << 2) | ((colour & 4) >> 2); }
 
 TermKey KeyOf(int code) {
   switch (code) {
@@ -152,6 +173,27 @@ std::string Capability(const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
   if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
   return s;
+}
+
+// A capability's bytes as they go to the terminal: the delays it asks for ($<5>) turned into
+// padding, as curses sends them.
+std::string* expandInto = nullptr;
+int PutInto(int c) {
+  expandInto->push_back(static_cast<char>(c));
+  return c;
+}
+
+void AppendExpanded(std::string& out, const char* capability) {
+  if (capability == nullptr || *capability == '\0') return;
+  expandInto = &out;
+  tputs(capability, 1, PutInto);
+  expandInto = nullptr;
+}
+
+std::string Output(const char* name) {
+  std::string out;
+  AppendExpanded(out, Capability(name).c_str());
+  return out;
 }
 
 // The driver's own notes are valid UTF-8.
@@ -232,13 +274,11 @@ void CursesTerminal::Start() {
   leaveok(stdscr, TRUE);  // no caret yet: the cursor may stay where drawing leaves it
   curs_set(0);
   typeahead(-1);  // the driver reads the input itself and draws nothing while more is waiting
+  // The frames set the eight colours themselves (MakeLooks); curses' own clearing keeps the
+  // terminal's default colours.
   if (!NoColourAsked() && has_colors() && start_color() == OK && COLOR_PAIRS > kToneCount) {
     colour_ = true;
-    use_default_colors();  // an update then ends with a plain attribute reset
-    for (int i = 0; i < kToneCount; ++i) {
-      Look look = ColourLook(static_cast<win32::Tone>(i));
-      init_pair(static_cast<short>(i + 1), look.fg, look.bg);
-    }
+    use_default_colors();
   }
   // Presses and releases as they happen: curses' click synthesis would hold a press back.
   mouseinterval(0);
@@ -247,9 +287,74 @@ void CursesTerminal::Start() {
   focusBrackets_ = NoColourAsked() || focusAttr_ != A_UNDERLINE;
   SaveExitBytes();
   MakeParser();
+  MakeLooks();
   // The screen is the program's from the start: the alternate screen and the cleared screen go
   // out now, not with the first paint, which a hidden window never asks for.
   refresh();
+}
+
+// What sets each cell look, from plain: the attributes (those the terminal cannot show with
+// colour left out, as curses leaves them out) and the colours.
+void CursesTerminal::MakeLooks() {
+  sgr0_ = Output("sgr0");
+  move_ = Capability("cup");
+  clear_ = Output("clear");
+  showCaret_ = Output("cnorm");
+  hideCaret_ = Output("civis");
+  acsOn_ = Output("smacs");
+  acsOff_ = Output("rmacs");
+  // acsc pairs each line-drawing letter with the character that draws it in the alternate set.
+  for (int i = 0; i < 128; ++i) acsChar_[i] = static_cast<char>(i);
+  std::string pairs = Capability("acsc");
+  for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+    if (static_cast<unsigned char>(pairs[i]) < 128)
+      acsChar_[static_cast<unsigned char>(pairs[i])] = pairs[i + 1];
+  moveKeepsLook_ = tigetflag(const_cast<char*>("msgr")) > 0;
+  scrollsAtCorner_ = tigetflag(const_cast<char*>("am")) > 0 &&
+                     tigetflag(const_cast<char*>("xenl")) <= 0;
+  // ncv's bits: 2 underline, 4 reverse, 16 dim, 32 bold (among others).
+  int ncv = colour_ ? tigetnum(const_cast<char*>("ncv")) : -1;
+  auto shows = [&](attr_t a, attr_t attribute, int ncvBit) {
+    return (a & attribute) != 0 && (ncv <= 0 || (ncv & ncvBit) == 0);
+  };
+  const char* names[kAttrCount] = {"bold", "dim", "rev", "smul"};
+  for (int i = 0; i < kAttrCount; ++i) attrOn_[i] = Output(names[i]);
+  std::string fore = Capability("setaf"), back = Capability("setab");
+  bool swapped = fore.empty() || back.empty();
+  if (swapped) fore = Capability("setf"), back = Capability("setb");
+  bool colours = colour_ && !fore.empty() && !back.empty();
+  for (int c = 0; colours && c < 8; ++c) {
+    int n = swapped ? SwapRedBlue(c) : c;
+    fore_[c].clear(), back_[c].clear();
+    AppendExpanded(fore_[c], tiparm(fore.c_str(), n));
+    AppendExpanded(back_[c], tiparm(back.c_str(), n));
+  }
+  for (int t = 0; t < kToneCount; ++t) {
+    for (int focus = 0; focus < 2; ++focus) {
+      auto tone = static_cast<win32::Tone>(t);
+      Look look = colour_ ? ColourLook(tone) : MonoLook(tone);
+      attr_t a = AttrsOf(look.attrs) | (focus ? static_cast<attr_t>(focusAttr_) : A_NORMAL);
+      Pen& pen = pens_[t * 2 + focus];
+      pen.attrs = (shows(a, A_BOLD, 32) ? 1u : 0u) | (shows(a, A_DIM, 16) ? 2u : 0u) |
+                  (shows(a, A_REVERSE, 4) ? 4u : 0u) | (shows(a, A_UNDERLINE, 2) ? 8u : 0u);
+      pen.fg = colours ? look.fg : -1;
+      pen.bg = colours ? look.bg : -1;
+    }
+  }
+}
+
+// From the look the terminal draws with to another: what differs, or, when an attribute has to
+// go (only the reset takes one away everywhere), the reset and all of the new look.
+void CursesTerminal::ChangePen(int to) {
+  const Pen& next = pens_[to];
+  const Pen* now = pen_ >= 0 ? &pens_[pen_] : nullptr;
+  if (now && (now->attrs & ~next.attrs) != 0) now = nullptr;
+  if (!now) out_ += sgr0_;
+  for (int i = 0; i < kAttrCount; ++i)
+    if ((next.attrs & (1u << i)) && !(now && (now->attrs & (1u << i)))) out_ += attrOn_[i];
+  if (next.fg >= 0 && (!now || now->fg != next.fg)) out_ += fore_[next.fg];
+  if (next.bg >= 0 && (!now || now->bg != next.bg)) out_ += back_[next.bg];
+  pen_ = to;
 }
 
 // The input is read and decoded here, a whole read at a time, when every byte of it comes
@@ -283,7 +388,7 @@ bool CursesTerminal::TakeNewSize() {
       (size.ws_row == LINES && size.ws_col == COLS))
     return false;
   resize_term(size.ws_row, size.ws_col);
-  clearok(curscr, TRUE);  // what the terminal kept of the old screen is anybody's guess
+  Forget();  // what the terminal kept of the old screen is anybody's guess
   return true;
 }
 
@@ -348,41 +453,53 @@ std::vector<TermRead> CursesTerminal::CursesRead(bool waiting) {
   return reads;
 }
 
+void CursesTerminal::MoveTo(int row, int col) {
+  if (row == atRow_ && col == atCol_) return;
+  if (!moveKeepsLook_ && pen_ >= 0) {
+    out_ += sgr0_;  // this terminal may not move with attributes on
+    pen_ = -1;
+  }
+  AppendExpanded(out_, tiparm(move_.c_str(), row, col));
+  atRow_ = row, atCol_ = col;
+}
+
+// The cells go out as they are, from what the driver found changed: curses' own comparison of
+// screens would only find the same again, at the cost of a screenful of cells read each frame.
 void CursesTerminal::DrawRow(int row, int col, std::span<const DrawCell> cells) {
+  if (ended_) return;
   int n = std::min(static_cast<int>(cells.size()), COLS - col);
+  // Where the cursor cannot stay in the last column, writing the bottom right cell scrolls.
+  if (row == LINES - 1 && col + n == COLS && scrollsAtCorner_) --n;
   if (row < 0 || row >= LINES || col < 0 || n <= 0) return;
-  attr_t focus = static_cast<attr_t>(focusAttr_);
-  if (unicode_) {
-    cchar_t line[kMaxRow];
-    for (int from = 0; from < n; from += kMaxRow) {
-      int count = std::min(n - from, kMaxRow);
-      for (int i = 0; i < count; ++i) {
-        const DrawCell& c = cells[static_cast<size_t>(from + i)];
-        Look look = colour_ ? ColourLook(c.tone) : MonoLook(c.tone);
-        wchar_t text[2] = {c.ch >= 0x20 ? static_cast<wchar_t>(c.ch) : L' ', 0};
-        setcchar(&line[i], text, AttrsOf(look.attrs) | (c.focus ? focus : A_NORMAL),
-                 colour_ ? PairOf(c.tone) : 0, nullptr);
-      }
-      mvadd_wchnstr(row, col + from, line, count);
+  MoveTo(row, col);
+  bool acs = false;
+  for (int i = 0; i < n; ++i) {
+    const DrawCell& c = cells[static_cast<size_t>(i)];
+    int look = static_cast<int>(c.tone) * 2 + (c.focus ? 1 : 0);
+    if (look != pen_) {
+      if (acs) out_ += acsOff_, acs = false;
+      ChangePen(look);
     }
-    return;
-  }
-  chtype line[kMaxRow];
-  for (int from = 0; from < n; from += kMaxRow) {
-    int count = std::min(n - from, kMaxRow);
-    for (int i = 0; i < count; ++i) {
-      const DrawCell& c = cells[static_cast<size_t>(from + i)];
-      Look look = colour_ ? ColourLook(c.tone) : MonoLook(c.tone);
-      chtype attrs = AttrsOf(look.attrs) | (c.focus ? focus : A_NORMAL) |
-                     (colour_ ? COLOR_PAIR(PairOf(c.tone)) : 0);
-      chtype glyph = '?';
-      if (c.ch >= 0x20 && c.ch < 0x7f) glyph = c.ch;
-      else if (c.ch < 0x20) glyph = ' ';
-      else if (char letter = AcsLetter(c.ch)) glyph = NCURSES_ACS(letter);
-      line[i] = glyph | attrs;
+    char32_t ch = c.ch >= 0x20 ? c.ch : U' ';
+    if (unicode_) {
+      // One cell a character: C1 controls, combining and wide characters would not keep it.
+      if (ch >= 0x7f && (ch < 0xa0 || wcwidth(static_cast<wchar_t>(ch)) != 1)) ch = U'?';
+      AppendUtf8(out_, ch);
+      continue;
     }
-    mvaddchnstr(row, col + from, line, count);
+    chtype glyph = '?';
+    if (ch < 0x7f) glyph = ch;
+    else if (char letter = AcsLetter(ch)) glyph = NCURSES_ACS(letter);
+    // Curses marks the letters the terminal draws in its alternate set, and gives a plain
+    // stand-in for the others.
+    bool alternate = (glyph & A_ALTCHARSET) != 0 && !acsOn_.empty();
+    if (alternate != acs) out_ += alternate ? acsOn_ : acsOff_, acs = alternate;
+    auto text = static_cast<unsigned char>(glyph & A_CHARTEXT);
+    out_ += alternate && text < 128 ? acsChar_[text] : static_cast<char>(text);
   }
+  if (acs) out_ += acsOff_;
+  atCol_ = col + n;
+  if (atCol_ >= COLS) atRow_ = atCol_ = -1;  // the terminal may wrap or not: go there again
 }
 
 void CursesTerminal::DrawNote(std::string_view text, win32::Tone tone) {
@@ -395,29 +512,54 @@ void CursesTerminal::DrawNote(std::string_view text, win32::Tone tone) {
   DrawRow(LINES - 1, 0, cells);
 }
 
-// Curses is asked only for what changed: showing or hiding the cursor costs bytes on the wire.
 void CursesTerminal::ShowCaret(std::optional<std::pair<int, int>> cell) {
   bool on = cell && cell->first >= 0 && cell->second >= 0 && cell->first < COLS &&
             cell->second < LINES;
-  if (on) move(cell->second, cell->first);
-  if (on == caretOn_) return;
-  caretOn_ = on;
-  leaveok(stdscr, on ? FALSE : TRUE);
-  curs_set(on ? 1 : 0);
+  caret_ = on ? *cell : std::pair<int, int>(-1, -1);
 }
 
+// The caret goes where it was asked for, and is shown or hidden only when that changes: either
+// costs bytes on the wire.
 void CursesTerminal::Update() {
-  if (!ended_) refresh();
+  if (ended_) return;
+  bool on = caret_.first >= 0;
+  if (on) MoveTo(caret_.second, caret_.first);
+  if (on != caretOn_) out_ += on ? showCaret_ : hideCaret_;
+  caretOn_ = on;
+  Send();
+}
+
+void CursesTerminal::Send() {
+  for (size_t at = 0; at < out_.size();) {
+    ssize_t n = write(kStdout, out_.data() + at, out_.size() - at);
+    if (n > 0) {
+      at += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd room = {kStdout, POLLOUT, 0};
+      poll(&room, 1, -1);
+    } else {
+      break;  // the terminal is gone; the input side sees the hang-up
+    }
+  }
+  out_.clear();
+}
+
+// What the terminal shows is unknown: cleared, the pen and the cursor forgotten.
+void CursesTerminal::Forget() {
+  out_ += sgr0_;
+  out_ += clear_;
+  pen_ = -1;
+  atRow_ = atCol_ = -1;
 }
 
 void CursesTerminal::Redraw() {
-  if (ended_) return;
-  clearok(curscr, TRUE);
-  refresh();
+  if (!ended_) Forget();
 }
 
 void CursesTerminal::Suspend() {
   if (ended_) return;
+  Send();
   endwin();
   StopUntilContinued();
 }
@@ -431,15 +573,20 @@ bool CursesTerminal::Resume() {
     resize_term(size.ws_row, size.ws_col);
     resized = true;
   }
-  clearok(curscr, TRUE);  // the shell drew over everything while we were stopped
+  // The shell drew over everything while we were stopped: curses clears the screen, and the
+  // driver draws it all again.
+  clearok(curscr, TRUE);
+  mousemask(kMouseEvents, nullptr);
   curs_set(caretOn_ ? 1 : 0);
   refresh();
-  mousemask(kMouseEvents, nullptr);
+  pen_ = -1;
+  atRow_ = atCol_ = -1;
   return resized;
 }
 
 void CursesTerminal::End() {
   if (ended_ || screen_ == nullptr) return;
+  Send();
   ended_ = true;
   if (resizeWatched_) {
     sigaction(SIGWINCH, &resizeBefore_, nullptr);

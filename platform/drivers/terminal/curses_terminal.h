@@ -1,5 +1,7 @@
-// The terminal behind curses: set-up and restore, reading what was typed, writing rows of cells.
-// The only header whose implementation includes curses; nothing of curses shows through it.
+// The terminal: curses sets it up, gives it back and tells what it can do (its terminal
+// description); what was typed is read and the rows of cells are written here, by those
+// capabilities. The only header whose implementation includes curses; nothing of curses shows
+// through it.
 #pragma once
 
 #include <signal.h>
@@ -13,6 +15,7 @@
 
 #include "input_parser.h"
 #include "key_decoder.h"
+#include "palette.h"
 #include "win32/driver.h"
 
 namespace drivers::terminal {
@@ -53,13 +56,15 @@ class CursesTerminal {
   // UTF-8 text on the bottom row, over whatever is there.
   void DrawNote(std::string_view text, win32::Tone tone);
   void ShowCaret(std::optional<std::pair<int, int>> cell);  // col, row; hidden when empty
+  // Sends what was drawn since the last update, in one write, the caret last.
   void Update();
-  // Draws the whole screen again, whatever curses believes is on it (Ctrl-L).
+  // Clears the screen for the driver to draw all of it again (Ctrl-L).
   void Redraw();
 
   // Job control: gives the terminal back and stops the process; returns once it is continued.
   void Suspend();
-  // Takes the terminal again with everything redrawn; true when its size changed meanwhile.
+  // Takes the terminal again, cleared for the driver to draw all of it again; true when its
+  // size changed meanwhile.
   bool Resume();
   // Gives the terminal back for good; later calls do nothing.
   void End();
@@ -69,6 +74,11 @@ class CursesTerminal {
   void Start();
   void SaveExitBytes();
   void MakeParser();
+  void MakeLooks();
+  void MoveTo(int row, int col);
+  void ChangePen(int look);
+  void Send();
+  void Forget();
   bool TakeNewSize();
   std::vector<TermRead> CursesRead(bool waiting);
 
@@ -81,6 +91,24 @@ class CursesTerminal {
   unsigned long focusAttr_ = 0;  // a curses attr_t
   bool ended_ = false;
   std::unique_ptr<InputParser> parser_;  // null where curses reads the input
+  // The output: curses sets the terminal up and gives it back; the frames are written here.
+  std::string out_;  // not yet sent
+  // Each tone, without and with the focus: its attributes (bold, dim, reverse, underline) and
+  // colours (-1 without).
+  struct Pen {
+    unsigned attrs = 0;
+    int fg = -1, bg = -1;
+  };
+  static constexpr int kAttrCount = 4;
+  Pen pens_[kToneCount * 2];
+  std::string attrOn_[kAttrCount], fore_[8], back_[8];
+  std::string sgr0_, move_, clear_, showCaret_, hideCaret_, acsOn_, acsOff_;
+  char acsChar_[128] = {};  // what draws each line-drawing letter in the alternate set
+  bool moveKeepsLook_ = false;
+  bool scrollsAtCorner_ = false;
+  int pen_ = -1;                          // the look the terminal draws with; -1: unknown
+  int atRow_ = -1, atCol_ = -1;           // where the cursor is; -1: unknown
+  std::pair<int, int> caret_ = {-1, -1};  // col, row asked for; -1: hidden
   bool resizeWatched_ = false;
   struct sigaction resizeBefore_ = {};
 };

@@ -140,6 +140,13 @@ void TerminalDriver::DrawChanged(int row) {
   terminal_->DrawRow(row, first, cells);
 }
 
+// The terminal was cleared: every row and the bottom line are drawn whole at the next flush.
+void TerminalDriver::RepaintAll() {
+  for (int row = 0; row < grid_.Rows() && !shown_.empty(); ++row) Forget(row);
+  repaintAll_ = true;
+  bottom_.clear();
+}
+
 // The row is drawn whole next time (something else was drawn over it).
 void TerminalDriver::Forget(int row) {
   size_t cols = static_cast<size_t>(grid_.Cols());
@@ -195,8 +202,9 @@ void TerminalDriver::Flush() {
     for (int row = 0; row < grid_.Rows(); ++row) Forget(row);
   }
   for (int row = 0; row < grid_.Rows(); ++row)
-    if (grid_.RowDirty(row)) DrawChanged(row);
+    if (repaintAll_ || grid_.RowDirty(row)) DrawChanged(row);
   grid_.ClearDirty();
+  repaintAll_ = false;
   // The bottom line goes out with the windows, below them, in the same write: the process then
   // sleeps as soon as the frame is out, and whoever reads the terminal is woken with no work of
   // ours still to do.
@@ -251,7 +259,10 @@ bool TerminalDriver::WaitForInput(int timeoutMs) {
     HangUp();
     return true;
   }
-  if (TakeRedraw(reads)) terminal_->Redraw();
+  if (TakeRedraw(reads)) {
+    terminal_->Redraw();
+    RepaintAll();
+  }
   for (const TermEvent& e : Decode(reads)) pending_.push_back(e);
   return DeliverPending() || woken;
 }
@@ -328,6 +339,7 @@ void TerminalDriver::Resized() {
 void TerminalDriver::Suspend() {
   terminal_->Suspend();
   if (terminal_->Resume()) Resized();
+  else RepaintAll();
 }
 
 void TerminalDriver::Shutdown() {

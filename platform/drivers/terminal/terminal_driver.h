@@ -1,6 +1,6 @@
 // The display driver for a text terminal: the window core paints into a character grid, Flush
-// draws the cells that changed through curses, and what the user types or clicks goes to the
-// queue. Below the grid (the desktop), when the terminal has a row to spare, a line says which
+// writes the cells that changed since the last frame, and what the user types or clicks goes to
+// the queue. Below the grid (the desktop), when the terminal has a row to spare, a line says which
 // machine the ports are on and what the keys do.
 #pragma once
 
@@ -41,6 +41,7 @@ class TerminalDriver : public win32::Driver {
   void Suspend();
   void DrawChanged(int row);
   void Forget(int row);
+  void RepaintAll();
   bool PlaceStatusLine();
   void DrawBottomLine();
   void PlaceCaret();
@@ -59,6 +60,7 @@ class TerminalDriver : public win32::Driver {
   std::string bottom_;             // what the bottom line shows now
   std::string machine_;            // which machine the ports are on
   bool line_ = false;              // the bottom line has its row below the desktop
+  bool repaintAll_ = false;        // the next flush draws every row
   uint32_t lastFrameMs_ = 0;
   bool shut_ = false;
   bool hungUp_ = false;
