@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,6 +100,11 @@ void PtyRun::ReadSome(int ms) {
   char buf[4096];
   ssize_t n = read(master_, buf, sizeof buf);
   if (n > 0) out_.append(buf, static_cast<size_t>(n));
+}
+
+void PtyRun::Resize(int cols, int rows) {
+  winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
+  ioctl(master_, TIOCSWINSZ, &size);
 }
 
 bool PtyRun::WaitFor(const std::string& text, int ms) {

@@ -37,6 +37,8 @@ class PtyRun {
   bool WaitFor(const std::string& text, int ms);
   // Reads what it writes until it ends (killed after `ms`), then the terminal's modes.
   Ended Wait(int ms);
+  // Gives the terminal a new size, as a window resized: the program is sent SIGWINCH.
+  void Resize(int cols, int rows);
   // Closes the terminal's other end, as a terminal emulator that goes away.
   void HangUp();
   const std::string& Out() const { return out_; }

@@ -81,6 +81,40 @@ TEST(Restore, ASigtermAnywhereInTheStartUp) {
   EXPECT_EQ(broken, 0) << "of " << n << "; the first " << first;
 }
 
+// The terminal changes size anywhere in the start-up, before curses, while it starts or after the
+// program has taken the signal: the program still comes up, draws its bottom line on the new
+// last row, and gives the terminal back.
+TEST(Restore, ASizeChangeAnywhereInTheStartUp) {
+  support::TempDir dir("restore");
+  auto t0 = std::chrono::steady_clock::now();
+  {
+    PtyRun run(KESTRIN_PROGRAM, Env(dir));
+    ASSERT_TRUE(run.WaitFor(kUp, kEndMs)) << run.Out();
+    kill(run.Pid(), SIGTERM);
+    ASSERT_EQ(Broken(run.Wait(kEndMs)), "");
+  }
+  long startUs = std::chrono::duration_cast<std::chrono::microseconds>(
+                     std::chrono::steady_clock::now() - t0)
+                     .count();
+  int n = Timings(100);
+  std::string first;
+  for (int i = 0; i < n; ++i) {
+    long at = startUs * 3 / 2 * i / n;
+    PtyRun run(KESTRIN_PROGRAM, Env(dir));
+    SleepUs(at);
+    run.Resize(100, 30);
+    std::string why;
+    if (!run.WaitFor("\033[30;1H", 3000)) why = " never drew on row 30;";
+    kill(run.Pid(), SIGTERM);
+    why += Broken(run.Wait(kEndMs));
+    if (!why.empty()) {
+      first = "at " + std::to_string(at) + " us:" + why;
+      break;  // each further run would wait as long
+    }
+  }
+  EXPECT_EQ(first, "") << "of " << n;
+}
+
 TEST(Restore, ASecondSigintSoonAfterTheFirst) {
   support::TempDir dir("restore");
   int n = Timings(250);

@@ -77,7 +77,7 @@ void OnResize(int) {
 
 // Curses claims these when it starts if they are still at their default. The first four belong
 // to the process entry (it closes the windows in order), SIGTSTP to the driver's own handler.
-// SIGWINCH stays with curses, which turns it into KEY_RESIZE.
+// SIGWINCH is the terminal's own (CatchResize), taken before curses starts.
 constexpr int kKeptSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
 constexpr int kKeptCount = sizeof(kKeptSignals) / sizeof(kKeptSignals[0]);
 
@@ -244,9 +244,11 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Open(std::string* why) {
   InstallFatalSignalHandlers();  // before curses touches the terminal
   SaveShellModes(kStdin);
   KeptSignals kept;
+  t->CatchResize();
   SCREEN* s = newterm(nullptr, stdout, stdin);
   kept.PutBack();
   if (s == nullptr) {
+    t->ReleaseResize();
     ForgetSavedTerminal();
     RemoveFatalSignalHandlers();
     *why = std::string("curses could not start on TERM=") + std::getenv("TERM");
@@ -370,15 +372,27 @@ void CursesTerminal::MakeParser() {
   parser_ = std::make_unique<InputParser>(std::move(keys), mouse, unicode_);
 }
 
-void CursesTerminal::WatchResize(int notifyFd) {
-  if (!parser_ || resizeWatched_) return;
-  resizeFd = notifyFd;
+// Before curses starts, so that a change of size between curses reading the size and the
+// driver's loop is not lost (curses then leaves SIGWINCH alone).
+void CursesTerminal::CatchResize() {
   struct sigaction action = {};
   action.sa_handler = OnResize;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &action, &resizeBefore_);
   resizeWatched_ = true;
+}
+
+void CursesTerminal::ReleaseResize() {
+  if (!resizeWatched_) return;
+  sigaction(SIGWINCH, &resizeBefore_, nullptr);
+  resizeFd = -1;
+  resizeWatched_ = false;
+}
+
+void CursesTerminal::WatchResize(int notifyFd) {
+  resizeFd = notifyFd;
+  if (resizePending) OnResize(SIGWINCH);  // it came before the loop could be woken
 }
 
 // The size the terminal has now, when it is not the one curses draws for: curses takes it.
@@ -407,9 +421,13 @@ int CursesTerminal::Rows() const { return LINES; }
 std::vector<TermRead> CursesTerminal::ReadAvailable(bool waiting) {
   std::vector<TermRead> reads;
   if (ended_) return reads;
-  if (!parser_) return CursesRead(waiting);
   if (resizePending.exchange(false) && TakeNewSize())
     reads.push_back(TermRead::Key(TermKey::Resize));
+  if (!parser_) {
+    std::vector<TermRead> more = CursesRead(waiting);
+    reads.insert(reads.end(), more.begin(), more.end());
+    return reads;
+  }
   if (!waiting) return reads;
   // One read takes everything typed so far (a burst of keys, a whole escape sequence); only a
   // sequence cut short waits, for as long as the escape delay says, for its rest.
@@ -588,11 +606,7 @@ void CursesTerminal::End() {
   if (ended_ || screen_ == nullptr) return;
   Send();
   ended_ = true;
-  if (resizeWatched_) {
-    sigaction(SIGWINCH, &resizeBefore_, nullptr);
-    resizeFd = -1;
-    resizeWatched_ = false;
-  }
+  ReleaseResize();
   mousemask(0, nullptr);
   curs_set(1);
   endwin();

@@ -49,7 +49,7 @@ class CursesTerminal {
   // cannot block; without it nothing is read.
   std::vector<TermRead> ReadAvailable(bool waiting);
   // A change of the terminal's size writes a byte to notifyFd (the driver's signal pipe) and is
-  // reported by the next ReadAvailable. Where curses reads the input, curses reports it.
+  // reported by the next ReadAvailable.
   void WatchResize(int notifyFd);
 
   void DrawRow(int row, int col, std::span<const DrawCell> cells);  // from column col on
@@ -74,6 +74,8 @@ class CursesTerminal {
   void Start();
   void SaveExitBytes();
   void MakeParser();
+  void CatchResize();
+  void ReleaseResize();
   void MakeLooks();
   void MoveTo(int row, int col);
   void ChangePen(int look);
