@@ -54,19 +54,22 @@ std::string Broken(const Ended& e) {
   return why;
 }
 
+// How long a start and a SIGTERM's clean end take here, so that a sweep covers the start-up and
+// a little after.
+void StartUpUs(const support::TempDir& dir, long* us) {
+  auto t0 = std::chrono::steady_clock::now();
+  PtyRun run(KESTRIN_PROGRAM, Env(dir));
+  ASSERT_TRUE(run.WaitFor(kUp, kEndMs)) << run.Out();
+  kill(run.Pid(), SIGTERM);
+  ASSERT_EQ(Broken(run.Wait(kEndMs)), "");
+  *us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
+            .count();
+}
+
 TEST(Restore, ASigtermAnywhereInTheStartUp) {
   support::TempDir dir("restore");
-  // How long the start-up takes here, so the sweep covers it and a little after.
-  auto t0 = std::chrono::steady_clock::now();
-  {
-    PtyRun run(KESTRIN_PROGRAM, Env(dir));
-    ASSERT_TRUE(run.WaitFor(kUp, kEndMs)) << run.Out();
-    kill(run.Pid(), SIGTERM);
-    ASSERT_EQ(Broken(run.Wait(kEndMs)), "");
-  }
-  long startUs = std::chrono::duration_cast<std::chrono::microseconds>(
-                     std::chrono::steady_clock::now() - t0)
-                     .count();
+  long startUs = 0;
+  ASSERT_NO_FATAL_FAILURE(StartUpUs(dir, &startUs));
   int n = Timings(250);
   int broken = 0;
   std::string first;
@@ -86,16 +89,8 @@ TEST(Restore, ASigtermAnywhereInTheStartUp) {
 // last row, and gives the terminal back.
 TEST(Restore, ASizeChangeAnywhereInTheStartUp) {
   support::TempDir dir("restore");
-  auto t0 = std::chrono::steady_clock::now();
-  {
-    PtyRun run(KESTRIN_PROGRAM, Env(dir));
-    ASSERT_TRUE(run.WaitFor(kUp, kEndMs)) << run.Out();
-    kill(run.Pid(), SIGTERM);
-    ASSERT_EQ(Broken(run.Wait(kEndMs)), "");
-  }
-  long startUs = std::chrono::duration_cast<std::chrono::microseconds>(
-                     std::chrono::steady_clock::now() - t0)
-                     .count();
+  long startUs = 0;
+  ASSERT_NO_FATAL_FAILURE(StartUpUs(dir, &startUs));
   int n = Timings(100);
   std::string first;
   for (int i = 0; i < n; ++i) {
