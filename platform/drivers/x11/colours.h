@@ -1,24 +1,13 @@
-// The classic desktop's colours, allocated once on the display, by what the core draws.
+// The classic desktop's colours allocated once on the display, for Xft to draw text in.
 #pragma once
 
 #include <X11/Xft/Xft.h>
 
-#include "win32/driver.h"
+#include "shade.h"
 
 namespace drivers::x11 {
 
-enum class Shade : unsigned char {
-  Black,
-  DarkGrey,
-  Grey,
-  Face,
-  Light,
-  White,
-  Navy,
-  Red,
-  Teal,
-  Count
-};
+using pixel::Shade;
 
 class Colours {
  public:
@@ -29,9 +18,6 @@ class Colours {
 
   const XftColor& Of(Shade shade) const { return colours_[static_cast<int>(shade)]; }
   unsigned long Pixel(Shade shade) const { return Of(shade).pixel; }
-  // What a tone is painted in: its background and its text.
-  static Shade Back(win32::Tone tone);
-  static Shade Ink(win32::Tone tone);
 
  private:
   Display* display_;

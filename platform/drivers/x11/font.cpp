@@ -1,15 +1,24 @@
 #include "font.h"
 
+#include <algorithm>
 #include <string>
 
 #include "code_page.h"
+#include "pixel_rect.h"
 
 namespace drivers::x11 {
 
-Font::Font(Display* display, int screen, const char* pattern)
-    : display_(display), font_(XftFontOpenName(display, screen, pattern)) {}
+Font::Font(Display* display, int screen, const char* pattern, const Colours& colours)
+    : display_(display),
+      screen_(screen),
+      font_(XftFontOpenName(display, screen, pattern)),
+      colours_(colours),
+      picture_(display, screen) {}
 
 Font::~Font() {
+  if (draw_) XftDrawDestroy(draw_);
+  if (scratch_) XFreePixmap(display_, scratch_);
+  if (gc_) XFreeGC(display_, gc_);
   if (font_) XftFontClose(display_, font_);
 }
 
@@ -24,6 +33,49 @@ SIZE Font::Measure(std::string_view text) const {
 SIZE Font::BaseUnits() const {
   SIZE letters = Measure("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   return {(letters.cx / 26 + 1) / 2, Height()};
+}
+
+bool Font::Scratch(int width, int height) const {
+  if (width <= scratchWidth_ && height <= scratchHeight_) return true;
+  width = std::max(width, scratchWidth_), height = std::max(height, scratchHeight_);
+  if (draw_) XftDrawDestroy(draw_), draw_ = nullptr;
+  if (scratch_) XFreePixmap(display_, scratch_);
+  Window root = RootWindow(display_, screen_);
+  scratch_ = XCreatePixmap(display_, root, static_cast<unsigned>(width),
+                           static_cast<unsigned>(height),
+                           static_cast<unsigned>(DefaultDepth(display_, screen_)));
+  if (!gc_) gc_ = XCreateGC(display_, scratch_, 0, nullptr);
+  draw_ = XftDrawCreate(display_, scratch_, DefaultVisual(display_, screen_),
+                        DefaultColormap(display_, screen_));
+  scratchWidth_ = width, scratchHeight_ = height;
+  return draw_ != nullptr;
+}
+
+// The glyphs' ink may reach past the advance (a slanted or overhanging letter): the part of the
+// surface under both goes to the server, gets the text, and comes back.
+void Font::Draw(pixel::PixelSurface& surface, int x, int y, std::string_view text,
+                pixel::Shade shade) const {
+  if (text.empty()) return;
+  std::string utf8 = FromCodePage(text);
+  auto bytes = reinterpret_cast<const FcChar8*>(utf8.data());
+  int length = static_cast<int>(utf8.size());
+  XGlyphInfo info{};
+  XftTextExtentsUtf8(display_, font_, bytes, length, &info);
+  int baseline = y + Ascent();
+  RECT ink{x - info.x, baseline - info.y, x - info.x + info.width, baseline - info.y + info.height};
+  RECT box = pixel::Intersect(pixel::Union(ink, {x, y, x + info.xOff, y + Height()}),
+                              surface.Clip());
+  if (pixel::Empty(box)) return;
+  int width = static_cast<int>(box.right - box.left),
+      height = static_cast<int>(box.bottom - box.top);
+  if (!Scratch(width, height)) return;
+  picture_.Put(surface, box, scratch_, gc_, 0, 0);
+  XRectangle clip{0, 0, static_cast<unsigned short>(width), static_cast<unsigned short>(height)};
+  XftDrawSetClipRectangles(draw_, 0, 0, &clip, 1);
+  XftDrawStringUtf8(draw_, &colours_.Of(shade), font_, x - static_cast<int>(box.left),
+                    baseline - static_cast<int>(box.top), bytes, length);
+  picture_.Get(scratch_, 0, 0, surface, box);
+  surface.Touch(box);
 }
 
 }  // namespace drivers::x11

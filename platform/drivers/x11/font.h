@@ -1,35 +1,49 @@
-// The dialog font, through Xft: measures and draws code page 1252 text, and gives the dialog base
-// units as Windows takes them from a dialog's font.
+// The dialog font, through Xft: measures code page 1252 text, draws it on a surface in memory
+// (through a scratch pixmap, so the glyphs are blended exactly as Xft blends them on the screen),
+// and gives the dialog base units as Windows takes them from a dialog's font.
 #pragma once
 
 #include <X11/Xft/Xft.h>
 
 #include <string_view>
 
+#include "colours.h"
+#include "text_face.h"
 #include "win32/types.h"
+#include "x_picture.h"
 
 namespace drivers::x11 {
 
-class Font {
+class Font : public pixel::TextFace {
  public:
   // The font fontconfig picks for `pattern` (a fontconfig name such as "sans-serif:pixelsize=11").
-  Font(Display* display, int screen, const char* pattern);
-  ~Font();
+  Font(Display* display, int screen, const char* pattern, const Colours& colours);
+  ~Font() override;
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
   bool Ok() const { return font_ != nullptr; }
-  XftFont* Get() const { return font_; }
   int Ascent() const { return font_->ascent; }
-  int Height() const { return font_->ascent + font_->descent; }
-  // The advance of the text, and the line height.
-  SIZE Measure(std::string_view text) const;
+  int Height() const override { return font_->ascent + font_->descent; }
+  SIZE Measure(std::string_view text) const override;
+  void Draw(pixel::PixelSurface& surface, int x, int y, std::string_view text,
+            pixel::Shade shade) const override;
   // Across: the average width of the 52 letters, rounded as Windows rounds it; down: the height.
   SIZE BaseUnits() const;
 
  private:
+  // A pixmap at least this big to draw text on.
+  bool Scratch(int width, int height) const;
+
   Display* display_;
+  int screen_;
   XftFont* font_;
+  const Colours& colours_;
+  XPicture picture_;
+  mutable Pixmap scratch_ = 0;
+  mutable XftDraw* draw_ = nullptr;
+  mutable GC gc_ = nullptr;
+  mutable int scratchWidth_ = 0, scratchHeight_ = 0;
 };
 
 }  // namespace drivers::x11

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "code_page.h"
+#include "pixel_rect.h"
 #include "win32/winuser.h"
 
 namespace drivers::x11 {
@@ -63,9 +64,12 @@ std::string ClassOf(const char* program) {
 
 }  // namespace
 
-TopWindow::TopWindow(XDisplay& display, HWND hwnd, const RECT& client, const Colours& colours,
-                     const Font& font)
-    : display_(display), hwnd_(hwnd), known_(client) {
+TopWindow::TopWindow(XDisplay& display, HWND hwnd, const RECT& client)
+    : display_(display),
+      hwnd_(hwnd),
+      surface_(static_cast<int>(client.right - client.left),
+               static_cast<int>(client.bottom - client.top)),
+      known_(client) {
   Display* d = display_.Get();
   XSetWindowAttributes a{};
   a.background_pixmap = None;  // the back buffer paints everything; no flash of a background
@@ -76,8 +80,7 @@ TopWindow::TopWindow(XDisplay& display, HWND hwnd, const RECT& client, const Col
                        Dim(client.bottom - client.top), 0, CopyFromParent, InputOutput,
                        CopyFromParent, CWBackPixmap | CWEventMask | CWBitGravity | CWWinGravity,
                        &a);
-  surface_ = std::make_unique<Surface>(d, xid_, static_cast<int>(client.right - client.left),
-                                       static_cast<int>(client.bottom - client.top), colours, font);
+  gc_ = XCreateGC(d, xid_, 0, nullptr);
   if (XIM im = display_.InputMethod())
     ic_ = XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, xid_,
                     XNFocusWindow, xid_, nullptr);
@@ -86,9 +89,9 @@ TopWindow::TopWindow(XDisplay& display, HWND hwnd, const RECT& client, const Col
 }
 
 TopWindow::~TopWindow() {
-  surface_.reset();
   if (display_.Lost()) return;
   if (ic_) XDestroyIC(ic_);
+  XFreeGC(display_.Get(), gc_);
   XDestroyWindow(display_.Get(), xid_);
 }
 
@@ -165,10 +168,18 @@ void TopWindow::SetIcon(HICON icon, const std::vector<unsigned long>& netWmIcon)
 
 void TopWindow::MoveResize(const RECT& client, POINT frame) {
   SIZE size{client.right - client.left, client.bottom - client.top};
-  surface_->Resize(static_cast<int>(size.cx), static_cast<int>(size.cy));
+  surface_.Resize(static_cast<int>(size.cx), static_cast<int>(size.cy));
   if (!(look_.style & WS_THICKFRAME) && lookSet_) FixSize(size);
   XMoveResizeWindow(display_.Get(), xid_, frame.x, frame.y, Dim(size.cx), Dim(size.cy));
   known_ = client;
+}
+
+bool TopWindow::Present(const XPicture& picture, const RECT& also) {
+  RECT r = pixel::Intersect(pixel::Union(surface_.TakeChanged(), also),
+                            {0, 0, surface_.Width(), surface_.Height()});
+  if (pixel::Empty(r)) return false;
+  picture.Put(surface_, r, xid_, gc_, static_cast<int>(r.left), static_cast<int>(r.top));
+  return true;
 }
 
 void TopWindow::Show(Shown state, bool activate, bool placeAt) {

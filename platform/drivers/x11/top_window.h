@@ -1,5 +1,6 @@
 // One top-level window of the core as an X window the window manager decorates: its properties
-// (name, class, icon, Motif hints, size hints, protocols, type and state) and its back buffer.
+// (name, class, icon, Motif hints, size hints, protocols, type and state) and its picture in
+// memory.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -8,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "surface.h"
+#include "pixel_surface.h"
 #include "win32/types.h"
 #include "x_display.h"
+#include "x_picture.h"
 
 namespace drivers::x11 {
 
@@ -25,8 +27,7 @@ struct WindowLook {
 class TopWindow {
  public:
   // An unmapped X window with the client area's size at the client's screen position.
-  TopWindow(XDisplay& display, HWND hwnd, const RECT& client, const Colours& colours,
-            const Font& font);
+  TopWindow(XDisplay& display, HWND hwnd, const RECT& client);
   ~TopWindow();
   TopWindow(const TopWindow&) = delete;
   TopWindow& operator=(const TopWindow&) = delete;
@@ -34,7 +35,9 @@ class TopWindow {
   HWND Hwnd() const { return hwnd_; }
   Window Xid() const { return xid_; }
   XIC InputContext() const { return ic_; }
-  Surface& Buffer() { return *surface_; }
+  pixel::PixelSurface& Buffer() { return surface_; }
+  // Shows what changed of the picture (and `also`, client pixels); false when nothing was.
+  bool Present(const XPicture& picture, const RECT& also = {});
 
   // The client rectangle on the screen as the core and the X server last agreed on it.
   RECT& Known() { return known_; }
@@ -63,7 +66,8 @@ class TopWindow {
   HWND hwnd_;
   Window xid_;
   XIC ic_ = nullptr;
-  std::unique_ptr<Surface> surface_;
+  pixel::PixelSurface surface_;
+  GC gc_ = nullptr;
   RECT known_{};
   WindowLook look_;
   HICON icon_ = nullptr;

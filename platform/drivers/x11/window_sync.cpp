@@ -49,7 +49,7 @@ HICON IconOf(HWND hwnd) {
 
 std::vector<unsigned long> PicturesOf(HICON icon) {
   win32::IconFile file = win32::IconFileOf(icon);
-  return NetWmIcon(DecodeIcoPictures(file.bytes, file.size));
+  return pixel::NetWmIcon(pixel::DecodeIcoPictures(file.bytes, file.size));
 }
 
 TopWindow::Shown ShownOf(HWND hwnd) {
@@ -73,12 +73,11 @@ TopWindow* X11Driver::FindX(Window xid) const {
 
 TopWindow& X11Driver::Ensure(HWND root) {
   if (TopWindow* t = Find(root)) return *t;
-  windows_.push_back(
-      std::make_unique<TopWindow>(*x_, root, ClientOnScreen(root), *colours_, *font_));
+  windows_.push_back(std::make_unique<TopWindow>(*x_, root, ClientOnScreen(root)));
   return *windows_.back();
 }
 
-Surface* X11Driver::SurfaceFor(HWND root, POINT* clientOrigin) {
+pixel::PixelSurface* X11Driver::SurfaceFor(HWND root, POINT* clientOrigin) {
   if (shut_ || x_->Lost() || !IsWindow(root)) return nullptr;
   TopWindow& t = Ensure(root);
   RECT client = ClientOnScreen(root);
@@ -146,7 +145,7 @@ void X11Driver::DropGone(const std::vector<HWND>& alive) {
 }
 
 void X11Driver::DrawCaret(TopWindow& t) {
-  const CaretSpot& caret = canvas_.Caret();
+  const pixel::CaretSpot& caret = canvas_.Caret();
   if (!caret.shown || caret.root != t.Hwnd() || !caretOn_) return;
   RECT r = canvas_.CaretRect();
   GC gc = DefaultGC(x_->Get(), x_->ScreenNumber());
@@ -158,8 +157,8 @@ void X11Driver::DrawCaret(TopWindow& t) {
 void X11Driver::Present(TopWindow& t, const RECT& also) {
   RECT stale = canvas_.TakeCaretDamage(t.Hwnd());
   RECT caret = canvas_.Caret().root == t.Hwnd() ? canvas_.CaretRect() : RECT{};
-  bool copied = t.Buffer().Present(also);
-  if (stale.right > stale.left) t.Buffer().Present(stale);
+  bool copied = t.Present(*picture_, also);
+  if (stale.right > stale.left) t.Present(*picture_, stale);
   if (copied || stale.right > stale.left || caret.right > caret.left) DrawCaret(t);
 }
 

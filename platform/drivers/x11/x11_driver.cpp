@@ -35,8 +35,9 @@ uint64_t NowMs() {
 
 X11Driver::X11Driver(std::unique_ptr<XDisplay> display)
     : x_(std::move(display)),
-      font_(std::make_unique<Font>(x_->Get(), x_->ScreenNumber(), kFontPattern)),
       colours_(std::make_unique<Colours>(x_->Get(), x_->ScreenNumber())),
+      font_(std::make_unique<Font>(x_->Get(), x_->ScreenNumber(), kFontPattern, *colours_)),
+      picture_(std::make_unique<XPicture>(x_->Get(), x_->ScreenNumber())),
       canvas_([this](HWND root, POINT* origin) { return SurfaceFor(root, origin); }, *font_) {}
 
 X11Driver::~X11Driver() { Shutdown(); }
@@ -55,7 +56,8 @@ SIZE X11Driver::ScreenSize() const {
 }
 
 SIZE X11Driver::IconSize() const {
-  return shut_ ? Driver::IconSize() : SIZE{ClassicLook::kStopSize, ClassicLook::kStopSize};
+  return shut_ ? Driver::IconSize()
+               : SIZE{pixel::ClassicLook::kStopSize, pixel::ClassicLook::kStopSize};
 }
 
 RECT X11Driver::FrameInsets(DWORD style, DWORD exStyle) const {
@@ -81,7 +83,7 @@ bool X11Driver::ScrollBarParts(HWND, const RECT& client, const win32::ScrollLook
   if (shut_) return false;
   RECT bar{client.right - kFieldEdge - kScrollBarWidth, client.top + kFieldEdge,
            client.right - kFieldEdge, client.bottom - kFieldEdge};
-  *parts = ScrollLayout(bar, look.pos, look.max, look.page);
+  *parts = pixel::ScrollLayout(bar, look.pos, look.max, look.page);
   return true;
 }
 
@@ -89,8 +91,8 @@ void X11Driver::Shutdown() {
   if (shut_) return;
   shut_ = true;
   windows_.clear();
-  colours_.reset();
   font_.reset();
+  colours_.reset();
   x_.reset();
   FcFini();  // the font caches Xft left to fontconfig, so nothing stays behind
 }
@@ -108,13 +110,13 @@ void X11Driver::RestartBlink() {
 }
 
 void X11Driver::Blink() {
-  const CaretSpot& caret = canvas_.Caret();
+  const pixel::CaretSpot& caret = canvas_.Caret();
   if (!caret.shown || NowMs() < blinkAt_) return;
   caretOn_ = !caretOn_;
   blinkAt_ = NowMs() + kBlinkMs;
   if (TopWindow* t = Find(caret.root)) {
     if (caretOn_) DrawCaret(*t);
-    else t->Buffer().Present(canvas_.CaretRect());
+    else t->Present(*picture_, canvas_.CaretRect());
   }
   XFlush(x_->Get());
 }
@@ -160,6 +162,11 @@ std::unique_ptr<win32::Driver> MakeX11Driver() {
   auto driver = std::make_unique<x11::X11Driver>(std::move(display));
   if (!driver->Ready()) {
     std::fprintf(stderr, "%s: no font to draw with (install fonts-dejavu-core)\n",
+                 program_invocation_short_name);
+    return nullptr;
+  }
+  if (!driver->Shows()) {
+    std::fprintf(stderr, "%s: the X display has no true-colour visual to draw on\n",
                  program_invocation_short_name);
     return nullptr;
   }

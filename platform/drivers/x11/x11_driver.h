@@ -11,11 +11,12 @@
 
 #include "colours.h"
 #include "font.h"
+#include "pixel_canvas.h"
 #include "top_window.h"
 #include "win32/double_click.h"
 #include "win32/driver.h"
-#include "x_canvas.h"
 #include "x_display.h"
+#include "x_picture.h"
 
 namespace drivers::x11 {
 
@@ -25,6 +26,8 @@ class X11Driver : public win32::Driver {
   ~X11Driver() override;
   // False when fontconfig found no font to draw with.
   bool Ready() const { return font_->Ok(); }
+  // False on a display whose visual the surfaces' pixels cannot be shown on.
+  bool Shows() const { return picture_->Ok(); }
 
   SIZE CellSize() const override;
   SIZE DialogBaseUnits() const override;
@@ -44,7 +47,7 @@ class X11Driver : public win32::Driver {
   TopWindow* Find(HWND hwnd) const;
   TopWindow* FindX(Window xid) const;
   TopWindow& Ensure(HWND root);
-  Surface* SurfaceFor(HWND root, POINT* clientOrigin);
+  pixel::PixelSurface* SurfaceFor(HWND root, POINT* clientOrigin);
   void Sync(TopWindow& t);
   void SyncActive();
   void DropGone(const std::vector<HWND>& alive);
@@ -71,9 +74,10 @@ class X11Driver : public win32::Driver {
   bool LostWait();
 
   std::unique_ptr<XDisplay> x_;
-  std::unique_ptr<Font> font_;
   std::unique_ptr<Colours> colours_;
-  XCanvas canvas_;
+  std::unique_ptr<Font> font_;
+  std::unique_ptr<XPicture> picture_;
+  pixel::PixelCanvas canvas_;
   std::vector<std::unique_ptr<TopWindow>> windows_;
   mutable std::optional<RECT> extents_[2];  // frames that can be sized, and those that cannot
   win32::DoubleClick clicks_;

@@ -1,13 +1,15 @@
-// The canvas the core paints on: screen pixels in, the back buffer of the top-level window being
-// painted out. The core names that window before each drawing (BeginWindow).
+// The canvas the core paints on for a pixel display: screen pixels in, the picture in memory of
+// the top-level window being painted out. The core names that window before each drawing
+// (BeginWindow).
 #pragma once
 
 #include <functional>
 
-#include "surface.h"
+#include "pixel_surface.h"
+#include "text_face.h"
 #include "win32/driver.h"
 
-namespace drivers::x11 {
+namespace drivers::pixel {
 
 struct CaretSpot {
   HWND root = nullptr;
@@ -15,11 +17,11 @@ struct CaretSpot {
   bool shown = false;
 };
 
-class XCanvas : public win32::Canvas {
+class PixelCanvas : public win32::Canvas {
  public:
   // Finds (or makes) the back buffer of a top-level window and says where its client area is.
-  using Finder = std::function<Surface*(HWND root, POINT* clientOrigin)>;
-  XCanvas(Finder find, const Font& font) : find_(std::move(find)), font_(font) {}
+  using Finder = std::function<PixelSurface*(HWND root, POINT* clientOrigin)>;
+  PixelCanvas(Finder find, const TextFace& font) : find_(std::move(find)), font_(font) {}
 
   const CaretSpot& Caret() const { return caret_; }
   // The caret's rectangle in its root's client pixels.
@@ -36,7 +38,7 @@ class XCanvas : public win32::Canvas {
   void Caret(int x, int y) override;
   void HideCaret() override;
 
-  // x_canvas_look.cpp: the semantic calls, the classic desktop's way
+  // pixel_canvas_look.cpp: the semantic calls, the classic desktop's way
   SIZE MeasureText(std::string_view text) override;
   void PushButton(const RECT& rect, std::string_view label, const win32::ButtonLook& look) override;
   void MarkButton(const RECT& rect, std::string_view label, const win32::MarkLook& look) override;
@@ -58,8 +60,8 @@ class XCanvas : public win32::Canvas {
   RECT Interior() const;
 
   Finder find_;
-  const Font& font_;
-  Surface* target_ = nullptr;
+  const TextFace& font_;
+  PixelSurface* target_ = nullptr;
   HWND root_ = nullptr;
   HWND window_ = nullptr;
   POINT origin_{};
@@ -68,4 +70,4 @@ class XCanvas : public win32::Canvas {
   RECT stale_{};
 };
 
-}  // namespace drivers::x11
+}  // namespace drivers::pixel

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "classic_look.h"
+#include "pixel_canvas.h"
 #include "win32/winuser.h"
-#include "x_canvas.h"
 
-namespace drivers::x11 {
+namespace drivers::pixel {
 namespace {
 
 TextAlign AlignOf(UINT align) {
@@ -20,9 +20,10 @@ constexpr int kFieldInset = 3;
 
 }  // namespace
 
-SIZE XCanvas::MeasureText(std::string_view text) { return font_.Measure(text); }
+SIZE PixelCanvas::MeasureText(std::string_view text) { return font_.Measure(text); }
 
-void XCanvas::PushButton(const RECT& rect, std::string_view label, const win32::ButtonLook& look) {
+void PixelCanvas::PushButton(const RECT& rect, std::string_view label,
+                             const win32::ButtonLook& look) {
   if (!target_) return;
   ClassicLook(*target_, font_)
       .PushButton(Local(rect), label,
@@ -30,7 +31,8 @@ void XCanvas::PushButton(const RECT& rect, std::string_view label, const win32::
                    look.disabled, AlignOf(look.align)});
 }
 
-void XCanvas::MarkButton(const RECT& rect, std::string_view label, const win32::MarkLook& look) {
+void PixelCanvas::MarkButton(const RECT& rect, std::string_view label,
+                             const win32::MarkLook& look) {
   if (!target_) return;
   RECT r = Local(rect);
   target_->Fill(r, Shade::Face);
@@ -51,12 +53,12 @@ void XCanvas::MarkButton(const RECT& rect, std::string_view label, const win32::
   if (look.focused) target_->Dotted({at.left - 1, at.top, at.right + 1, at.bottom});
 }
 
-void XCanvas::GroupBox(const RECT& rect, std::string_view caption, bool disabled) {
+void PixelCanvas::GroupBox(const RECT& rect, std::string_view caption, bool disabled) {
   if (target_) ClassicLook(*target_, font_).GroupBox(Local(rect), caption, disabled);
 }
 
 // The sunken edge goes round the whole control, wherever its cells start.
-void XCanvas::FieldBackground(const RECT& rect, bool disabled) {
+void PixelCanvas::FieldBackground(const RECT& rect, bool disabled) {
   if (!target_) return;
   RECT r = Local(rect);
   if (window_ && (GetWindowLongA(window_, GWL_STYLE) & WS_BORDER)) {
@@ -66,51 +68,51 @@ void XCanvas::FieldBackground(const RECT& rect, bool disabled) {
   ClassicLook(*target_, font_).Field(r, disabled);
 }
 
-POINT XCanvas::EditCaretAt(const RECT& rect, std::string_view shown, size_t at) {
+POINT PixelCanvas::EditCaretAt(const RECT& rect, std::string_view shown, size_t at) {
   SIZE before = font_.Measure(shown.substr(0, std::min(at, shown.size())));
   int height = static_cast<int>(rect.bottom - rect.top);
   return {rect.left + kFieldInset + before.cx,
           rect.top + std::max(kFieldInset - 1, (height - font_.Height()) / 2)};
 }
 
-void XCanvas::EditText(const RECT& rect, std::string_view shown, const win32::EditLook& look) {
+void PixelCanvas::EditText(const RECT& rect, std::string_view shown, const win32::EditLook& look) {
   if (!target_) return;
   POINT at = EditCaretAt(rect, shown, 0);
   RECT inner = Local({rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2});
   target_->Fill(inner, look.disabled ? Shade::Face : Shade::White);
   POINT p{at.x - origin_.x, at.y - origin_.y};
-  target_->Text(p.x, p.y, shown, look.disabled ? Shade::Grey : Shade::Black);
+  font_.Draw(*target_, p.x, p.y, shown, look.disabled ? Shade::Grey : Shade::Black);
   size_t to = std::min(look.selTo, shown.size());
   if (!look.showSelection || look.selFrom >= to) return;
   int from = font_.Measure(shown.substr(0, look.selFrom)).cx;
   std::string_view part = shown.substr(look.selFrom, to - look.selFrom);
   SIZE size = font_.Measure(part);
   target_->Fill({p.x + from, p.y, p.x + from + size.cx, p.y + size.cy}, Shade::Navy);
-  target_->Text(p.x + from, p.y, part, Shade::White);
+  font_.Draw(*target_, p.x + from, p.y, part, Shade::White);
 }
 
 // A row that runs past the list's bottom is cut at its sunken edge, as a list shows a part row.
-void XCanvas::ListRow(const RECT& rect, std::string_view text, const win32::RowLook& look) {
+void PixelCanvas::ListRow(const RECT& rect, std::string_view text, const win32::RowLook& look) {
   if (!target_) return;
   RECT r = Local(rect), inside = Interior();
   r.bottom = std::min(r.bottom, inside.bottom);
   r.right = std::min(r.right, inside.right);
   target_->Fill(r, look.selected ? Shade::Navy : look.disabled ? Shade::Face : Shade::White);
   Shade ink = look.selected ? Shade::White : look.disabled ? Shade::Grey : Shade::Black;
-  target_->Text(r.left + 2, r.top + (static_cast<int>(r.bottom - r.top) - font_.Height()) / 2, text,
-                ink);
+  font_.Draw(*target_, r.left + 2,
+             r.top + (static_cast<int>(r.bottom - r.top) - font_.Height()) / 2, text, ink);
   if (look.focused) target_->Dotted(r);
 }
 
-void XCanvas::ScrollBar(const RECT& rect, const win32::ScrollLook& look) {
+void PixelCanvas::ScrollBar(const RECT& rect, const win32::ScrollLook& look) {
   if (target_) ClassicLook(*target_, font_).ScrollBar(Local(rect), look.pos, look.max, look.page);
 }
 
 // The window manager draws the frames; the core's frame lies outside every back buffer.
-void XCanvas::WindowFrame(const RECT&, std::string_view, const win32::FrameLook&) {}
+void PixelCanvas::WindowFrame(const RECT&, std::string_view, const win32::FrameLook&) {}
 
-void XCanvas::StopIcon(int x, int y) {
+void PixelCanvas::StopIcon(int x, int y) {
   if (target_) ClassicLook(*target_, font_).StopIcon(x - origin_.x, y - origin_.y);
 }
 
-}  // namespace drivers::x11
+}  // namespace drivers::pixel

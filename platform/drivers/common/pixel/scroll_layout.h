@@ -5,9 +5,9 @@
 
 #include "win32/driver.h"
 
-namespace drivers::x11 {
+namespace drivers::pixel {
 
 // For a bar over `bar` showing pos of 0..max with page lines in view.
 win32::ScrollParts ScrollLayout(const RECT& bar, int pos, int max, int page);
 
-}  // namespace drivers::x11
+}  // namespace drivers::pixel

@@ -19,7 +19,7 @@ class BarDriver : public drivers::HeadlessDriver {
   bool ScrollBarParts(HWND, const RECT& client, const win32::ScrollLook& look,
                       win32::ScrollParts* parts) const override {
     RECT bar{client.right - kBarWidth, client.top, client.right, client.bottom};
-    *parts = drivers::x11::ScrollLayout(bar, look.pos, look.max, look.page);
+    *parts = drivers::pixel::ScrollLayout(bar, look.pos, look.max, look.page);
     return true;
   }
 };

@@ -1,28 +1,29 @@
-// The classic desktop's controls, drawn on a window's back buffer: raised and pressed buttons with
-// the default button's dark outline, check and radio marks, etched group boxes, sunken fields,
+// The classic desktop's controls, drawn on a window's picture in memory: raised and pressed buttons
+// with the default button's dark outline, check and radio marks, etched group boxes, sunken fields,
 // list rows, scroll bars with arrows and a thumb, the dotted focus rectangle, the stop icon.
 // Client pixels throughout; text in code page 1252.
 #pragma once
 
 #include <string_view>
 
-#include "font.h"
+#include "pixel_surface.h"
 #include "scroll_layout.h"
-#include "surface.h"
+#include "text_face.h"
 #include "win32/driver.h"
 
-namespace drivers::x11 {
+namespace drivers::pixel {
 
 enum class TextAlign : unsigned char { Left, Centre, Right };
 
 class ClassicLook {
  public:
-  ClassicLook(Surface& surface, const Font& font) : s_(surface), font_(font) {}
+  ClassicLook(PixelSurface& surface, const TextFace& font) : s_(surface), font_(font) {}
 
   void Raised(const RECT& r);
   void Sunken(const RECT& r);  // a field's two-pixel well
   void Etched(const RECT& r);  // a group box's grooved line
   void Dotted(const RECT& r) { s_.Dotted(r); }
+  void Text(int x, int y, std::string_view text, Shade shade) { font_.Draw(s_, x, y, text, shade); }
   // Text in `r`, vertically centred; disabled text is embossed. Returns where it went.
   RECT Label(const RECT& r, std::string_view text, TextAlign align, bool disabled,
              Shade ink = Shade::Black);
@@ -47,8 +48,8 @@ class ClassicLook {
   void Bevel(const RECT& r, Shade outerLit, Shade outerShaded, Shade innerLit, Shade innerShaded);
   void Arrow(const RECT& box, bool up);
 
-  Surface& s_;
-  const Font& font_;
+  PixelSurface& s_;
+  const TextFace& font_;
 };
 
-}  // namespace drivers::x11
+}  // namespace drivers::pixel

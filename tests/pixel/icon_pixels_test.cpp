@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-namespace drivers::x11 {
+namespace drivers::pixel {
 namespace {
 
 std::vector<unsigned char> ProgramIcon() {
@@ -69,4 +69,4 @@ TEST(IconPixels, DamagedFilesGiveNothingAndNoOverrun) {
 }
 
 }  // namespace
-}  // namespace drivers::x11
+}  // namespace drivers::pixel

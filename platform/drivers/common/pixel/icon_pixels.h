@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace drivers::x11 {
+namespace drivers::pixel {
 
 struct IconPicture {
   int width = 0;
@@ -22,4 +22,4 @@ std::vector<IconPicture> DecodeIcoPictures(const unsigned char* bytes, size_t si
 // _NET_WM_ICON wants it: width, height, then the pixels, each a CARDINAL.
 std::vector<unsigned long> NetWmIcon(const std::vector<IconPicture>& pictures);
 
-}  // namespace drivers::x11
+}  // namespace drivers::pixel

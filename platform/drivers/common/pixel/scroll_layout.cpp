@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace drivers::x11 {
+namespace drivers::pixel {
 
 win32::ScrollParts ScrollLayout(const RECT& r, int pos, int max, int page) {
   int width = r.right - r.left, height = r.bottom - r.top;
@@ -21,4 +21,4 @@ win32::ScrollParts ScrollLayout(const RECT& r, int pos, int max, int page) {
   return p;
 }
 
-}  // namespace drivers::x11
+}  // namespace drivers::pixel

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-namespace drivers::x11 {
-namespace {
+#include "pixel_rect.h"
+#include "round_marks.h"
 
-RECT Inset(const RECT& r, int by) { return {r.left + by, r.top + by, r.right - by, r.bottom - by}; }
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-}  // namespace
+namespace drivers::pixel {
 
 // Two rings of shade, light from the top left: the outer ring's top and left edges, then its
 // bottom and right ones, then the inner ring's.
@@ -53,10 +50,10 @@ RECT ClassicLook::Label(const RECT& r, std::string_view text, TextAlign align, b
   int x = r.left + (align == TextAlign::Centre ? room / 2 : align == TextAlign::Right ? room : 0);
   int y = r.top + (static_cast<int>(r.bottom - r.top) - size.cy) / 2;
   if (disabled) {
-    s_.Text(x + 1, y + 1, text, Shade::White);
-    s_.Text(x, y, text, Shade::Grey);
+    Text(x + 1, y + 1, text, Shade::White);
+    Text(x, y, text, Shade::Grey);
   } else {
-    s_.Text(x, y, text, ink);
+    Text(x, y, text, ink);
   }
   return {x, y, x + size.cx, y + size.cy};
 }
@@ -105,12 +102,13 @@ void ClassicLook::CheckMark(const RECT& box, unsigned check, bool disabled) {
 }
 
 void ClassicLook::RadioMark(const RECT& box, bool checked, bool disabled) {
-  s_.FillEllipse(Inset(box, 1), disabled ? Shade::Face : Shade::White);
-  s_.Arc(box, 45, 180, Shade::Grey);
-  s_.Arc(box, 225, 180, Shade::White);
-  s_.Arc(Inset(box, 1), 45, 180, Shade::Black);
-  s_.Arc(Inset(box, 1), 225, 180, Shade::Face);
-  if (checked) s_.FillEllipse(Inset(box, 4), disabled ? Shade::Grey : Shade::Black);
+  int x = box.left, y = box.top;
+  s_.Stamp(kRadioWell, x, y, disabled ? Shade::Face : Shade::White);
+  s_.Stamp(kRadioOuterLit, x, y, Shade::Grey);
+  s_.Stamp(kRadioOuterShaded, x, y, Shade::White);
+  s_.Stamp(kRadioInnerLit, x, y, Shade::Black);
+  s_.Stamp(kRadioInnerShaded, x, y, Shade::Face);
+  if (checked) s_.Stamp(kRadioDot, x, y, disabled ? Shade::Grey : Shade::Black);
 }
 
 // The groove runs through the middle of the caption's line; the caption interrupts it.
@@ -155,13 +153,12 @@ void ClassicLook::ScrollBar(const RECT& r, int pos, int max, int page) {
 
 // A red disc with a dark rim and a white cross.
 void ClassicLook::StopIcon(int x, int y) {
-  RECT disc{x, y, x + kStopSize, y + kStopSize};
-  s_.FillEllipse(disc, Shade::Black);
-  s_.FillEllipse(Inset(disc, 1), Shade::Red);
+  s_.Stamp(kStopDisc, x, y, Shade::Black);
+  s_.Stamp(kStopFace, x, y, Shade::Red);
   for (int i = 9; i < kStopSize - 9; ++i) {
     s_.Fill({x + i, y + i - 1, x + i + 2, y + i + 2}, Shade::White);
     s_.Fill({x + kStopSize - i - 2, y + i - 1, x + kStopSize - i, y + i + 2}, Shade::White);
   }
 }
 
-}  // namespace drivers::x11
+}  // namespace drivers::pixel

@@ -1,26 +1,26 @@
-#include "x_canvas.h"
+#include "pixel_canvas.h"
 
 #include "win32/winuser.h"
 
-namespace drivers::x11 {
+namespace drivers::pixel {
 
 using win32::Tone;
 
-RECT XCanvas::Local(const RECT& r) const {
+RECT PixelCanvas::Local(const RECT& r) const {
   return {r.left - origin_.x, r.top - origin_.y, r.right - origin_.x, r.bottom - origin_.y};
 }
 
-RECT XCanvas::CaretRect() const {
+RECT PixelCanvas::CaretRect() const {
   return {caret_.at.x, caret_.at.y, caret_.at.x + 1, caret_.at.y + font_.Height()};
 }
 
-void XCanvas::ForgetWindow(HWND root) {
+void PixelCanvas::ForgetWindow(HWND root) {
   if (root_ == root) target_ = nullptr, root_ = nullptr;
   if (caret_.root == root) caret_ = {};
   if (staleRoot_ == root) staleRoot_ = nullptr, stale_ = {};
 }
 
-RECT XCanvas::Interior() const {
+RECT PixelCanvas::Interior() const {
   RECT client{};
   GetClientRect(window_, &client);
   POINT o{0, 0};
@@ -29,35 +29,35 @@ RECT XCanvas::Interior() const {
   return Local({o.x + edge, o.y + edge, o.x + client.right - edge, o.y + client.bottom - edge});
 }
 
-void XCanvas::BeginWindow(HWND window) {
+void PixelCanvas::BeginWindow(HWND window) {
   window_ = window;
   HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
   root_ = root;
   target_ = root ? find_(root, &origin_) : nullptr;
 }
 
-void XCanvas::SetClip(const RECT& clip) {
+void PixelCanvas::SetClip(const RECT& clip) {
   if (target_) target_->SetClip(Local(clip));
 }
 
-void XCanvas::ResetClip() {
+void PixelCanvas::ResetClip() {
   if (target_) target_->SetClip({0, 0, target_->Width(), target_->Height()});
 }
 
-void XCanvas::Fill(const RECT& rect, Tone tone) {
-  if (target_) target_->Fill(Local(rect), Colours::Back(tone));
+void PixelCanvas::Fill(const RECT& rect, Tone tone) {
+  if (target_) target_->Fill(Local(rect), BackOf(tone));
 }
 
-void XCanvas::Text(int x, int y, std::string_view text, Tone tone) {
+void PixelCanvas::Text(int x, int y, std::string_view text, Tone tone) {
   if (!target_) return;
   POINT p{x - origin_.x, y - origin_.y};
   SIZE size = font_.Measure(text);
-  target_->Fill({p.x, p.y, p.x + size.cx, p.y + size.cy}, Colours::Back(tone));
-  target_->Text(p.x, p.y, text, Colours::Ink(tone));
+  target_->Fill({p.x, p.y, p.x + size.cx, p.y + size.cy}, BackOf(tone));
+  font_.Draw(*target_, p.x, p.y, text, InkOf(tone));
 }
 
 // An etched line: a grey one with a white one inside it, as group boxes are drawn.
-void XCanvas::Frame(const RECT& rect, win32::FrameStyle, Tone) {
+void PixelCanvas::Frame(const RECT& rect, win32::FrameStyle, Tone) {
   if (!target_) return;
   RECT r = Local(rect);
   target_->HLine(r.left, r.right - 1, r.top, Shade::Grey);
@@ -70,27 +70,27 @@ void XCanvas::Frame(const RECT& rect, win32::FrameStyle, Tone) {
   target_->VLine(r.right - 1, r.top, r.bottom, Shade::White);
 }
 
-void XCanvas::FocusMark(const RECT& rect) {
+void PixelCanvas::FocusMark(const RECT& rect) {
   if (target_) target_->Dotted(Local(rect));
 }
 
-void XCanvas::Caret(int x, int y) {
+void PixelCanvas::Caret(int x, int y) {
   if (!target_) return;
   if (caret_.shown) staleRoot_ = caret_.root, stale_ = CaretRect();
   caret_ = {root_, {x - origin_.x, y - origin_.y}, true};
 }
 
-void XCanvas::HideCaret() {
+void PixelCanvas::HideCaret() {
   if (!caret_.shown) return;
   staleRoot_ = caret_.root, stale_ = CaretRect();
   caret_.shown = false;
 }
 
-RECT XCanvas::TakeCaretDamage(HWND root) {
+RECT PixelCanvas::TakeCaretDamage(HWND root) {
   if (staleRoot_ != root) return {};
   RECT r = stale_;
   staleRoot_ = nullptr, stale_ = {};
   return r;
 }
 
-}  // namespace drivers::x11
+}  // namespace drivers::pixel

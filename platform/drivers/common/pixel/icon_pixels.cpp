@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace drivers::x11 {
+namespace drivers::pixel {
 namespace {
 
 constexpr uint32_t kBitmapHeader = 40;
@@ -123,4 +123,4 @@ std::vector<unsigned long> NetWmIcon(const std::vector<IconPicture>& pictures) {
   return out;
 }
 
-}  // namespace drivers::x11
+}  // namespace drivers::pixel
