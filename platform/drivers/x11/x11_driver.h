@@ -61,7 +61,7 @@ class X11Driver : public win32::Driver {
   bool OnButton(TopWindow& t, const XButtonEvent& e);
   bool OnMotion(TopWindow& t, XMotionEvent& e);
   bool OnClientMessage(TopWindow& t, const XClientMessageEvent& e);
-  void OnConfigure(TopWindow& t, const XConfigureEvent& e);
+  bool OnConfigure(TopWindow& t, const XConfigureEvent& e);
   void OnFocusIn(TopWindow& t);
   void OnFrameExtents(TopWindow& t);
   void OnWmState(TopWindow& t);

@@ -78,7 +78,7 @@ bool X11Driver::Handle(XEvent& e) {
       Present(*t, {e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
                    e.xexpose.y + e.xexpose.height});
       return false;
-    case ConfigureNotify: OnConfigure(*t, e.xconfigure); return false;
+    case ConfigureNotify: return OnConfigure(*t, e.xconfigure);
     case FocusIn:
       if (e.xfocus.mode != NotifyGrab && e.xfocus.detail != NotifyPointer) OnFocusIn(*t);
       return false;
@@ -158,19 +158,24 @@ bool X11Driver::OnClientMessage(TopWindow& t, const XClientMessageEvent& e) {
   return true;
 }
 
-void X11Driver::OnConfigure(TopWindow& t, const XConfigureEvent& e) {
+// A new size is input: the loop must take its turn and paint what the size uncovered before the
+// server's exposure shows the picture.
+bool X11Driver::OnConfigure(TopWindow& t, const XConfigureEvent& e) {
   int x = e.x, y = e.y;
   if (!e.send_event) {
     Window child;
     XTranslateCoordinates(x_->Get(), t.Xid(), x_->Root(), 0, 0, &x, &y, &child);
   }
   RECT client{x, y, x + e.width, y + e.height};
-  if (Same(client, t.Known())) return;
+  if (Same(client, t.Known())) return false;
   HWND hwnd = t.Hwnd();
   RECT in = CoreInsets(hwnd, t.Known());
+  bool resized = client.right - client.left != t.Known().right - t.Known().left ||
+                 client.bottom - client.top != t.Known().bottom - t.Known().top;
   t.Known() = client;
   t.Buffer().Resize(e.width, e.height);
   PlaceInCore(hwnd, client, in, 0);
+  return resized;
 }
 
 void X11Driver::OnFrameExtents(TopWindow& t) {
