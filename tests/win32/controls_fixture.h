@@ -23,7 +23,7 @@ class ControlsTest : public ::testing::Test {
     driver_ = drivers::MakeHeadlessDriver();
     win32::RegisterStandardControls();
     win32::SetDriver(driver_.get());
-    cell_ = win32::CurrentDriver().CellSize();
+    cell_ = win32::CurrentMetrics().cell;
     static bool registered = false;
     if (!registered) {
       WNDCLASSA wc{};

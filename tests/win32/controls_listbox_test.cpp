@@ -140,7 +140,7 @@ LRESULT CALLBACK CountingList(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
   if (msg == WM_PAINT && GetUpdateRect(hwnd, &dirty, FALSE)) {
     RECT client{};
     GetClientRect(hwnd, &client);
-    SIZE cell = win32::CurrentDriver().CellSize();
+    SIZE cell = win32::CurrentMetrics().cell;
     if (dirty.left < client.right - cell.cx) ++g_listPaints;
   }
   return CallWindowProcA(g_listProc, hwnd, msg, wParam, lParam);
@@ -199,7 +199,7 @@ TEST_F(ListBoxTest, ALineInViewRepaintsOnlyTheRowsItChanges) {
   Add(list, "line 0");
   Add(list, "line 1");
   Row(2);
-  SIZE cell = win32::CurrentDriver().CellSize();
+  SIZE cell = win32::CurrentMetrics().cell;
   struct Step {
     const char* what;
     int at;        // LB_INSERTSTRING's index; -1 appends

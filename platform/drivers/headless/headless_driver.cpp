@@ -91,6 +91,13 @@ HWND DialogFor(HWND hwnd) {
 
 HeadlessDriver::HeadlessDriver(int cols, int rows) : grid_(cols, rows) {}
 
+win32::DisplayMetrics HeadlessDriver::Metrics() const {
+  win32::DisplayMetrics m;
+  m.cell = grid_.CellSize();
+  m.lineHeight = m.cell.cy;
+  return m;
+}
+
 SIZE HeadlessDriver::ScreenSize() const {
   SIZE cell = grid_.CellSize();
   return {grid_.Cols() * cell.cx, grid_.Rows() * cell.cy};

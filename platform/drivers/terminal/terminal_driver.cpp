@@ -81,7 +81,7 @@ bool InputEnded(int fd) {
 
 TerminalDriver::TerminalDriver(std::unique_ptr<CursesTerminal> terminal)
     : terminal_(std::move(terminal)),
-      grid_(terminal_->Cols(), DesktopRows(true), CellSize()),
+      grid_(terminal_->Cols(), DesktopRows(true), Metrics().cell),
       machine_(MachineName(std::getenv("TREVOLO_BACKEND"), std::getenv("TREVOLO_SIM_CONFIG"))),
       line_(grid_.Rows() < terminal_->Rows()) {
   grid_.SetFocusBrackets(terminal_->FocusBrackets());
@@ -96,7 +96,7 @@ TerminalDriver::TerminalDriver(std::unique_ptr<CursesTerminal> terminal)
 TerminalDriver::~TerminalDriver() { Shutdown(); }
 
 SIZE TerminalDriver::ScreenSize() const {
-  SIZE cell = CellSize();
+  SIZE cell = Metrics().cell;
   return {grid_.Cols() * cell.cx, grid_.Rows() * cell.cy};
 }
 
@@ -104,7 +104,7 @@ SIZE TerminalDriver::ScreenSize() const {
 // larger than the screen keeps its top left corner on it.
 POINT TerminalDriver::DefaultPlace(SIZE window) const {
   SIZE screen = ScreenSize();
-  SIZE cell = CellSize();
+  SIZE cell = Metrics().cell;
   int col = std::max(0, static_cast<int>((screen.cx - window.cx) / cell.cx / 2));
   int row = std::max(0, static_cast<int>((screen.cy - window.cy) / cell.cy / 2));
   return {col * cell.cx, row * cell.cy};
@@ -170,7 +170,7 @@ bool TerminalDriver::PlaceStatusLine() {
 void TerminalDriver::DrawBottomLine() {
   // What the process wrote to standard error comes before the size note and the status.
   std::string note = message_.empty()
-                         ? SizeNote(grid_.Cols(), grid_.Rows(), WindowsExtent(), CellSize())
+                         ? SizeNote(grid_.Cols(), grid_.Rows(), WindowsExtent(), Metrics().cell)
                          : message_;
   if (!line_) {  // the note, if any, goes over the desktop's bottom row
     if (!note.empty()) {
@@ -323,7 +323,7 @@ void TerminalDriver::Deliver(const TermEvent& e) {
     case TermEvent::Kind::Resize: return Resized();
     case TermEvent::Kind::Mouse: break;
   }
-  SIZE cell = CellSize();
+  SIZE cell = Metrics().cell;
   POINT at = {e.col * cell.cx + cell.cx / 2, e.row * cell.cy + cell.cy / 2};
   UINT message = e.message == WM_LBUTTONDOWN ? clicks_.Press(e.col, e.row, NowMs()) : e.message;
   win32::InputMouse(message, at, e.wheel);

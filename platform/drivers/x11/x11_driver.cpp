@@ -8,10 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "classic_look.h"
+#include "classic_metrics.h"
 #include "drivers/drivers.h"
 #include "frame_extents.h"
-#include "scroll_layout.h"
 #include "win32/winuser.h"
 
 namespace drivers::x11 {
@@ -20,8 +19,6 @@ namespace {
 constexpr int kBlinkMs = 530;  // GetCaretBlinkTime's default
 // The dialog font: the programs ask for an 8 point sans serif, 11 pixels at 96 dots an inch.
 constexpr const char* kFontPattern = "sans-serif:pixelsize=11";
-constexpr int kFieldEdge = 2;        // the sunken edge of fields and lists, in pixels
-constexpr int kScrollBarWidth = 16;  // SM_CXVSCROLL at 96 dots an inch
 // A lost display: the main window is asked to close this many times before the process ends.
 constexpr int kLostRequests = 3;
 
@@ -43,21 +40,14 @@ X11Driver::X11Driver(std::unique_ptr<XDisplay> display)
 X11Driver::~X11Driver() { Shutdown(); }
 
 // After Shutdown the driver answers as the null driver would, for whatever the core asks last.
-SIZE X11Driver::DialogBaseUnits() const {
-  return shut_ ? Driver::DialogBaseUnits() : font_->BaseUnits();
+win32::DisplayMetrics X11Driver::Metrics() const {
+  return shut_ ? Driver::Metrics() : pixel::ClassicMetrics(*font_, font_->BaseUnits());
 }
-
-SIZE X11Driver::CellSize() const { return shut_ ? Driver::CellSize() : font_->BaseUnits(); }
 
 SIZE X11Driver::ScreenSize() const {
   if (shut_) return Driver::ScreenSize();
   Display* d = x_->Get();
   return {DisplayWidth(d, x_->ScreenNumber()), DisplayHeight(d, x_->ScreenNumber())};
-}
-
-SIZE X11Driver::IconSize() const {
-  return shut_ ? Driver::IconSize()
-               : SIZE{pixel::ClassicLook::kStopSize, pixel::ClassicLook::kStopSize};
 }
 
 RECT X11Driver::FrameInsets(DWORD style, DWORD exStyle) const {
@@ -66,25 +56,6 @@ RECT X11Driver::FrameInsets(DWORD style, DWORD exStyle) const {
   std::optional<RECT>& known = extents_[sizable ? 0 : 1];
   if (!known) known = x_->Lost() ? RECT{} : ProbeFrameExtents(*x_, sizable);
   return *known;
-}
-
-// Each control's own client area, inside the sunken edge of a field or list.
-POINT X11Driver::CellGridOrigin(HWND control) const {
-  if (shut_) return Driver::CellGridOrigin(control);
-  POINT origin{0, 0};
-  ClientToScreen(control, &origin);
-  int edge = GetWindowLongA(control, GWL_STYLE) & WS_BORDER ? kFieldEdge : 0;
-  return {origin.x + edge, origin.y + edge};
-}
-
-// A classic bar: as wide as an arrow box, inside the list's sunken edge, its whole height.
-bool X11Driver::ScrollBarParts(HWND, const RECT& client, const win32::ScrollLook& look,
-                               win32::ScrollParts* parts) const {
-  if (shut_) return false;
-  RECT bar{client.right - kFieldEdge - kScrollBarWidth, client.top + kFieldEdge,
-           client.right - kFieldEdge, client.bottom - kFieldEdge};
-  *parts = pixel::ScrollLayout(bar, look.pos, look.max, look.page);
-  return true;
 }
 
 void X11Driver::Shutdown() {

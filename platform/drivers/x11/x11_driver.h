@@ -29,14 +29,9 @@ class X11Driver : public win32::Driver {
   // False on a display whose visual the surfaces' pixels cannot be shown on.
   bool Shows() const { return picture_->Ok(); }
 
-  SIZE CellSize() const override;
-  SIZE DialogBaseUnits() const override;
+  win32::DisplayMetrics Metrics() const override;
   SIZE ScreenSize() const override;
-  SIZE IconSize() const override;
   RECT FrameInsets(DWORD style, DWORD exStyle) const override;
-  POINT CellGridOrigin(HWND control) const override;
-  bool ScrollBarParts(HWND control, const RECT& client, const win32::ScrollLook& look,
-                      win32::ScrollParts* parts) const override;
   win32::Canvas* Screen() override { return shut_ ? nullptr : &canvas_; }
   void Flush() override;
   bool WaitForInput(int timeoutMs) override;

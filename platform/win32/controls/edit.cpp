@@ -1,7 +1,8 @@
-// The single-line edit control. One character is one cell; the field shows as many characters as
-// it owns cells, with no margin. Without ES_AUTOHSCROLL a typed character that would make the
-// text wider than the field is refused (EN_MAXTEXT, as Windows does), while text the program sets
-// is kept whole. With ES_AUTOHSCROLL the view follows the caret.
+// The single-line edit control. The field shows what fits of its text by measured widths (on a
+// cell screen a character is a cell: as many characters as it owns cells, with no margin).
+// Without ES_AUTOHSCROLL a typed character that would make the text wider than the field is
+// refused (EN_MAXTEXT, as Windows does), while text the program sets is kept whole. With
+// ES_AUTOHSCROLL the view follows the caret.
 #include <algorithm>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "control_table.h"
 #include "controls.h"
 #include "edit_buffer.h"
+#include "field_text.h"
 #include "notify.h"
 #include "win32/driver.h"
 
@@ -36,7 +38,8 @@ class Edit {
   void ReplaceSel(HWND hwnd, std::string_view text);
   void Changed(HWND hwnd);
   void Moved(HWND hwnd);
-  void ScrollToCaret(int cols);
+  size_t FittingLength(HWND hwnd, std::string_view insert) const;
+  void ScrollToCaret(HWND hwnd);
   void Paint(HWND hwnd);
 
   EditBuffer buffer_;
@@ -104,9 +107,7 @@ void Edit::SetText(HWND hwnd, const char* text) {
 void Edit::ReplaceSel(HWND hwnd, std::string_view text) {
   EditBuffer::Limits limits;
   limits.chars = limit_;
-  if (!(controls::StyleOf(hwnd) & ES_AUTOHSCROLL)) {
-    limits.width = static_cast<size_t>(controls::BoxOf(hwnd).cols);
-  }
+  if (!(controls::StyleOf(hwnd) & ES_AUTOHSCROLL)) limits.width = FittingLength(hwnd, text);
   EditBuffer::Change change = buffer_.Replace(text, limits);
   if (change.changed) Changed(hwnd);
   else Moved(hwnd);
@@ -143,9 +144,9 @@ void Edit::KeyDown(HWND hwnd, WPARAM vk) {
 }
 
 void Edit::Click(HWND hwnd, int x) {
-  CellBox box = controls::BoxOf(hwnd);
-  int col = std::max(0, box.ColAt(x));
-  buffer_.MoveTo(offset_ + static_cast<size_t>(col));
+  std::string_view shown =
+      std::string_view(buffer_.Text()).substr(std::min(offset_, buffer_.Text().size()));
+  buffer_.MoveTo(offset_ + controls::CharAt(shown, x, controls::FieldSpanOf(hwnd)));
   if (GetFocus() != hwnd) SetFocus(hwnd);
   Moved(hwnd);
 }
@@ -160,21 +161,22 @@ void Edit::Changed(HWND hwnd) {
 }
 
 void Edit::Moved(HWND hwnd) {
-  ScrollToCaret(controls::BoxOf(hwnd).cols);
+  ScrollToCaret(hwnd);
   controls::Repaint(hwnd);
 }
 
 // Text that fits is shown from its start; otherwise the caret stays inside the field.
-void Edit::ScrollToCaret(int cols) {
-  size_t shown = static_cast<size_t>(std::max(cols, 1));
-  size_t caret = buffer_.Caret();
-  if (buffer_.Text().size() <= static_cast<size_t>(std::max(cols, 0))) {
-    offset_ = 0;
-  } else if (caret < offset_) {
-    offset_ = caret;
-  } else if (caret >= offset_ + shown) {
-    offset_ = caret - shown + 1;
-  }
+void Edit::ScrollToCaret(HWND hwnd) {
+  offset_ = controls::OffsetForCaret(buffer_.Text(), offset_, buffer_.Caret(),
+                                     controls::FieldSpanOf(hwnd));
+}
+
+// The text's length once `insert` replaced the selection as far as it fits the field.
+size_t Edit::FittingLength(HWND hwnd, std::string_view insert) const {
+  size_t from = buffer_.SelStart(), to = buffer_.SelEnd();
+  size_t kept = buffer_.Text().size() - (to - from);
+  return kept +
+         controls::FittingPart(buffer_.Text(), from, to, insert, controls::FieldSpanOf(hwnd));
 }
 
 void Edit::Paint(HWND hwnd) {
@@ -183,7 +185,7 @@ void Edit::Paint(HWND hwnd) {
   if (dc) {
     Canvas& canvas = CanvasOf(dc);
     CellBox box = controls::BoxOf(hwnd);
-    ScrollToCaret(box.cols);
+    ScrollToCaret(hwnd);
     RECT client{};
     GetClientRect(hwnd, &client);
     bool disabled = !IsWindowEnabled(hwnd);

@@ -13,6 +13,7 @@
 #include "notify.h"
 #include "win32/ascii_case.h"
 #include "win32/driver.h"
+#include "win32/scroll_layout.h"
 
 namespace win32 {
 namespace {
@@ -147,7 +148,7 @@ LRESULT ListBox::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case LB_FINDSTRING:
       return Find(static_cast<INT>(wParam), reinterpret_cast<const char*>(lParam));
-    case LB_GETITEMHEIGHT: return CurrentDriver().CellSize().cy;
+    case LB_GETITEMHEIGHT: return CurrentMetrics().lineHeight;
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
   }
 }
@@ -357,11 +358,19 @@ void ListBox::ScrollBarClick(HWND hwnd, int row, const CellBox& box) {
   else ScrollBy(hwnd, row < box.rows / 2 ? -page : page);
 }
 
+// A display with a scroll-bar width has the classic bar: that wide, inside the list's edge, its
+// whole height. Without one the bar is the last column of cells.
 bool ListBox::DriverBar(HWND hwnd, ScrollParts* parts) const {
+  const DisplayMetrics& m = CurrentMetrics();
+  if (m.scrollBarWidth <= 0) return false;
   RECT client{};
   GetClientRect(hwnd, &client);
+  int edge = controls::StyleOf(hwnd) & WS_BORDER ? m.fieldEdge : 0;
+  RECT bar{client.right - edge - m.scrollBarWidth, client.top + edge, client.right - edge,
+           client.bottom - edge};
   int rows = PageRows(hwnd);
-  return CurrentDriver().ScrollBarParts(hwnd, client, {top_, MaxTop(rows), rows}, parts);
+  *parts = ScrollLayout(bar, {top_, MaxTop(rows), rows});
+  return true;
 }
 
 // The arrows move a line, the track a page towards the click; the thumb is dragged.

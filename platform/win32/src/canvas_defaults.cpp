@@ -28,7 +28,7 @@ RECT MarkSquare(int x, int y, int side) { return {x, y, x + side, y + side}; }
 }  // namespace
 
 SIZE Canvas::MeasureText(std::string_view text) {
-  SIZE cell = CurrentDriver().CellSize();
+  SIZE cell = CurrentMetrics().cell;
   LONG chars = static_cast<LONG>(
       std::count_if(text.begin(), text.end(), [](char c) { return !Continuation(c); }));
   return {chars * cell.cx, cell.cy};
@@ -71,7 +71,7 @@ void Canvas::MarkButton(const RECT& rect, std::string_view label, const MarkLook
 void Canvas::GroupBox(const RECT& rect, std::string_view caption, bool disabled) {
   Frame(rect, FrameStyle::Single, Tone::Frame);
   if (caption.empty()) return;
-  SIZE cell = CurrentDriver().CellSize();
+  SIZE cell = CurrentMetrics().cell;
   Text(rect.left + cell.cx, rect.top, " " + std::string(caption) + " ",
        disabled ? Tone::Disabled : Tone::Window);
 }

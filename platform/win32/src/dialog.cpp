@@ -7,7 +7,7 @@ namespace {
 
 constexpr WORD kNoDefault = 0;
 
-SIZE BaseUnits() { return CurrentDriver().DialogBaseUnits(); }
+SIZE BaseUnits() { return CurrentMetrics().baseUnits; }
 
 // A dialog unit is a quarter of the base width across and an eighth of the base height down.
 constexpr int kUnitsPerBaseX = 4;

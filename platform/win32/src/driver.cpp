@@ -16,6 +16,11 @@ Driver*& Current() {
   static Driver* driver = nullptr;
   return driver;
 }
+
+DisplayMetrics& Metrics() {
+  static DisplayMetrics metrics;
+  return metrics;
+}
 }  // namespace
 
 bool Driver::WaitForInput(int timeoutMs) {
@@ -25,12 +30,12 @@ bool Driver::WaitForInput(int timeoutMs) {
 
 // The frame the cell look draws: one cell on each side, the caption sharing the top border's row.
 RECT Driver::FrameInsets(DWORD, DWORD) const {
-  SIZE cell = CellSize();
+  SIZE cell = Metrics().cell;
   return {cell.cx, cell.cy, cell.cx, cell.cy};
 }
 
 LRESULT Driver::FrameHitTest(const RECT& window, const FrameLook& look, POINT screen) const {
-  SIZE cell = CellSize();
+  SIZE cell = Metrics().cell;
   if (cell.cx <= 0 || cell.cy <= 0) return HTBORDER;
   CellFrame f = CellFrame::Of(window, cell, look.caption, look.sysMenu, look.minimizeBox,
                               look.maximizeBox);
@@ -45,7 +50,10 @@ LRESULT Driver::FrameHitTest(const RECT& window, const FrameLook& look, POINT sc
 void SetDriver(Driver* driver) {
   WakeFd();  // the pipe must exist before any signal handler may write to it
   Current() = driver;
+  Metrics() = CurrentDriver().Metrics();
 }
+
+const DisplayMetrics& CurrentMetrics() { return Metrics(); }
 
 Driver& CurrentDriver() {
   static NullDriver null;

@@ -12,7 +12,7 @@ namespace {
 constexpr int kIconCells = 24;  // the width of an icon's title, as SM_CXMINIMIZED is 160 pixels
 
 SIZE IconSize() {
-  SIZE cell = CurrentDriver().CellSize();
+  SIZE cell = CurrentMetrics().cell;
   return {cell.cx * kIconCells, cell.cy};
 }
 

@@ -1,6 +1,6 @@
 // MessageBoxA: the driver may answer it; otherwise a modal dialog over the owner shows the text,
-// a stop mark for MB_ICONSTOP, and the buttons of the type, laid out in character cells or, where
-// the driver has a system icon size, in pixels as on a pixel display.
+// a stop mark for MB_ICONSTOP, and the buttons of the type, laid out in character cells or, on a
+// pixel display, in pixels round the measured text.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -31,7 +31,7 @@ void Paint(HWND dialog, const Box& box) {
 }
 
 void Layout(HWND dialog, Box& box) {
-  if (CurrentDriver().IconSize().cx > 0) {
+  if (CurrentMetrics().kind == DisplayKind::Pixels) {
     PixelLayout(dialog, box);
   } else {
     CellLayout(dialog, box);

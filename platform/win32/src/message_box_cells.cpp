@@ -61,7 +61,7 @@ void PlaceCellButtons(HWND dialog, const Box& box, SIZE cells, SIZE cell) {
 // Sizes the box to its text on the screen as it is now and centres it over its owner; again
 // whenever the screen changes size, so a box opened in a small terminal reads whole once it grows.
 void CellLayout(HWND dialog, Box& box) {
-  SIZE cell = CurrentDriver().CellSize();
+  SIZE cell = CurrentMetrics().cell;
   SIZE screen = CurrentDriver().ScreenSize();
   SIZE screenCells{screen.cx / cell.cx, screen.cy / cell.cy};
   box.lines = Wrap(box.text, WrapWidth(screenCells));
@@ -86,7 +86,7 @@ void CellLayout(HWND dialog, Box& box) {
 
 void PaintCells(HDC dc, const Box& box) {
   Canvas& canvas = CanvasOf(dc);
-  SIZE cell = CurrentDriver().CellSize();
+  SIZE cell = CurrentMetrics().cell;
   int col = 2;
   if (box.stopMark && box.textRows > 0) {
     canvas.StopIcon(col * cell.cx, cell.cy);

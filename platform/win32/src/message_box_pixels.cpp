@@ -111,10 +111,10 @@ RECT CentredFrame(HWND dialog, const Box& box, SIZE client) {
 
 void PixelLayout(HWND dialog, Box& box) {
   box.pixels = true;
-  SIZE base = CurrentDriver().DialogBaseUnits();
+  SIZE base = CurrentMetrics().baseUnits;
   auto ux = [&](int units) { return MulDivRound(units, base.cx, 4); };
   auto uy = [&](int units) { return MulDivRound(units, base.cy, 8); };
-  SIZE icon = box.stopMark ? CurrentDriver().IconSize() : SIZE{0, 0};
+  SIZE icon = box.stopMark ? CurrentMetrics().icon : SIZE{0, 0};
   int textX = ux(kMarginX) + (box.stopMark ? icon.cx + ux(kIconGap) : 0);
   int room = static_cast<int>(CurrentDriver().ScreenSize().cx) - textX - ux(kMarginX) - ux(8);
   Measured m = MeasureBox(dialog, box, std::max(ux(40), std::min(ux(kTextWidth), room)));

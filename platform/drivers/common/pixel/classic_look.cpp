@@ -4,6 +4,7 @@
 
 #include "pixel_rect.h"
 #include "round_marks.h"
+#include "win32/scroll_layout.h"
 
 namespace drivers::pixel {
 
@@ -141,7 +142,7 @@ void ClassicLook::Arrow(const RECT& box, bool up) {
 }
 
 void ClassicLook::ScrollBar(const RECT& r, int pos, int max, int page) {
-  win32::ScrollParts p = ScrollLayout(r, pos, max, page);
+  win32::ScrollParts p = win32::ScrollLayout(r, {pos, max, page});
   Arrow(p.up, true);
   Arrow(p.down, false);
   s_.Dither(p.track, Shade::White);

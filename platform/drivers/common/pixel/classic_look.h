@@ -6,8 +6,8 @@
 
 #include <string_view>
 
+#include "classic_metrics.h"
 #include "pixel_surface.h"
-#include "scroll_layout.h"
 #include "text_face.h"
 #include "win32/driver.h"
 
@@ -42,7 +42,7 @@ class ClassicLook {
   void StopIcon(int x, int y);
 
   static constexpr int kMarkSize = 13;
-  static constexpr int kStopSize = 32;  // the system icon size
+  static constexpr int kStopSize = kIconSize;
 
  private:
   void Bevel(const RECT& r, Shade outerLit, Shade outerShaded, Shade innerLit, Shade innerShaded);

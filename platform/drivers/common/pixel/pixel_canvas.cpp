@@ -1,5 +1,6 @@
 #include "pixel_canvas.h"
 
+#include "classic_metrics.h"
 #include "win32/winuser.h"
 
 namespace drivers::pixel {
@@ -25,7 +26,7 @@ RECT PixelCanvas::Interior() const {
   GetClientRect(window_, &client);
   POINT o{0, 0};
   ClientToScreen(window_, &o);
-  int edge = GetWindowLongA(window_, GWL_STYLE) & WS_BORDER ? 2 : 0;
+  int edge = GetWindowLongA(window_, GWL_STYLE) & WS_BORDER ? kFieldEdge : 0;
   return Local({o.x + edge, o.y + edge, o.x + client.right - edge, o.y + client.bottom - edge});
 }
 

@@ -15,8 +15,8 @@ TextAlign AlignOf(UINT align) {
   return TextAlign::Left;
 }
 
-// Inside a field's sunken edge, and one pixel of margin.
-constexpr int kFieldInset = 3;
+// Inside a field's sunken edge, and its margin.
+constexpr int kFieldInset = kFieldEdge + kFieldMargin;
 
 }  // namespace
 
@@ -63,7 +63,8 @@ void PixelCanvas::FieldBackground(const RECT& rect, bool disabled) {
   RECT r = Local(rect);
   if (window_ && (GetWindowLongA(window_, GWL_STYLE) & WS_BORDER)) {
     RECT inside = Interior();
-    r = {inside.left - 2, inside.top - 2, inside.right + 2, inside.bottom + 2};
+    r = {inside.left - kFieldEdge, inside.top - kFieldEdge, inside.right + kFieldEdge,
+         inside.bottom + kFieldEdge};
   }
   ClassicLook(*target_, font_).Field(r, disabled);
 }
@@ -78,7 +79,8 @@ POINT PixelCanvas::EditCaretAt(const RECT& rect, std::string_view shown, size_t 
 void PixelCanvas::EditText(const RECT& rect, std::string_view shown, const win32::EditLook& look) {
   if (!target_) return;
   POINT at = EditCaretAt(rect, shown, 0);
-  RECT inner = Local({rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2});
+  RECT inner = Local({rect.left + kFieldEdge, rect.top + kFieldEdge, rect.right - kFieldEdge,
+                      rect.bottom - kFieldEdge});
   target_->Fill(inner, look.disabled ? Shade::Face : Shade::White);
   POINT p{at.x - origin_.x, at.y - origin_.y};
   font_.Draw(*target_, p.x, p.y, shown, look.disabled ? Shade::Grey : Shade::Black);

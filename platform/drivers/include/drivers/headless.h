@@ -22,7 +22,7 @@ class HeadlessDriver : public win32::Driver {
  public:
   explicit HeadlessDriver(int cols = 80, int rows = 24);
 
-  SIZE CellSize() const override { return grid_.CellSize(); }
+  win32::DisplayMetrics Metrics() const override;
   SIZE ScreenSize() const override;
   win32::Canvas* Screen() override { return &grid_; }
   bool WaitForInput(int timeoutMs) override;

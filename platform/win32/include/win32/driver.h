@@ -4,7 +4,8 @@
 // hooks, the terminal driver ncurses.
 //
 // Device units are pixels on every driver. A character-cell driver shows a virtual pixel grid in
-// which each cell is CellSize() pixels, and maps rectangles to cells by the rule in win32/cell.h.
+// which each cell is DisplayMetrics::cell pixels, and maps rectangles to cells by the rule in
+// win32/cell.h.
 #pragma once
 
 #include <string_view>
@@ -154,21 +155,35 @@ class Canvas {
   virtual void StopIcon(int x, int y);
 };
 
+// What kind of screen a driver shows: character cells on a virtual pixel grid, or pixels.
+enum class DisplayKind : unsigned char { Cells, Pixels };
+
+// How a display lays out, handed to the core once: the core and the controls place everything
+// from it and from measured text (GetTextExtentPoint32A), never by asking what the driver is.
+struct DisplayMetrics {
+  // Cells: rectangles map to the screen's character grid (win32/cell.h), every control's cells
+  // on the same grid. Pixels: each control lays out its own pixels, rows of lineHeight.
+  DisplayKind kind = DisplayKind::Cells;
+  SIZE cell{8, 16};        // pixels per character cell (a pixel display: its average character)
+  SIZE baseUnits{10, 16};  // the dialog base units: a dialog unit is cx / 4 across, cy / 8 down
+  int lineHeight = 16;     // a line of text, as a list's row
+  int fieldEdge = 0;       // the sunken edge round a field or list (WS_BORDER), pixels
+  int fieldMargin = 0;     // between that edge and a field's text
+  int scrollBarWidth = 0;  // a list's vertical bar (SM_CXVSCROLL); 0: the list's last cell column
+  // The system icon (SM_CXICON by SM_CYICON), at which Canvas::StopIcon draws; none on a cell
+  // screen, where a message box keeps its layout of cells.
+  SIZE icon{0, 0};
+  int scale = 1;  // device pixels per pixel of a 96 dots-an-inch screen
+};
+
 class Driver {
  public:
   virtual ~Driver() = default;
 
-  // Pixels per character cell; the width of one character of text and the height of a text line.
-  virtual SIZE CellSize() const { return {8, 16}; }
-  // The dialog base units: a dialog unit is base.cx / 4 pixels across and base.cy / 8 down.
-  virtual SIZE DialogBaseUnits() const { return {10, 16}; }
+  // How this display lays out; the core reads it once, when the driver is set (CurrentMetrics).
+  virtual DisplayMetrics Metrics() const { return {}; }
   // The screen, in pixels.
   virtual SIZE ScreenSize() const { return {640, 384}; }
-  // The system icon size (SM_CXICON by SM_CYICON), at which Canvas::StopIcon draws. A pixel
-  // driver gives it, and the message box then lays itself out as on a pixel display: margins and
-  // buttons in dialog units round the measured text. The default, none, is a character screen's:
-  // the box keeps its layout of cells.
-  virtual SIZE IconSize() const { return {0, 0}; }
 
   // The non-client area of a top-level window with these styles (the core asks only for windows
   // that have a frame): the widths of its left, top (border and caption), right and bottom edges.
@@ -178,22 +193,6 @@ class Driver {
   // inside the window rectangle `window` (screen pixels) but outside its client area: HTCAPTION,
   // HTCLOSE, HTSYSMENU, HTMINBUTTON, HTMAXBUTTON, HTBOTTOMRIGHT or HTBORDER.
   virtual LRESULT FrameHitTest(const RECT& window, const FrameLook& look, POINT screen) const;
-  // Where a list's vertical scroll bar lies in its client area `client` and where its parts are,
-  // for a driver that lays the bar out itself (true; Canvas::ScrollBar then draws it over
-  // parts->bar). The default, false, leaves the control to its cells: the bar in the last
-  // column, its arrows on the first and last rows, the rest a page either way.
-  virtual bool ScrollBarParts(HWND control, const RECT& client, const ScrollLook& look,
-                              ScrollParts* parts) const {
-    (void)control, (void)client, (void)look, (void)parts;
-    return false;
-  }
-  // Where the cells of a control's client area start (screen pixels): on a character screen the
-  // screen's own grid; a pixel driver starts each control's cells inside its own border, so rows
-  // and columns do not shift with the window's place on the screen.
-  virtual POINT CellGridOrigin(HWND control) const {
-    (void)control;
-    return {0, 0};
-  }
 
   // Where a top-level window made at CW_USEDEFAULT goes, given its size: the core asks once the
   // program has set the window up, before it is first painted, and again after the screen changed
@@ -235,6 +234,8 @@ class Driver {
 // The driver in use. The core owns none; SetDriver(nullptr) puts the null driver back.
 void SetDriver(Driver* driver);
 Driver& CurrentDriver();
+// The metrics of the driver in use, as it gave them when it was set.
+const DisplayMetrics& CurrentMetrics();
 
 // The canvas of a paint begun with BeginPaint: client coordinates, clipped to the window.
 Canvas& CanvasOf(HDC dc);

@@ -1,13 +1,13 @@
-// The list box with a scroll bar that the driver lays out itself (as the X11 driver does): its
-// arrows move a line, its track a page, its thumb is dragged, and the bar's column holds no rows.
-// On the headless display, with the X11 driver's bar geometry, so no X server is needed.
+// The list box with the classic scroll bar of a display whose metrics give it a width (as the X11
+// driver's do): its arrows move a line, its track a page, its thumb is dragged, and the bar's
+// column holds no rows. On the headless display, so no X server is needed.
 #include <gtest/gtest.h>
 
 #include "controls/standard_controls.h"
 #include "drivers/headless.h"
 #include "drivers/headless_test_hooks.h"
-#include "scroll_layout.h"
 #include "win32/driver.h"
+#include "win32/scroll_layout.h"
 #include "win32/winuser.h"
 
 namespace {
@@ -16,11 +16,10 @@ constexpr int kBarWidth = 16;
 
 class BarDriver : public drivers::HeadlessDriver {
  public:
-  bool ScrollBarParts(HWND, const RECT& client, const win32::ScrollLook& look,
-                      win32::ScrollParts* parts) const override {
-    RECT bar{client.right - kBarWidth, client.top, client.right, client.bottom};
-    *parts = drivers::pixel::ScrollLayout(bar, look.pos, look.max, look.page);
-    return true;
+  win32::DisplayMetrics Metrics() const override {
+    win32::DisplayMetrics m = HeadlessDriver::Metrics();
+    m.scrollBarWidth = kBarWidth;
+    return m;
   }
 };
 
@@ -45,12 +44,10 @@ class ListScrollTest : public ::testing::Test {
   }
 
   win32::ScrollParts Parts() {
-    win32::ScrollParts parts{};
     RECT client;
     GetClientRect(list_, &client);
-    int top = Top();
-    driver_.ScrollBarParts(list_, client, {top, 30, 10}, &parts);
-    return parts;
+    RECT bar{client.right - kBarWidth, client.top, client.right, client.bottom};
+    return win32::ScrollLayout(bar, {Top(), 30, 10});
   }
   void Mouse(UINT message, int x, int y) {
     win32::InputMouse(message, {x, y});
