@@ -15,7 +15,6 @@
 
 #include "drivers/drivers.h"
 #include "size_note.h"
-#include "status_facts.h"
 #include "status_line.h"
 #include "stderr_capture.h"
 #include "terminal_restore.h"
@@ -82,7 +81,7 @@ bool InputEnded(int fd) {
 TerminalDriver::TerminalDriver(std::unique_ptr<CursesTerminal> terminal)
     : terminal_(std::move(terminal)),
       grid_(terminal_->Cols(), DesktopRows(true), Metrics().cell),
-      machine_(MachineName(std::getenv("TREVOLO_BACKEND"), std::getenv("TREVOLO_SIM_CONFIG"))),
+      machine_(MachineName(nullptr, nullptr)),
       line_(grid_.Rows() < terminal_->Rows()) {
   grid_.SetFocusBrackets(terminal_->FocusBrackets());
   InstallFatalSignalHandlers();
@@ -94,6 +93,26 @@ TerminalDriver::TerminalDriver(std::unique_ptr<CursesTerminal> terminal)
 }
 
 TerminalDriver::~TerminalDriver() { Shutdown(); }
+
+// The bottom line says what the keys do, so the core tells the focus's facts.
+win32::DisplayMetrics TerminalDriver::Metrics() const {
+  win32::DisplayMetrics m;
+  m.keyHints = true;
+  return m;
+}
+
+void TerminalDriver::PortMachine(const char* backend, const char* machineFile) {
+  machine_ = MachineName(backend, machineFile);
+}
+
+void TerminalDriver::WindowChanged(HWND window, const win32::TopWindowState& state) {
+  WindowDestroyed(window);
+  if (state.shown) windows_.push_back({window, state.window});
+}
+
+void TerminalDriver::WindowDestroyed(HWND window) {
+  std::erase_if(windows_, [window](const Shown& w) { return w.hwnd == window; });
+}
 
 SIZE TerminalDriver::ScreenSize() const {
   SIZE cell = Metrics().cell;
@@ -184,7 +203,7 @@ void TerminalDriver::DrawBottomLine() {
     return;
   }
   note_ = note;
-  std::string text = note.empty() ? StatusLine(CurrentStatusFacts(machine_), grid_.Cols()) : note;
+  std::string text = note.empty() ? StatusLine(Facts(), grid_.Cols()) : note;
   if (text == bottom_) return;
   bottom_ = text;
   terminal_->DrawNote(text, note.empty() ? win32::Tone::Window : win32::Tone::Stop);
@@ -223,14 +242,19 @@ void TerminalDriver::PlaceCaret() {
 // The visible top-level windows, in screen pixels: what the terminal would need to show whole.
 RECT TerminalDriver::WindowsExtent() const {
   RECT all = {};
-  HWND any = GetActiveWindow();
-  if (any == nullptr) any = GetWindow(GetDesktopWindow(), GW_CHILD);
-  if (any == nullptr) return all;
-  for (HWND w = GetWindow(any, GW_HWNDFIRST); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
-    RECT r;
-    if (IsWindowVisible(w) && GetWindowRect(w, &r)) Unite(all, r);
-  }
+  for (const Shown& w : windows_) Unite(all, w.rect);
   return all;
+}
+
+StatusFacts TerminalDriver::Facts() const {
+  StatusFacts f;
+  f.machine = machine_;
+  f.enter = focus_.enter.empty() ? std::string() : LabelText(focus_.enter);
+  f.enterIsFocus = focus_.enterIsFocus;
+  f.spaceToggles = focus_.spaceToggles;
+  f.inList = focus_.inList;
+  f.hasList = focus_.hasList;
+  return f;
 }
 
 bool TerminalDriver::WaitForInput(int timeoutMs) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pixel_surface.h"
+#include "win32/driver.h"
 #include "win32/types.h"
 #include "x_display.h"
 #include "x_picture.h"
@@ -33,6 +34,9 @@ class TopWindow {
   TopWindow& operator=(const TopWindow&) = delete;
 
   HWND Hwnd() const { return hwnd_; }
+  // What the core last told of the window.
+  const win32::TopWindowState& Reported() const { return state_; }
+  void SetReported(const win32::TopWindowState& state) { state_ = state; }
   Window Xid() const { return xid_; }
   XIC InputContext() const { return ic_; }
   pixel::PixelSurface& Buffer() { return surface_; }
@@ -70,6 +74,7 @@ class TopWindow {
   GC gc_ = nullptr;
   RECT known_{};
   WindowLook look_;
+  win32::TopWindowState state_;
   HICON icon_ = nullptr;
   bool lookSet_ = false;
   Shown shown_ = Shown::Hidden;

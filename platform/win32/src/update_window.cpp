@@ -10,7 +10,9 @@ BOOL UpdateWindow(HWND hwnd) {
   if (!w) return FALSE;
   if (IsShown(*w)) {
     PlaceDefaultWindows();
+    ReportToDriver();
     PaintFrom(hwnd);
+    ReportToDriver();
     CurrentDriver().Flush();
   }
   return TRUE;
