@@ -87,6 +87,10 @@ TEST_F(SecureEnvironment, TheVariablesLibrariesReadAreGone) {
                                             {"XDG_DATA_HOME", "/x"},
                                             {"TREVOLO_BACKEND", "sim"},
                                             {"XLOCALEDIR", dir_.path()},
+                                            {"XLOCALELIBDIR", dir_.path()},
+                                            {"XCURSOR_PATH", dir_.path()},
+                                            {"XDG_CONFIG_HOME", dir_ / "config"},
+                                            {"XDG_CACHE_HOME", dir_ / "cache"},
                                             {"FONTCONFIG_FILE", dir_ / "fonts.conf"}};
   ASSERT_EQ(Run("plain", env).status, 0);
   std::string plain = Report();
@@ -100,6 +104,46 @@ TEST_F(SecureEnvironment, TheVariablesLibrariesReadAreGone) {
     EXPECT_EQ(capable.find(name + "="), std::string::npos) << name << "\n" << capable;
   EXPECT_EQ(capable.find("HOME="), std::string::npos) << capable;
   EXPECT_NE(capable.find("TERM=xterm-256color"), std::string::npos) << "TERM stays";
+}
+
+// fontconfig, started as the X display's libraries start it, reads a user's fonts.conf (under
+// XDG_CONFIG_HOME, naming a font folder and a cache folder of theirs), a cache under
+// XDG_CACHE_HOME and fonts under XDG_DATA_DIRS without the capability, and none of them with it.
+TEST_F(SecureEnvironment, FontconfigReadsOnlyTheSystemsFiles) {
+  for (const char* sub : {"config/fontconfig", "userfonts", "usercache", "cache", "data/fonts"})
+    fs::create_directories(dir_ / sub);
+  support::WriteFile(dir_ / "config/fontconfig/fonts.conf",
+                     "<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>" + (dir_ / "userfonts") +
+                         "</dir>\n  <cachedir>" + (dir_ / "usercache") +
+                         "</cachedir>\n</fontconfig>\n");
+  for (const char* sub : {"usercache", "cache"}) chmod((dir_ / sub).c_str(), 0777);
+  ASSERT_EQ(chown((dir_ / "data").c_str(), 65534, 65534), 0);  // the user's own
+  std::map<std::string, std::string> env = {{"XDG_CONFIG_HOME", dir_ / "config"},
+                                            {"XDG_CACHE_HOME", dir_ / "cache"},
+                                            {"XDG_DATA_DIRS", (dir_ / "data") + ":/usr/share"}};
+  ASSERT_EQ(Run("plain", env).status, 0);
+  std::string plain = Report();
+  if (plain.find("FcConfigGetFontDirs") == std::string::npos) GTEST_SKIP() << "no fontconfig";
+  EXPECT_NE(plain.find("FcConfigGetConfigFiles: " + (dir_ / "config/fontconfig/fonts.conf")),
+            std::string::npos)
+      << plain;
+  EXPECT_NE(plain.find("FcConfigGetFontDirs: " + (dir_ / "userfonts")), std::string::npos) << plain;
+  EXPECT_NE(plain.find("FcConfigGetCacheDirs: " + (dir_ / "usercache")), std::string::npos)
+      << plain;
+  for (const char* sub : {"usercache", "cache"}) {
+    fs::remove_all(dir_ / sub);
+    fs::create_directory(dir_ / sub);
+    chmod((dir_ / sub).c_str(), 0777);
+  }
+  ASSERT_EQ(Run("bin/capable", env).status, 0);
+  std::string capable = Report();
+  EXPECT_NE(capable.find("FcConfigGetFontDirs"), std::string::npos) << capable;
+  EXPECT_EQ(capable.find(dir_.path() + "/"), std::string::npos)
+      << "the user's files reach fontconfig\n"
+      << capable;
+  EXPECT_NE(capable.find("XDG_DATA_DIRS=/usr/share\n"), std::string::npos) << capable;
+  for (const char* sub : {"usercache", "cache"})
+    EXPECT_TRUE(fs::is_empty(dir_ / sub)) << sub << " was written";
 }
 
 // A privileged copy in a directory another user could change (theirs, or writable by a group)
