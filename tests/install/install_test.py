@@ -118,6 +118,23 @@ class Install(unittest.TestCase):
         staged = install(os.path.join(self.tmp, "stage"), destdir=True)
         self.assertEqual(staged, {os.path.join(prefix, f) for f in self.everything})
 
+    def test_pkg_config_names_the_install_prefix_and_drops_the_system_dirs(self):
+        pc = self.lib("pkgconfig/trevolo.pc")
+        with open(os.path.join(self.tmp, "all", pc)) as f:
+            self.assertIn("prefix=%s\n" % os.path.join(self.tmp, "all"), f.read())
+        ask = lambda top: run(["pkg-config", "--cflags", "--libs", "trevolo"],
+                              env=dict(os.environ, PKG_CONFIG_PATH=os.path.dirname(
+                                  os.path.join(top, pc)))).split()
+        top = os.path.join(self.tmp, "all")
+        self.assertEqual(ask(top), ["-I" + os.path.join(top, "include"),
+                                    "-L" + os.path.join(top, self.libdir), "-ltrevolo"])
+        # Installed for /usr (staged), the flags are the library alone.
+        stage = os.path.join(self.tmp, "usr-stage")
+        env = dict(os.environ, DESTDIR=stage)
+        subprocess.run([ARGS.cmake, "--install", ARGS.build, "--prefix", "/usr", "--component",
+                        "development"], env=env, check=True, capture_output=True)
+        self.assertEqual(ask(os.path.join(stage, "usr")), ["-ltrevolo"])
+
     def test_the_library_carries_no_runpath(self):
         dynamic = run(["readelf", "-d", os.path.join(self.tmp, "all", self.lib("libtrevolo.so.1"))])
         self.assertNotIn("RUNPATH", dynamic)
