@@ -135,6 +135,17 @@ class Install(unittest.TestCase):
                         "development"], env=env, check=True, capture_output=True)
         self.assertEqual(ask(os.path.join(stage, "usr")), ["-ltrevolo"])
 
+    def test_a_usr_install_of_a_build_configured_elsewhere_drops_the_runpath_and_says_so(self):
+        if cache_value("CMAKE_INSTALL_PREFIX") in ("/usr", "/"):
+            self.skipTest("configured for /usr")
+        stage = os.path.join(self.tmp, "usr-runtime")
+        p = subprocess.run([ARGS.cmake, "--install", ARGS.build, "--prefix", "/usr", "--component",
+                            "runtime"], env=dict(os.environ, DESTDIR=stage), capture_output=True,
+                           text=True, check=True)
+        self.assertIn("configure with -DCMAKE_INSTALL_PREFIX=/usr", " ".join(p.stderr.split()))
+        for program in PROGRAMS:
+            self.assertEqual(dynamic_path(os.path.join(stage, "usr", "bin", program)), "", program)
+
     def test_the_library_carries_no_runpath(self):
         dynamic = run(["readelf", "-d", os.path.join(self.tmp, "all", self.lib("libtrevolo.so.1"))])
         self.assertNotIn("RUNPATH", dynamic)
