@@ -81,7 +81,7 @@ class Install(unittest.TestCase):
         for name in ("libtrevolo.so.1", "libtrevolo.so.1.0.0"):
             self.assertIn(self.lib(name), self.runtime)
         for path in ("share/man/man1/trevolo-io.1", "share/applications/kestrin.desktop",
-                     "share/metainfo/org.trevolo.kestrin.metainfo.xml",
+                     "share/metainfo/%s.kestrin.metainfo.xml" % cache_value("TREVOLO_APPSTREAM_ID_PREFIX"),
                      "share/icons/hicolor/scalable/apps/kestrin.svg"):
             self.assertIn(path, self.runtime)
 
