@@ -80,8 +80,8 @@ class Install(unittest.TestCase):
             self.assertIn("bin/" + program, self.runtime)
         for name in ("libtrevolo.so.1", "libtrevolo.so.1.0.0"):
             self.assertIn(self.lib(name), self.runtime)
-        docdir = cache_value("CMAKE_INSTALL_DOCDIR")
-        for path in (docdir + "/LICENSE", docdir + "/NEWS", "share/man/man1/trevolo-io.1", "share/applications/kestrin.desktop",
+        for path in ("share/doc/trevolo/LICENSE", "share/doc/trevolo/NEWS",
+                     "share/man/man1/trevolo-io.1", "share/applications/kestrin.desktop",
                      "share/metainfo/%s.kestrin.metainfo.xml" % cache_value("TREVOLO_APPSTREAM_ID_PREFIX"),
                      "share/icons/hicolor/scalable/apps/kestrin.svg"):
             self.assertIn(path, self.runtime)
