@@ -63,6 +63,7 @@ class Install(unittest.TestCase):
         cls.everything = install(os.path.join(cls.tmp, "all"))
         cls.runtime = install(os.path.join(cls.tmp, "runtime"), "runtime")
         cls.development = install(os.path.join(cls.tmp, "development"), "development")
+        cls.python = install(os.path.join(cls.tmp, "python"), "python")
 
     @classmethod
     def tearDownClass(cls):
@@ -72,8 +73,13 @@ class Install(unittest.TestCase):
         return os.path.join(self.libdir, name)
 
     def test_the_components_share_out_every_file_and_no_file_twice(self):
-        self.assertEqual(self.runtime | self.development, self.everything)
+        self.assertEqual(self.runtime | self.development | self.python, self.everything)
         self.assertEqual(self.runtime & self.development, set())
+        self.assertEqual((self.runtime | self.development) & self.python, set())
+
+    def test_python_holds_the_package_where_the_interpreter_looks(self):
+        self.assertEqual(self.python,
+                         {os.path.join(cache_value("TREVOLO_PYTHON_DIR"), "trevolo", "__init__.py")})
 
     def test_runtime_holds_what_a_user_runs(self):
         for program in PROGRAMS:
