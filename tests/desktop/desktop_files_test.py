@@ -213,6 +213,18 @@ class Metainfo(unittest.TestCase):
         with open(os.path.join(ARGS.source, "LICENSE")) as f:
             self.assertTrue(f.readline().startswith("MIT License"))
 
+    def test_the_debian_copyright_carries_the_licence_word_for_word(self):
+        with open(os.path.join(ARGS.source, "LICENSE")) as f:
+            licence = f.read()
+        terms = licence[licence.index("Permission"):].split()
+        with open(os.path.join(ARGS.source, "debian", "copyright")) as f:
+            copyright = f.read()
+        stanza = copyright[copyright.index("\nLicense: Expat\n") + 1:]
+        body = [line[1:] for line in stanza.splitlines()[1:] if line.startswith(" ")]
+        self.assertEqual(" ".join(" ".join(body).replace(" . ", " ").split()).split(), terms)
+        holder = re.search(r"Copyright \(c\) (\d+) (.+)", licence)
+        self.assertIn("Copyright: %s %s\n" % holder.groups(), copyright)
+
 
 class Installed(unittest.TestCase):
     """An installed copy, as a desktop finds it."""
