@@ -108,6 +108,31 @@ if command -v zsh >/dev/null; then
   [ "$got" = "_trevolo-io _trevolo-reg _trevolo-program" ] ||
     fail "zsh's compinit found [$got] in $zsh_dir"
   for f in "$zsh_dir"/_*; do zsh -n "$f" || fail "zsh cannot parse $f"; done
+  # What an interactive zsh in a terminal (tmux) shows after Tab.
+  if command -v tmux >/dev/null; then
+    mkdir -p "$tmp/zdot"
+    printf '%s\n' "fpath=($zsh_dir \$fpath)" "autoload -U compinit; compinit -u -d $tmp/zcomp2" \
+      "PS1='> '" >"$tmp/zdot/.zshrc"
+    socket=$tmp/tmux
+    tmux -S "$socket" new-session -d -x 150 -y 20 \
+      "env HOME=$tmp ZDOTDIR=$tmp/zdot PATH=$prefix/bin:$PATH zsh -i"
+    zsh_offers() {  # zsh_offers LINE TEXT: Tab twice after LINE shows TEXT on the screen
+      local i screen
+      tmux -S "$socket" send-keys C-u "$1" Tab Tab
+      for ((i = 0; i < 50; i++)); do
+        screen=$(tmux -S "$socket" capture-pane -p)
+        grep -qF -- "$2" <<<"$screen" && { tmux -S "$socket" send-keys C-u C-l; sleep 0.2; return; }
+        sleep 0.1
+      done
+      fail "zsh: after [$1] Tab, no [$2] on the screen: $screen"
+      tmux -S "$socket" send-keys C-u C-l
+    }
+    zsh_offers "trevolo-io dum" "> trevolo-io dump"
+    zsh_offers "trevolo-io dump --bank" "dump --index: the register that selects the bank"
+    zsh_offers "trevolo-reg query HKC" 'HKCR\\  HKCU\\'
+    zsh_offers "kestrin --display " "headless"
+    tmux -S "$socket" kill-server
+  fi
 else
   echo "zsh is not installed: its completion not tried"
 fi
