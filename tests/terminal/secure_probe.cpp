@@ -35,6 +35,9 @@ void ReportFontconfig(FILE* out) {
     while (const char* entry = next(list)) std::fprintf(out, "%s: %s\n", kind, entry);
     done(list);
   }
+  if (auto destroy = reinterpret_cast<void (*)(Config)>(dlsym(fc, "FcConfigDestroy")))
+    destroy(config);
+  if (auto fini = reinterpret_cast<void (*)()>(dlsym(fc, "FcFini"))) fini();
 }
 
 }  // namespace
