@@ -151,7 +151,7 @@ class Contents(unittest.TestCase):
                 # The option column: "  -h, --help   show ..." gives h and -help.
                 columns = [re.split(r"\s{2,}", line.strip())[0] + " "
                            for line in p.stdout.splitlines() if re.match(r"^ +-", line)]
-                options = [o for c in columns for o in re.findall(r"-(-?[a-z]+)[ ,=]", c)]
+                options = [o for c in columns for o in re.findall(r"-(-?[A-Za-z][a-z-]*)[ ,=]", c)]
                 if program != "trevolo-reg":
                     self.assertIn("-help", options)
                 for option in options:
