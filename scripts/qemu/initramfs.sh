@@ -55,7 +55,8 @@ initramfs_programs() {
   }
   for name in $guest_required; do
     [ -x "$build/bin/$name" ] || {
-      echo "qemu: $build/bin/$name missing: build the hardware_tests and benchmark targets" >&2
+      echo "qemu: $build/bin/$name missing: build with -DTREVOLO_TESTS=ON -DTREVOLO_BENCH=ON" \
+        "(scripts/test sets them)" >&2
       return 1
     }
   done
