@@ -57,10 +57,10 @@ const char kHelp[] =
     "Each command is a process of its own: on the simulated machine, a machine of its own too.\n"
     "\n"
     "Examples:\n"
-    "  trevolo-io out 0x70 0 && trevolo-io in 0x71    the CMOS clock's seconds\n"
+    "  trevolo-io out 0x70 0 && trevolo-io in 0x71   # the CMOS clock's seconds\n"
     "  trevolo-io --sim dump --index 0x70 0x71 0x00 0x0d\n"
-    "  trevolo-io --sim dump --flat 0x378 16\n"
+    "  trevolo-io --sim dump --flat 0x378 16          # as isadump -f 0x378 16 prints it\n"
     "  trevolo-io --json in 0x379\n"
-    "  trevolo-io info\n";
+    "  trevolo-io info                                # what a run would use\n";
 
 const char kVersion[] = "trevolo-io " TREVOLO_IO_VERSION "\n";
