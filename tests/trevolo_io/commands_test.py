@@ -437,6 +437,11 @@ class Json(unittest.TestCase):
             (["dump", "--index", "0x70", "0x71", "0x0d", "0x0d"],
              [("out", 0x70, 8, 0x0d), ("in", 0x71, 8, 0x80)]),
             (["watch", "-c", "2", "-i", "1", "0x80"], [("in", 0x80, 8, 0)]),
+            (["out", "--mask", "0xf0", "0x37a", "0xa5"],
+             [("in", 0x37a, 8, 0xc), ("out", 0x37a, 8, 0xac)]),
+            (["dump", "--bank", "1", "--bank-reg", "0x37a", "0x379", "--count", "1"],
+             [("in", 0x37a, 8, 0xc), ("out", 0x37a, 8, 1), ("in", 0x379, 8, 0xdf),
+              ("out", 0x37a, 8, 0xc)]),
         ]
         for args, expected in cases:
             with self.subTest(args=args):
