@@ -98,11 +98,7 @@ std::vector<std::string> Parports() {
     std::string path = std::string(kParports) + "/" + e->d_name + "/base-addr";
     FILE* f = std::fopen(path.c_str(), "re");
     unsigned long base = 0;
-    if (f && std::fscanf(f, "%lu", &base) == 1) {
-      char text[64];
-      std::snprintf(text, sizeof text, "%s 0x%lx", e->d_name, base);
-      found.push_back(text);
-    }
+    if (f && std::fscanf(f, "%lu", &base) == 1) found.push_back(e->d_name + (" " + Hex(base)));
     if (f) std::fclose(f);
   }
   closedir(dir);
