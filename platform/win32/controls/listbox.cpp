@@ -13,6 +13,7 @@
 #include "notify.h"
 #include "win32/ascii_case.h"
 #include "win32/driver.h"
+#include "win32/rect.h"
 
 namespace win32 {
 namespace {
@@ -24,9 +25,6 @@ constexpr int kWheelLines = 3;
 
 // Sorted lists and LB_FINDSTRING compare as Windows' case-insensitive comparison does for the
 // characters the programs list: letters fold to small ones, so '_' comes before the letters.
-bool Inside(const RECT& r, POINT p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
 
 // The paint already due reaches the whole client area: a change needs nothing more invalidated.
 bool WholeUpdateDue(HWND hwnd) {
@@ -329,7 +327,7 @@ void ListBox::Click(HWND hwnd, int x, int y) {
   ScrollParts parts{};
   if (ShowsBar(hwnd, box) && DriverBar(hwnd, &parts)) {
     POINT at{x, y};
-    if (Inside(parts.bar, at)) return PartClick(hwnd, at, parts);
+    if (Contains(parts.bar, at)) return PartClick(hwnd, at, parts);
     if (x >= parts.bar.left) return;
   }
   int col = box.ColAt(x), row = box.RowAt(y);
@@ -367,15 +365,15 @@ bool ListBox::DriverBar(HWND hwnd, ScrollParts* parts) const {
 // The arrows move a line, the track a page towards the click; the thumb is dragged.
 void ListBox::PartClick(HWND hwnd, POINT at, const ScrollParts& parts) {
   int page = std::max(1, PageRows(hwnd) - 1);
-  if (Inside(parts.up, at)) return ScrollBy(hwnd, -1);
-  if (Inside(parts.down, at)) return ScrollBy(hwnd, 1);
-  if (Inside(parts.thumb, at)) {
+  if (Contains(parts.up, at)) return ScrollBy(hwnd, -1);
+  if (Contains(parts.down, at)) return ScrollBy(hwnd, 1);
+  if (Contains(parts.thumb, at)) {
     dragging_ = true;
     grab_ = at.y - parts.thumb.top;
     SetCapture(hwnd);
     return;
   }
-  if (Inside(parts.track, at)) ScrollBy(hwnd, at.y < parts.thumb.top ? -page : page);
+  if (Contains(parts.track, at)) ScrollBy(hwnd, at.y < parts.thumb.top ? -page : page);
 }
 
 // The thumb's top follows the pointer along the track; the top line follows the thumb.

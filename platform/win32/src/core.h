@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "rect.h"
+#include "win32/rect.h"
 #include "win32/driver.h"
 #include "window.h"
 
