@@ -12,6 +12,7 @@
 #include "drivers/cell_grid.h"
 #include "drivers/drivers.h"
 #include "msg_sequence.h"
+#include "win32/utf8.h"
 #include "win32/driver.h"
 #include "win32/winuser.h"
 
@@ -78,8 +79,7 @@ class ControlsTest : public ::testing::Test {
     Row(row);
     std::string out;
     for (int c = col; c < col + count; ++c) {
-      char32_t ch = Grid().At(c, row).ch;
-      out += ch < 0x80 ? static_cast<char>(ch) : '?';
+      win32::AppendUtf8(out, Grid().At(c, row).ch);
     }
     return out;
   }

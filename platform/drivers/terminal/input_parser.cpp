@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "win32/utf8.h"
+
 namespace drivers::terminal {
 namespace {
 
@@ -169,23 +171,9 @@ size_t InputParser::Character(std::string_view rest, bool final, std::vector<Ter
     out->push_back(TermRead::Char(lead));
     return 1;
   }
-  size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                  : lead >= 0xE0 && lead <= 0xEF ? 3
-                  : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                 : 0;
-  if (length == 0) return 1;
-  char32_t cp = lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    if (i == rest.size()) return final ? 1 : 0;  // the rest may still come
-    auto next = static_cast<unsigned char>(rest[i]);
-    if ((next & 0xC0) != 0x80) return 1;
-    cp = (cp << 6) | (next & 0x3F);
-  }
-  bool overlong = (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
-  bool outside = cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF);
-  if (overlong || outside) return 1;
-  out->push_back(TermRead::Char(cp));
-  return length;
+  win32::Utf8Char c = win32::NextUtf8(rest, final);  // length 0: the rest may still come
+  if (c.valid) out->push_back(TermRead::Char(c.ch));
+  return c.length;
 }
 
 }  // namespace drivers::terminal
