@@ -1,5 +1,5 @@
 // A module whose library is not installed, as the real one is when the X libraries are not.
-#include "drivers/x11_module.h"
+#include "drivers/display_module.h"
 
 extern "C" int x11_test_gone_library();
 
