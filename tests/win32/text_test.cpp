@@ -32,8 +32,8 @@ TEST(CodePage, CharactersToBytes) {
     char byte;
   };
   const Case cases[] = {
-      {U'A', 'A'},          {U'\u00e9', '\xe9'}, {U'\u00ff', '\xff'}, {U'\u20ac', '\x80'},
-      {U'\u201c', '\x93'},  {U'\u0178', '\x9f'}, {U'\u0416', '?'},    {U'\u0080', '?'},
+      {U'A', 'A'},          {U'\u00e9', '\xe9'},     {U'\u00ff', '\xff'}, {U'\u20ac', '\x80'},
+      {U'\u201c', '\x93'},  {U'\u0178', '\x9f'},     {U'\u0416', '?'},    {U'\u0080', '?'},
       {U'\U0001F600', '?'}, {kReplacementChar, '?'},
   };
   for (const Case& c : cases) EXPECT_EQ(AnsiOf(c.ch), c.byte) << static_cast<long>(c.ch);
@@ -51,11 +51,11 @@ TEST(CodePage, TextBothWays) {
        "B"},
       {"\xe2\x80\x9cx\xe2\x80\x9d", "\x93x\x94"},
       {"\xe2\x82\xac", "\x80"},
-      {"\xd0\x96", "?"},               // a script the code page lacks
-      {"\xf0\x9f\x98\x80z", "?z"},     // beyond the basic plane
-      {"\xc3", "?"},                   // cut short
-      {"\xc0\xaf", "??"},              // overlong: two malformed bytes
-      {"\xed\xa0\x80", "???"},         // a surrogate
+      {"\xd0\x96", "?"},            // a script the code page lacks
+      {"\xf0\x9f\x98\x80z", "?z"},  // beyond the basic plane
+      {"\xc3", "?"},                // cut short
+      {"\xc0\xaf", "??"},           // overlong: two malformed bytes
+      {"\xed\xa0\x80", "???"},      // a surrogate
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi) << c.utf8;
   EXPECT_EQ(AnsiToUtf8("A\xe9\x80"), "A\xc3\xa9\xe2\x82\xac");
@@ -84,8 +84,9 @@ TEST(Utf8, DecodesValidAndMarksMalformed) {
       {"past U+10FFFF", "\xf4\x90\x80\x80", kReplacementChar, 1, false},
       {"a lead past the last plane", "\xf5\x80\x80\x80", kReplacementChar, 1, false},
       {"a surrogate", "\xed\xa0\x80", kReplacementChar, 1, false},
-      {"a continuation missing", "\xe2\x82"
-                                 "A",
+      {"a continuation missing",
+       "\xe2\x82"
+       "A",
        kReplacementChar, 1, false},
       {"cut short at the end", "\xe2\x82", kReplacementChar, 1, false},
   };

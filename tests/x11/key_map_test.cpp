@@ -43,7 +43,11 @@ TEST(KeyMap, KeysAndTextAsTheCoreTakesThem) {
       {"euro sign in the code page's high half", {XK_EuroSign, 0, "\xe2\x82\xac"}, {C('\x80')}},
       {"a script the code page lacks, as on the terminal", {0x1000416, 0, "\xd0\x96"}, {C('?')}},
       {"a C1 control is no character", {XK_VoidSymbol, 0, "\xc2\x80"}, {}},
-      {"a malformed byte is nothing typed", {XK_VoidSymbol, 0, "\xc3" "A"}, {C('A')}},
+      {"a malformed byte is nothing typed",
+       {XK_VoidSymbol, 0,
+        "\xc3"
+        "A"},
+       {C('A')}},
       {"an input method's two characters", {XK_VoidSymbol, 0, "ab"}, {C('a'), C('b')}},
       {"ctrl c is a key", {XK_c, kControlMask, "\x03"}, {K('C', false, true)}},
       {"alt r is a mnemonic", {XK_r, kAltMask, "r"}, {K('R', false, false, true)}},
