@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string back = win32::Utf8ToAnsi(win32::AnsiToUtf8(bytes));
   Check(back.size() == bytes.size());
-  for (size_t i = 0; i < bytes.size(); ++i) Check(back[i] == (Undefined(bytes[i]) ? '?' : bytes[i]));
+  for (size_t i = 0; i < bytes.size(); ++i)
+    Check(back[i] == (Undefined(bytes[i]) ? '?' : bytes[i]));
 
   std::string ansi = win32::Utf8ToAnsi(bytes);
   std::u32string chars = win32::DecodeUtf8(bytes);

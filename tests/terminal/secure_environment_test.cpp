@@ -30,7 +30,7 @@ class SecureEnvironment : public testing::Test {
     for (const char* setcap : {"/usr/sbin/setcap", "/sbin/setcap"})
       if (access(setcap, X_OK) == 0) setcap_ = setcap;
     if (setcap_.empty()) GTEST_SKIP() << "no setcap";
-    chmod(dir_.path().c_str(), 0777);
+    chmod(dir_.Path().c_str(), 0777);
     fs::copy_file(SECURE_PROBE, dir_ / "plain");
     fs::copy_file(SECURE_PROBE, dir_ / "capable");
     // A capability that reaches no port or device: what counts is the secure execution it brings.
@@ -46,7 +46,7 @@ class SecureEnvironment : public testing::Test {
 
   // The probe started as nobody, its output file beside it.
   ptyrun::Ended Run(const std::string& copy, std::map<std::string, std::string> env) {
-    env["HOME"] = dir_.path();
+    env["HOME"] = dir_.Path();
     std::string out = dir_ / "report";
     std::filesystem::remove(out);
     ptyrun::PtyRun run("/usr/bin/setpriv",
@@ -76,10 +76,10 @@ TEST_F(SecureEnvironment, TheVariablesLibrariesReadAreGone) {
                                             {"COLUMNS", "9"},
                                             {"ESCDELAY", "1"},
                                             {"NCURSES_NO_UTF8_ACS", "1"},
-                                            {"SQLITE_TMPDIR", dir_.path()},
+                                            {"SQLITE_TMPDIR", dir_.Path()},
                                             {"XDG_DATA_HOME", "/x"},
                                             {"TREVOLO_BACKEND", "sim"},
-                                            {"XLOCALEDIR", dir_.path()},
+                                            {"XLOCALEDIR", dir_.Path()},
                                             {"FONTCONFIG_FILE", dir_ / "fonts.conf"}};
   ASSERT_EQ(Run("plain", env).status, 0);
   std::string plain = Report();

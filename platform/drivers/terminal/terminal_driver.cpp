@@ -310,7 +310,8 @@ void TerminalDriver::Deliver(const TermEvent& e) {
   }
   SIZE cell = CellSize();
   POINT at = {e.col * cell.cx + cell.cx / 2, e.row * cell.cy + cell.cy / 2};
-  UINT message = e.message == WM_LBUTTONDOWN ? clicks_.Press(e.col, e.row, win32::NowMs()) : e.message;
+  UINT message = e.message == WM_LBUTTONDOWN ? clicks_.Press(e.col, e.row, win32::NowMs())
+                                             : e.message;
   win32::InputMouse(message, at, e.wheel);
 }
 

@@ -131,7 +131,9 @@ bool X11Driver::WaitForInput(int timeoutMs) {
     XFlush(x_->Get());
     if (HandlePending()) return true;
     if (x_->Lost()) return LostWait();
-    int left = timeoutMs < 0 ? -1 : static_cast<int>(until > win32::NowMs() ? until - win32::NowMs() : 0);
+    int left = timeoutMs < 0
+                   ? -1
+                   : static_cast<int>(until > win32::NowMs() ? until - win32::NowMs() : 0);
     pollfd fds[] = {{x_->Fd(), POLLIN, 0}, {win32::WakeFd(), POLLIN, 0}};
     int n = poll(fds, 2, BlinkTimeout(left));
     if (n > 0 && (fds[1].revents & POLLIN)) return true;

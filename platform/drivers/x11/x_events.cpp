@@ -3,7 +3,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
-
 #include "frame_extents.h"
 #include "key_map.h"
 #include "win32/clock.h"
@@ -109,7 +108,8 @@ bool X11Driver::OnButton(TopWindow& t, const XButtonEvent& e) {
   POINT at = ScreenPoint(t, e.x, e.y);
   bool press = e.type == ButtonPress;
   if (e.button == Button1) {
-    UINT message = press ? clicks_.Press(e.x / kDoubleClickCell, e.y / kDoubleClickCell, win32::NowMs())
+    UINT message = press ? clicks_.Press(e.x / kDoubleClickCell, e.y / kDoubleClickCell,
+                                         win32::NowMs())
                          : WM_LBUTTONUP;
     win32::InputMouse(message, at);
     return true;

@@ -52,6 +52,8 @@ class ListBox {
   LRESULT Delete(HWND hwnd, INT index);
   void Reset(HWND hwnd);
   LRESULT GetText(INT index, char* out) const;
+  LRESULT TextLength(INT index) const;
+  LRESULT IsSelected(INT index) const;
   LRESULT Find(INT start, const char* prefix) const;
   LRESULT SetTop(HWND hwnd, INT index);
   LRESULT SetCurSel(HWND hwnd, INT index);
@@ -129,20 +131,12 @@ LRESULT ListBox::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_RESETCONTENT: Reset(hwnd); return 0;
     case LB_GETCOUNT: return Count();
     case LB_GETTEXT: return GetText(static_cast<INT>(wParam), reinterpret_cast<char*>(lParam));
-    case LB_GETTEXTLEN: {
-      INT index = static_cast<INT>(wParam);
-      if (index < 0 || index >= Count()) return LB_ERR;
-      return static_cast<LRESULT>(lines_.At(static_cast<size_t>(index)).size());
-    }
+    case LB_GETTEXTLEN: return TextLength(static_cast<INT>(wParam));
     case LB_GETTOPINDEX: return top_;
     case LB_SETTOPINDEX: return SetTop(hwnd, static_cast<INT>(wParam));
     case LB_GETCURSEL: return selected_ >= 0 ? selected_ : LB_ERR;
     case LB_SETCURSEL: return SetCurSel(hwnd, static_cast<INT>(wParam));
-    case LB_GETSEL: {
-      INT index = static_cast<INT>(wParam);
-      if (index < 0 || index >= Count()) return LB_ERR;
-      return index == selected_ ? 1 : 0;
-    }
+    case LB_GETSEL: return IsSelected(static_cast<INT>(wParam));
     case LB_FINDSTRING:
       return Find(static_cast<INT>(wParam), reinterpret_cast<const char*>(lParam));
     case LB_GETITEMHEIGHT: return CurrentDriver().CellSize().cy;
@@ -237,6 +231,16 @@ LRESULT ListBox::GetText(INT index, char* out) const {
   std::memcpy(out, line.data(), line.size());
   out[line.size()] = '\0';
   return static_cast<LRESULT>(line.size());
+}
+
+LRESULT ListBox::TextLength(INT index) const {
+  if (index < 0 || index >= Count()) return LB_ERR;
+  return static_cast<LRESULT>(lines_.At(static_cast<size_t>(index)).size());
+}
+
+LRESULT ListBox::IsSelected(INT index) const {
+  if (index < 0 || index >= Count()) return LB_ERR;
+  return index == selected_ ? 1 : 0;
 }
 
 // From the line after `start` (-1: from the first) round to `start` itself.

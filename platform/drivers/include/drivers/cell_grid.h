@@ -88,8 +88,8 @@ class CellGrid : public win32::Canvas {
   void PutChars(int col, int row, std::u32string_view chars, win32::Tone tone);
   void TextIn(const win32::CellBox& box, int col, int row, std::u32string_view text,
               win32::Tone tone);
-  void LabelRow(const win32::CellBox& box, std::u32string_view label, UINT align,
-                win32::Tone fill, win32::Tone tone, bool focused);
+  void LabelRow(const win32::CellBox& box, std::u32string_view label, UINT align, win32::Tone fill,
+                win32::Tone tone, bool focused);
 
   int cols_;
   int rows_;
