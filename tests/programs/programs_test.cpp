@@ -85,6 +85,17 @@ TEST(Programs, AHiddenMainWindowClosesOnEscAltF4AndACloseRequest) {
   }
 }
 
+// A script is UTF-8, as a terminal and an X server send text: each character typed reaches the
+// field as its Windows-1252 byte, and the field shows it as itself.
+TEST(Programs, TextTypedFromAScriptIsItsWindows1252Bytes) {
+  Traced t = RunTraced("kestrin", {"key Tab", "key Tab", "key Tab", "type A\u20ac\u00e9\u0416",
+                                   "dump", "key Enter", "close"});
+  EXPECT_EQ(t.run.status, 0) << t.run.err;
+  ASSERT_EQ(t.run.Screens().size(), 1u);
+  EXPECT_EQ(RowsWith(t.run.Screens()[0], "Port Address(Hex):  A\u20ac\u00e9?").size(), 1u)
+      << t.run.Screens()[0];
+}
+
 TEST(Programs, WithoutATerminalOrADisplayTheyRefuseToStart) {
   support::Launch launch{support::ProgramPath("kestrin"), {}, {{"TREVOLO_DISPLAY", ""}}, {}};
   support::Run run = support::RunProgram(launch);
