@@ -84,6 +84,12 @@ TEST_P(Registration, CommandLines) {
       {{"--", "--"}, false},
       {{"-u", "--"}, true},
       {{"--x"}, false},
+      // The entry's own switches are taken out first; the rest is scanned as it was.
+      {{"--sim", "-u"}, true},
+      {{"-u", "--display", "headless"}, true},
+      {{"--machine", "-u"}, false},  // -u is the machine file's name here
+      {{"--display=headless", "--sim", "/unreg"}, true},
+      {{"--", "--sim", "-u"}, false},
   };
   for (const auto& c : cases) {
     std::string shown;

@@ -51,17 +51,6 @@ constexpr DriverEntry kDrivers[] = {
     {"headless", drivers::MakeHeadlessDriver, nullptr},
 };
 
-// "terminal or headless", for the message that lists them.
-std::string DriverNames() {
-  constexpr size_t kCount = std::size(kDrivers);
-  std::string names;
-  for (size_t i = 0; i < kCount; ++i) {
-    if (i > 0) names += i + 1 == kCount ? " or " : ", ";
-    names += kDrivers[i].name;
-  }
-  return names;
-}
-
 const DriverEntry* Find(const std::string& name) {
   for (const DriverEntry& d : kDrivers)
     if (name == d.name) return &d;
@@ -82,8 +71,18 @@ std::string DefaultDisplay() {
 
 }  // namespace
 
-std::unique_ptr<win32::Driver> PickDriver(const char* program) {
-  const char* display = secure_getenv("TREVOLO_DISPLAY");
+std::string DisplayNames() {
+  constexpr size_t kCount = std::size(kDrivers);
+  std::string names;
+  for (size_t i = 0; i < kCount; ++i) {
+    if (i > 0) names += i + 1 == kCount ? " or " : ", ";
+    names += kDrivers[i].name;
+  }
+  return names;
+}
+
+std::unique_ptr<win32::Driver> PickDriver(const char* program, const char* chosen) {
+  const char* display = chosen ? chosen : secure_getenv("TREVOLO_DISPLAY");
   std::string name = display ? display : "";
   if (name.empty()) name = DefaultDisplay();
   if (name.empty()) {
@@ -98,8 +97,8 @@ std::unique_ptr<win32::Driver> PickDriver(const char* program) {
     return nullptr;
   }
   if (!entry) {
-    std::fprintf(stderr, "%s: unknown TREVOLO_DISPLAY '%s' (use %s)\n", program, name.c_str(),
-                 DriverNames().c_str());
+    std::fprintf(stderr, "%s: unknown %s '%s' (use %s)\n", program,
+                 chosen ? "--display" : "TREVOLO_DISPLAY", name.c_str(), DisplayNames().c_str());
     return nullptr;
   }
   auto driver = entry->make();
