@@ -17,7 +17,7 @@ struct Program {
   const char* folder;
 };
 
-const Program Programs[] = {PROGRAM_LIST};
+const Program kPrograms[] = {PROGRAM_LIST};
 
 // Dallix looks up LPT1 at OK (button 1), Kestrin reads port 0x2c, Zorvane times its reads.
 std::vector<std::string> Access(const std::string& program) {
@@ -109,7 +109,7 @@ TEST_P(EntryOptions, AfterALoneDoubleDashTheyAreWords) {
   EXPECT_FALSE(AccessesSucceeded());
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, EntryOptions, ::testing::ValuesIn(Programs),
+INSTANTIATE_TEST_SUITE_P(Programs, EntryOptions, ::testing::ValuesIn(kPrograms),
                          [](const auto& info) { return std::string(info.param.word); });
 
 }  // namespace

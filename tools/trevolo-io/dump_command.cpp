@@ -15,7 +15,7 @@ class DumpOutput {
  public:
   DumpOutput(const CommandLine& line, const DumpPlan& plan)
       : json_(line.style.json),
-        grid_(plan.width, plan.indexed ? 2 : 4, line.style.decimal(),
+        grid_(plan.width, plan.indexed ? 2 : 4, line.style.Decimal(),
               plan.flat ? std::optional(plan.first) : std::nullopt) {}
 
   // False when the access failed.

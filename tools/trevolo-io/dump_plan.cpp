@@ -61,7 +61,7 @@ void CheckOptions(const CommandLine& line, const DumpPlan& plan) {
   if (line.bankReg && !line.bank) throw UsageError{"--bank-reg names where --bank goes"};
   if (!plan.indexed && line.bank && !line.bankReg)
     throw UsageError{"dump --bank without --index needs --bank-reg PORT"};
-  if (plan.flat && (line.style.decimal() || line.style.json))
+  if (plan.flat && (line.style.Decimal() || line.style.json))
     throw UsageError{"--flat is isadump's grid: no --dec, no --json"};
   if (plan.flat && line.count) throw UsageError{"dump --flat takes isadump's RANGE, not --count"};
 }

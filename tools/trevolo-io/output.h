@@ -11,7 +11,7 @@
 struct OutputStyle {
   enum class Number { Prefixed, Decimal, Bare } number = Number::Prefixed;
   bool json = false;
-  bool decimal() const { return number == Number::Decimal; }
+  bool Decimal() const { return number == Number::Decimal; }
 };
 
 // 0x-prefixed hex padded to the width (0xdf, 0x00df), decimal (--dec), or hex as `inb --hex`

@@ -1,4 +1,5 @@
 // The drivers this build holds, by the name TREVOLO_DISPLAY gives them.
+#include <errno.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,8 +8,8 @@
 #include <string>
 
 #include "display.h"
+#include "display_module.h"
 #include "drivers/drivers.h"
-#include "x11_module.h"
 
 namespace entry {
 namespace {
@@ -25,6 +26,21 @@ constexpr bool kX11Built = true;
 #else
 constexpr bool kX11Built = false;
 #endif
+
+// The drivers that are display modules, each a row here and a trevolo_display_module() in its
+// folder.
+constexpr DisplayModuleFacts kX11Module = {
+    "x11",
+    "X11",
+    "libX11 and libXft",
+    "the X libraries it needs: libx11-6, libxft2 and libfontconfig1",
+    "libx11-dev and libxft-dev are installed and TREVOLO_X11 is on",
+    kX11Built,
+};
+
+std::unique_ptr<win32::Driver> MakeX11DriverFromModule() {
+  return LoadDisplayModule(program_invocation_short_name, kX11Module);
+}
 
 constexpr DriverEntry kDrivers[] = {
 #ifdef TREVOLO_HAS_TERMINAL
