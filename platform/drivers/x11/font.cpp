@@ -114,7 +114,8 @@ void Font::Draw(pixel::PixelSurface& surface, int x, int y, std::string_view tex
   RECT box = pixel::Intersect(whole, surface.Clip());
   if (pixel::Empty(box)) return;
   uint32_t back = 0;
-  if (win32::Contains(RECT{0, 0, surface.Width(), surface.Height()}, whole) && OneColour(surface, whole, &back)) {
+  if (win32::Contains(RECT{0, 0, surface.Width(), surface.Height()}, whole) &&
+      OneColour(surface, whole, &back)) {
     int w = static_cast<int>(whole.right - whole.left),
         h = static_cast<int>(whole.bottom - whole.top);
     if (const Drawn* d = Kept(text, shade, back, w, h, x - static_cast<int>(whole.left),
