@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "rect.h"
@@ -117,6 +118,8 @@ void PostKey(HWND target, UINT message, WPARAM vk, LPARAM lParam, bool shift, bo
              bool front);
 // Keyboard input from a driver, whose window BindKey chooses when the message is taken.
 void PostInputKey(UINT message, WPARAM vk, LPARAM lParam, bool shift, bool ctrl, bool alt);
+// Text pasted from outside, bound to the focus as a key is (kInputPasteMessage).
+void PostInputPaste(std::string_view text);
 // Gives a key message taken now its window (the focus, else the active window); false when
 // nothing takes it.
 bool BindKey(MSG& msg);
