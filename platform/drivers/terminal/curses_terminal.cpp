@@ -50,15 +50,22 @@ struct KeyCapability {
 };
 
 constexpr KeyCapability kKeyCapabilities[] = {
-    {"kcuu1", TermKey::Up},       {"kcud1", TermKey::Down},     {"kcub1", TermKey::Left},
-    {"kcuf1", TermKey::Right},    {"khome", TermKey::Home},     {"ka1", TermKey::Home},
-    {"kend", TermKey::End},       {"kc1", TermKey::End},        {"kpp", TermKey::PageUp},
-    {"ka3", TermKey::PageUp},     {"knp", TermKey::PageDown},   {"kc3", TermKey::PageDown},
-    {"kich1", TermKey::Insert},   {"kdch1", TermKey::Delete},   {"kbs", TermKey::Backspace},
-    {"kent", TermKey::Enter},     {"kcbt", TermKey::BackTab},   {"kri", TermKey::ShiftUp},
-    {"kind", TermKey::ShiftDown}, {"kLFT", TermKey::ShiftLeft}, {"kRIT", TermKey::ShiftRight},
-    {"kHOM", TermKey::ShiftHome}, {"kEND", TermKey::ShiftEnd},
+    {"kcuu1", TermKey::Up},        {"kcud1", TermKey::Down},      {"kcub1", TermKey::Left},
+    {"kcuf1", TermKey::Right},     {"khome", TermKey::Home},      {"ka1", TermKey::Home},
+    {"kend", TermKey::End},        {"kc1", TermKey::End},         {"kpp", TermKey::PageUp},
+    {"ka3", TermKey::PageUp},      {"knp", TermKey::PageDown},    {"kc3", TermKey::PageDown},
+    {"kich1", TermKey::Insert},    {"kdch1", TermKey::Delete},    {"kbs", TermKey::Backspace},
+    {"kent", TermKey::Enter},      {"kcbt", TermKey::BackTab},    {"kri", TermKey::ShiftUp},
+    {"kind", TermKey::ShiftDown},  {"kLFT", TermKey::ShiftLeft},  {"kRIT", TermKey::ShiftRight},
+    {"kHOM", TermKey::ShiftHome},  {"kEND", TermKey::ShiftEnd},   {"kIC", TermKey::ShiftInsert},
+    {"kDC", TermKey::ShiftDelete}, {"kIC5", TermKey::CtrlInsert},
 };
+
+// While the screen is ours: a paste comes bracketed (the edit takes it as a paste, not as keys
+// that could press a button), and a move with the left button held is reported (a drag selects
+// in a field). Off again whenever the terminal is given back.
+constexpr std::string_view kClaimInput = "\033[?2004h\033[?1002h";
+constexpr std::string_view kReleaseInput = "\033[?1002l\033[?2004l";
 
 // SIGWINCH, while the driver reads the input itself: the handler notes it and wakes the loop.
 std::atomic<bool> resizePending{false};
@@ -151,6 +158,8 @@ TermKey KeyOf(int code) {
     case KEY_SRIGHT: return TermKey::ShiftRight;
     case KEY_SHOME: return TermKey::ShiftHome;
     case KEY_SEND: return TermKey::ShiftEnd;
+    case KEY_SIC: return TermKey::ShiftInsert;
+    case KEY_SDC: return TermKey::ShiftDelete;
     case KEY_RESIZE: return TermKey::Resize;
     default: break;
   }
@@ -293,6 +302,17 @@ void CursesTerminal::Start() {
   // The screen is the program's from the start: the alternate screen and the cleared screen go
   // out now, not with the first paint, which a hidden window never asks for.
   refresh();
+  ClaimInput();
+  Send();
+}
+
+// Only where the driver reads the input itself: curses' own reading knows no bracketed paste.
+void CursesTerminal::ClaimInput() {
+  if (parser_) out_ += kClaimInput;
+}
+
+void CursesTerminal::ReleaseInput() {
+  if (parser_) out_ += kReleaseInput;
 }
 
 // What sets each cell look, from plain: the attributes (those the terminal cannot show with
@@ -408,6 +428,7 @@ bool CursesTerminal::TakeNewSize() {
 
 void CursesTerminal::SaveExitBytes() {
   std::string bytes = Capability("rmkx") + Capability("sgr0") + Capability("cnorm");
+  bytes += kReleaseInput;
   if (!Capability("kmous").empty()) bytes += "\033[?1006l\033[?1002l\033[?1000l";
   bytes += Capability("rmcup");
   SaveExitSequence(kStdout, bytes);
@@ -577,6 +598,7 @@ void CursesTerminal::Redraw() {
 
 void CursesTerminal::Suspend() {
   if (ended_) return;
+  ReleaseInput();
   Send();
   endwin();
   StopUntilContinued();
@@ -597,6 +619,7 @@ bool CursesTerminal::Resume() {
   mousemask(kMouseEvents, nullptr);
   curs_set(caretOn_ ? 1 : 0);
   refresh();
+  ClaimInput();
   pen_ = -1;
   atRow_ = atCol_ = -1;
   return resized;
@@ -604,6 +627,7 @@ bool CursesTerminal::Resume() {
 
 void CursesTerminal::End() {
   if (ended_ || screen_ == nullptr) return;
+  ReleaseInput();
   Send();
   ended_ = true;
   ReleaseResize();

@@ -74,6 +74,8 @@ class CursesTerminal {
   void Start();
   void SaveExitBytes();
   void MakeParser();
+  void ClaimInput();    // bracketed paste and drags on
+  void ReleaseInput();  // and off
   void CatchResize();
   void ReleaseResize();
   void MakeLooks();

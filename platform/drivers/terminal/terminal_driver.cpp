@@ -275,7 +275,8 @@ bool TerminalDriver::DeliverPending() {
   bool any = false;
   while (!pending_.empty()) {
     TermEvent e = pending_.front();
-    bool typed = e.kind == TermEvent::Kind::Key || e.kind == TermEvent::Kind::Char;
+    bool typed = e.kind == TermEvent::Kind::Key || e.kind == TermEvent::Kind::Char ||
+                 e.kind == TermEvent::Kind::Paste;
     if (any && !typed) break;
     pending_.pop_front();
     Deliver(e);
@@ -317,8 +318,9 @@ void TerminalDriver::ShowStderr() {
 void TerminalDriver::Deliver(const TermEvent& e) {
   if (e.kind != TermEvent::Kind::Resize) message_.clear();
   switch (e.kind) {
-    case TermEvent::Kind::Key: return win32::InputKey(e.vk, e.shift);
+    case TermEvent::Kind::Key: return win32::InputKey(e.vk, e.shift, e.ctrl, e.alt);
     case TermEvent::Kind::Char: return win32::InputChar(e.ch);
+    case TermEvent::Kind::Paste: return win32::InputPaste(e.text);
     case TermEvent::Kind::Close: return win32::InputClose();
     case TermEvent::Kind::Resize: return Resized();
     case TermEvent::Kind::Mouse: break;
