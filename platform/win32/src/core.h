@@ -102,6 +102,12 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const struct ::DialogTemplate*
 INT_PTR RunModal(HWND dialog, HWND owner);
 void DialogFocus(HWND control);  // focus moved by the keyboard: select an edit's text
 void RecordDialogFocus(HWND control);
+// The default push button (default_button.cpp).
+LRESULT DialogCodeOf(HWND control);   // WM_GETDLGCODE; 0 for null
+HWND FindDefaultButton(HWND dialog);  // the child that has BS_DEFPUSHBUTTON now
+void SetDefaultButtonLook(HWND dialog, const DialogState& state, HWND focus);
+// The focus moved to `focus`: the dialog it is in shows its default look on the right button.
+void DefaultFollowsFocus(HWND focus);
 
 // ---- Messages ----
 bool TakeMessage(MSG* out, HWND filter, UINT min, UINT max, bool remove);
