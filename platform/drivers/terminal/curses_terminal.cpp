@@ -557,12 +557,21 @@ void CursesTerminal::ShowCaret(std::optional<std::pair<int, int>> cell) {
   caret_ = on ? *cell : std::pair<int, int>(-1, -1);
 }
 
+void CursesTerminal::RestCursor(std::optional<std::pair<int, int>> cell) {
+  bool on = cell && cell->first >= 0 && cell->second >= 0 && cell->first < COLS &&
+            cell->second < LINES;
+  rest_ = on ? *cell : std::pair<int, int>(-1, -1);
+}
+
 // The caret goes where it was asked for, and is shown or hidden only when that changes: either
-// costs bytes on the wire.
+// costs bytes on the wire. Without a caret the cursor rests where it was asked to, hidden: a
+// screen reader or braille display follows the focus by it. A terminal that cannot hide it
+// shows it there.
 void CursesTerminal::Update() {
   if (ended_) return;
   bool on = caret_.first >= 0;
   if (on) MoveTo(caret_.second, caret_.first);
+  else if (rest_.first >= 0) MoveTo(rest_.second, rest_.first);
   if (on != caretOn_) out_ += on ? showCaret_ : hideCaret_;
   caretOn_ = on;
   Send();

@@ -214,10 +214,15 @@ void TerminalDriver::Flush() {
   lastFrameMs_ = now;
 }
 
+// The cursor follows the focus: the caret in a field, else resting on the focused button's
+// label or list row.
 void TerminalDriver::PlaceCaret() {
   POINT caret = grid_.CaretCell();
   terminal_->ShowCaret(grid_.CaretShown() ? std::optional(std::pair<int, int>(caret.x, caret.y))
                                           : std::nullopt);
+  POINT spot{};
+  terminal_->RestCursor(grid_.FocusSpot(&spot) ? std::optional(std::pair<int, int>(spot.x, spot.y))
+                                               : std::nullopt);
 }
 
 // The visible top-level windows, in screen pixels: what the terminal would need to show whole.
