@@ -138,6 +138,16 @@ TEST_F(EditTest, SelectionMessages) {
   EXPECT_EQ(Tone::Field, ToneAt(14, 1));
   EXPECT_EQ(DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS,
             SendMessageA(field, WM_GETDLGCODE, 0, 0));
+
+  // A selection past 65535 comes only through the pointers; the result is -1.
+  std::string longText(70000, 'a');
+  SetWindowTextA(field, longText.c_str());
+  SendMessageA(field, EM_SETSEL, 2, -1);
+  DWORD from = 0, to = 0;
+  EXPECT_EQ(-1, SendMessageA(field, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                             reinterpret_cast<LPARAM>(&to)));
+  EXPECT_EQ(2u, from);
+  EXPECT_EQ(70000u, to);
 }
 
 // A click puts the caret before the character clicked, or after the text.
@@ -342,7 +352,7 @@ TEST_F(EditTest, UndoTakesBackTheLastChange) {
   win32::InputKey('Z', false, true);
   Pump();
   EXPECT_EQ("2C", Text(field));
-  EXPECT_TRUE(SendMessageA(field, EM_UNDO, 0, 0));  // the undo undone
+  SendMessageA(field, EM_UNDO, 0, 0);  // the undo undone
   EXPECT_EQ("2C1", Text(field));
 
   win32::SetClipboardText(win32::Clipboard::Clipboard, "70");
@@ -354,12 +364,13 @@ TEST_F(EditTest, UndoTakesBackTheLastChange) {
   win32::InputKey(VK_BACK, false, false, true);  // Alt+Backspace
   Pump();
   EXPECT_EQ("x2C1", Text(field));
-  EXPECT_TRUE(SendMessageA(field, WM_UNDO, 0, 0));
+  SendMessageA(field, WM_UNDO, 0, 0);
   EXPECT_EQ("x702C1", Text(field));
 
   SendMessageA(field, EM_EMPTYUNDOBUFFER, 0, 0);
   EXPECT_FALSE(SendMessageA(field, EM_CANUNDO, 0, 0));
-  EXPECT_FALSE(SendMessageA(field, EM_UNDO, 0, 0));
+  EXPECT_TRUE(SendMessageA(field, EM_UNDO, 0, 0));  // always, on a single line
+  EXPECT_EQ("x702C1", Text(field));
   SendMessageA(field, EM_SETSEL, 0, 1);
   SendMessageA(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("y"));
   EXPECT_TRUE(SendMessageA(field, EM_CANUNDO, 0, 0));

@@ -139,6 +139,8 @@ LRESULT Edit::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       DWORD end = static_cast<DWORD>(buffer_.SelEnd());
       if (wParam) *reinterpret_cast<DWORD*>(wParam) = start;
       if (lParam) *reinterpret_cast<DWORD*>(lParam) = end;
+      // Positions that do not fit a word are only to be had through the pointers.
+      if (end > 0xFFFF) return -1;
       return MAKELRESULT(start, end);
     }
     case EM_SETSEL:
@@ -168,7 +170,10 @@ LRESULT Edit::Clipboard(HWND hwnd, UINT msg, WPARAM, LPARAM lParam) {
     }
     case WM_CLEAR: Clear(hwnd); return 0;
     case WM_UNDO:
-    case EM_UNDO: return Undo(hwnd);
+    case EM_UNDO:
+      // A single-line edit answers TRUE whether or not there was anything to undo.
+      Undo(hwnd);
+      return TRUE;
     case EM_CANUNDO: return buffer_.CanUndo();
     case EM_EMPTYUNDOBUFFER: buffer_.EmptyUndo(); return 0;
     default: return 0;
