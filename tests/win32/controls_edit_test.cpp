@@ -336,6 +336,18 @@ TEST_F(EditTest, ClipboardKeysAndMessages) {
   Pump();
   EXPECT_EQ("12345", Text(field));
   EXPECT_EQ("12345", win32::ClipboardText(win32::Clipboard::Clipboard));
+
+  // What a password field holds is neither copied nor cut, nor offered as the selection.
+  HWND secret = Make(WC_EDITA, "hunter2", WS_BORDER | ES_PASSWORD, 10, 3, 10, 1, 104);
+  SetFocus(secret);
+  win32::InputKey(VK_END);
+  win32::InputKey(VK_HOME, true);
+  win32::InputKey('C', false, true);
+  win32::InputKey('X', false, true);
+  Pump();
+  EXPECT_EQ("hunter2", Text(secret));
+  EXPECT_EQ("12345", win32::ClipboardText(win32::Clipboard::Clipboard));
+  EXPECT_NE("hunter2", win32::ClipboardText(win32::Clipboard::Selection));
 }
 
 // One step of undo: a run of typing is one step, a paste another; undo again redoes; setting

@@ -65,7 +65,7 @@ class Edit {
   void Press(HWND hwnd, int x, bool word);
   void Drag(HWND hwnd, int x);
   void Release(HWND hwnd);
-  void Copy();
+  void Copy(HWND hwnd);
   void Cut(HWND hwnd);
   void Paste(HWND hwnd, std::string_view text);
   void Clear(HWND hwnd);
@@ -74,7 +74,7 @@ class Edit {
   void ReplaceSel(HWND hwnd, std::string_view text, EditBuffer::Undo undo);
   void Changed(HWND hwnd);
   void Moved(HWND hwnd);
-  void OfferSelection();
+  void OfferSelection(HWND hwnd);
   void ScrollToCaret(int cols);
   void Paint(HWND hwnd);
   // The geometry: the character in front of which a click at client x falls, and how much of
@@ -90,6 +90,8 @@ class Edit {
 };
 
 bool ReadOnly(HWND hwnd) { return (controls::StyleOf(hwnd) & ES_READONLY) != 0; }
+// What a password field holds never leaves it.
+bool Secret(HWND hwnd) { return (controls::StyleOf(hwnd) & ES_PASSWORD) != 0; }
 
 void Edit::Create(HWND, const CREATESTRUCTA* cs) {
   if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) buffer_.Set(cs->lpszName);
@@ -160,7 +162,7 @@ LRESULT Edit::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT Edit::Clipboard(HWND hwnd, UINT msg, WPARAM, LPARAM lParam) {
   switch (msg) {
-    case WM_COPY: Copy(); return 0;
+    case WM_COPY: Copy(hwnd); return 0;
     case WM_CUT: Cut(hwnd); return 0;
     case WM_PASTE: Paste(hwnd, ClipboardText(win32::Clipboard::Clipboard)); return 0;
     case kInputPasteMessage: {
@@ -210,7 +212,7 @@ size_t Edit::CharAt(HWND hwnd, int x) const {
 
 void Edit::Char(HWND hwnd, char ch) {
   switch (ch) {
-    case kCtrlC: return Copy();
+    case kCtrlC: return Copy(hwnd);
     case kCtrlX: return Cut(hwnd);
     case kCtrlV: return Paste(hwnd, ClipboardText(win32::Clipboard::Clipboard));
     case kCtrlZ: Undo(hwnd); return;
@@ -235,7 +237,7 @@ void Edit::KeyDown(HWND hwnd, WPARAM vk) {
       if (!ReadOnly(hwnd) && buffer_.DeleteForward()) Changed(hwnd);
       return;
     case VK_INSERT:
-      if (Down(VK_CONTROL)) return Copy();
+      if (Down(VK_CONTROL)) return Copy(hwnd);
       if (Down(VK_SHIFT)) return Paste(hwnd, ClipboardText(win32::Clipboard::Clipboard));
       return;
     default: return;
@@ -256,7 +258,7 @@ void Edit::Arrow(HWND hwnd, WPARAM vk) {
   }
   if (extend) {
     buffer_.ExtendTo(to);
-    OfferSelection();
+    OfferSelection(hwnd);
   } else if (buffer_.HasSelection() && !word && (vk == VK_LEFT || vk == VK_RIGHT)) {
     buffer_.MoveTo(vk == VK_LEFT ? buffer_.SelStart() : buffer_.SelEnd());
   } else {
@@ -273,7 +275,7 @@ void Edit::Press(HWND hwnd, int x, bool word) {
   if (GetFocus() != hwnd) SetFocus(hwnd);
   if (!IsWindow(hwnd)) return;
   if (word) {
-    OfferSelection();
+    OfferSelection(hwnd);
   } else {
     SetCapture(hwnd);
     dragging_ = true;
@@ -293,21 +295,23 @@ void Edit::Release(HWND hwnd) {
   if (!dragging_) return;
   dragging_ = false;
   if (GetCapture() == hwnd) ReleaseCapture();
-  OfferSelection();
+  OfferSelection(hwnd);
 }
 
 // The text the user selected is the selection other programs may paste (X's PRIMARY).
-void Edit::OfferSelection() {
-  if (buffer_.HasSelection()) SetClipboardText(win32::Clipboard::Selection, buffer_.Selected());
+void Edit::OfferSelection(HWND hwnd) {
+  if (buffer_.HasSelection() && !Secret(hwnd))
+    SetClipboardText(win32::Clipboard::Selection, buffer_.Selected());
 }
 
-void Edit::Copy() {
-  if (buffer_.HasSelection()) SetClipboardText(win32::Clipboard::Clipboard, buffer_.Selected());
+void Edit::Copy(HWND hwnd) {
+  if (buffer_.HasSelection() && !Secret(hwnd))
+    SetClipboardText(win32::Clipboard::Clipboard, buffer_.Selected());
 }
 
 void Edit::Cut(HWND hwnd) {
-  if (ReadOnly(hwnd) || !buffer_.HasSelection()) return;
-  Copy();
+  if (ReadOnly(hwnd) || Secret(hwnd) || !buffer_.HasSelection()) return;
+  Copy(hwnd);
   Clear(hwnd);
 }
 
