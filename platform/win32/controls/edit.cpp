@@ -58,6 +58,7 @@ class Edit {
   LRESULT Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
  private:
+  LRESULT Selection(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT Clipboard(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void Char(HWND hwnd, char ch);
   void KeyDown(HWND hwnd, WPARAM vk);
@@ -136,6 +137,17 @@ LRESULT Edit::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       controls::NotifyParent(hwnd, EN_KILLFOCUS);
       return 0;
     case WM_ENABLE: controls::Repaint(hwnd); return 0;
+    case EM_GETSEL:
+    case EM_SETSEL:
+    case EM_REPLACESEL:
+    case EM_LIMITTEXT:
+    case EM_GETLIMITTEXT: return Selection(hwnd, msg, wParam, lParam);
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+}
+
+LRESULT Edit::Selection(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case EM_GETSEL: {
       DWORD start = static_cast<DWORD>(buffer_.SelStart());
       DWORD end = static_cast<DWORD>(buffer_.SelEnd());
@@ -156,7 +168,7 @@ LRESULT Edit::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case EM_LIMITTEXT: limit_ = wParam ? static_cast<size_t>(wParam) : kLargestLimit; return 0;
     case EM_GETLIMITTEXT: return static_cast<LRESULT>(limit_);
-    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    default: return 0;
   }
 }
 
