@@ -1,9 +1,11 @@
 // What a one-shot C program pays per process for linking the port library: a program that links
 // only libtrevolo and makes one normal-mode read, against a plain C program that does the same
 // without it, each started afresh many times in alternation (spawn to exit, medians). Inside the
-// QEMU guest the read is a real one of the POST latch and the peer does it as Debian's `inb` does
-// (ioperm, inb); elsewhere the library reads the simulated machine and the peer prints the same
-// line. For scale, the plain program once more with the C++ runtime loaded.
+// QEMU guest the read is a real one of the POST latch, the plain program does it as Debian's `inb`
+// does (ioperm, inb), and `trevolo-io in 0x80` runs beside Debian's `inb 0x80` itself, each
+// also given as its cost above a program that does nothing; elsewhere the library reads the
+// simulated machine and the plain program prints the same line. For scale, the plain program
+// once more with the C++ runtime loaded.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -103,41 +105,56 @@ void Target(const char* what, double ratio, double limit) {
               ratio <= limit ? "met" : "missed");
 }
 
+// Debian's inb, where the guest image carries it: it touches a port, so never outside.
+const char kDebianInb[] = "/usr/bin/inb";
+
 }  // namespace
 
 int main() {
   const bool guest = HarnessMarked();
   const std::string dir = Directory();
-  std::vector<Program> programs{{"one-shot C program on libtrevolo",
-                                 dir + "/oneshot_trevolo",
-                                 Environment(guest ? nullptr : "TREVOLO_BACKEND=sim"),
-                                 {}},
-                                {guest ? "plain C program (ioperm, inb)" : "plain C program",
-                                 dir + "/oneshot_plain",
-                                 Environment(nullptr),
-                                 {}},
-                                {"plain C program with the C++ runtime loaded",
-                                 dir + "/oneshot_cxx_runtime",
-                                 Environment(nullptr),
-                                 {}}};
-  if (guest) programs[1].path = dir + "/oneshot_inb";
+  const char* sim = guest ? nullptr : "TREVOLO_BACKEND=sim";
+  std::vector<Program> programs{
+      {"one-shot C program on libtrevolo", dir + "/oneshot_trevolo", Environment(sim), {}},
+      {guest ? "plain C program (ioperm, inb)" : "plain C program",
+       dir + (guest ? "/oneshot_inb" : "/oneshot_plain"),
+       Environment(nullptr),
+       {}},
+      {"plain C program with the C++ runtime loaded",
+       dir + "/oneshot_cxx_runtime",
+       Environment(nullptr),
+       {}},
+      {"empty C program", dir + "/oneshot_empty", Environment(nullptr), {}}};
+  const size_t kLibrary = 0, kPlain = 1, kCxx = 2, kEmpty = 3;
   // The installed command a script calls, where it was built beside the others.
-  const bool tool = access((dir + "/trevolo-io").c_str(), X_OK) == 0;
-  if (tool) {
-    programs.push_back({"trevolo-io in 0x80",
-                        dir + "/trevolo-io",
-                        Environment(guest ? nullptr : "TREVOLO_BACKEND=sim"),
-                        {},
-                        {"in", "0x80"}});
+  size_t tool = 0, inb = 0;
+  if (access((dir + "/trevolo-io").c_str(), X_OK) == 0) {
+    tool = programs.size();
+    programs.push_back(
+        {"trevolo-io in 0x80", dir + "/trevolo-io", Environment(sim), {}, {"in", "0x80"}});
+  }
+  if (guest && access(kDebianInb, X_OK) == 0) {
+    inb = programs.size();
+    programs.push_back({"Debian's inb 0x80", kDebianInb, Environment(nullptr), {}, {"0x80"}});
   }
 
-  const std::string expected = Output(programs[1]);
+  const std::string expected = Output(programs[kPlain]);
   for (const Program& p : programs) {
     std::string got = Output(p);
-    bool samePrint = &p == &programs[0] || &p == &programs[1];
-    if (got.empty() || (samePrint && got != expected)) {
+    bool samePrint = &p == &programs[kLibrary] || &p == &programs[kPlain];
+    if ((got.empty() && &p != &programs[kEmpty]) || (samePrint && got != expected)) {
       std::printf("bench: %s (%s) printed \"%s\", its peer \"%s\"\n", p.label, p.path.c_str(),
                   got.c_str(), expected.c_str());
+      return 1;
+    }
+  }
+  // Debian's inb prints in decimal: trevolo-io must read the same there.
+  if (tool && inb) {
+    Program decimal = programs[tool];
+    decimal.args = {"--dec", "in", "0x80"};
+    if (Output(decimal) != Output(programs[inb])) {
+      std::printf("bench: trevolo-io --dec in 0x80 printed \"%s\", Debian's inb \"%s\"\n",
+                  Output(decimal).c_str(), Output(programs[inb]).c_str());
       return 1;
     }
   }
@@ -158,16 +175,26 @@ int main() {
   }
   close(null);
 
-  const double library = Median(programs[0].us), plain = Median(programs[1].us),
-               cxx = Median(programs[2].us);
-  std::printf("bench: per process, median of %d fresh starts%s:\n", runs,
-              guest ? " (one read of port 0x80 each)" : " (simulated machine)");
-  for (const Program& p : programs) std::printf("bench:   %-46s %8.1f us\n", p.label, Median(p.us));
-  // The goal is the guest's: a one-shot read of a real port within 1.10x of Debian's inb.
-  const double io = tool ? Median(programs[3].us) : 0;
+  const double library = Median(programs[kLibrary].us), plain = Median(programs[kPlain].us),
+               cxx = Median(programs[kCxx].us), empty = Median(programs[kEmpty].us);
+  std::printf("bench: per process, median of %d fresh starts%s, and above the empty program:\n",
+              runs, guest ? " (one read of port 0x80 each)" : " (simulated machine)");
+  for (const Program& p : programs) {
+    double us = Median(p.us);
+    std::printf("bench:   %-46s %8.1f us  %+8.1f us\n", p.label, us, us - empty);
+  }
+  const double io = tool ? Median(programs[tool].us) : 0;
   if (guest) {
     Target("one-shot Inport(0x80) on libtrevolo / ioperm and inb", library / plain, 1.10);
-    if (tool) Target("trevolo-io in 0x80 / ioperm and inb", io / plain, 1.10);
+    if (tool && inb) {
+      double debian = Median(programs[inb].us);
+      Target("trevolo-io in 0x80 / Debian's inb 0x80", io / debian, 1.05);
+      std::printf("bench: above the empty program: trevolo-io %.1f us, Debian's inb %.1f us\n",
+                  io - empty, debian - empty);
+    } else if (tool) {
+      Target("trevolo-io in 0x80 / ioperm and inb (Debian's inb is not in this image)", io / plain,
+             1.05);
+    }
   } else {
     if (tool) std::printf("bench: trevolo-io in 0x80 / plain C program = %.3f\n", io / plain);
     std::printf(
