@@ -2,8 +2,9 @@
 // terminal this runs in): keys per second while typing into Kestrin's address field, the bytes
 // and system calls (counted by `perf stat`, when it is installed) each typed key costs, the time
 // from a Read key to its log line on screen, the time from exec to the first full screen and the
-// memory then resident, each against a bare curses program that draws the same line (and the
-// first screen also against `dialog` and `whiptail` showing a message box). Prints one table of
+// memory then resident and its proportional share, each against a bare curses program that
+// draws the same line (the first screen also against `dialog` and `whiptail` showing a message
+// box; the memory also against dialog's and a bare C curses box's). Prints one table of
 // the ratios measured in this one run, each with its goal. Read, the first screen and the memory
 // are measured in rounds that run both programs one after the other, and each ratio is the
 // median of the rounds' ratios: on a shared machine the load drifts within a run.
@@ -255,15 +256,18 @@ double ReadOnce(const Target& t, const std::string& dir) {
 struct Start {
   double seconds = 0;  // exec to the last piece of the first screen, median
   double rssKiB = 0;   // resident once it waits for input, median
+  double pssKiB = 0;   // its proportional share: shared pages divided among their users
 };
 
-double ResidentKiB(pid_t pid) {
-  FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+// A field of /proc/<pid>/smaps_rollup, in KiB.
+double MemoryKiB(pid_t pid, const char* field) {
+  FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/smaps_rollup").c_str(), "r");
   if (!f) return 0;
   char line[256];
   double kib = 0;
+  size_t n = std::strlen(field);
   while (std::fgets(line, sizeof line, f))
-    if (std::strncmp(line, "VmRSS:", 6) == 0) kib = std::atof(line + 6);
+    if (std::strncmp(line, field, n) == 0 && line[n] == ':') kib = std::atof(line + n + 1);
   std::fclose(f);
   return kib;
 }
@@ -276,7 +280,7 @@ Start StartOnce(const std::vector<std::string>& argv, const std::string& last,
   if (!p.Until(last, 1)) return {};
   double seconds = Seconds(Clock::now() - start);
   p.Settle();
-  return {seconds, ResidentKiB(p.Pid())};
+  return {seconds, MemoryKiB(p.Pid(), "Rss"), MemoryKiB(p.Pid(), "Pss")};
 }
 
 double Median(std::vector<double> v) {
@@ -331,12 +335,12 @@ std::string Fixed(double v, const char* unit, int digits = 1) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s KESTRIN BARE_FIELD [PAIRS] [READS]\n", argv[0]);
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s KESTRIN BARE_FIELD BARE_BOX [PAIRS] [READS]\n", argv[0]);
     return 2;
   }
-  int pairs = argc > 3 ? std::atoi(argv[3]) : 2000;
-  int reads = argc > 4 ? std::atoi(argv[4]) : 21;
+  int pairs = argc > 4 ? std::atoi(argv[4]) : 2000;
+  int reads = argc > 5 ? std::atoi(argv[5]) : 21;
   support::TempDir temp("terminal-bench");
   const std::string& dir = temp.path();
   // Kestrin starts with the focus on Read; three Tabs reach the address field (Read, Close,
@@ -358,22 +362,26 @@ int main(int argc, char** argv) {
     const char* name;
     std::vector<std::string> argv;
     std::string last;
-    Paired start, memory;
+    Paired start, memory, share;
   };
+  // The bare C box is a memory peer only: what a C curses program keeps, with no C++ runtime.
   std::vector<Peer> peers = {
-      {"bare curses", bare.argv, "2C", {}, {}},
-      {"dialog", {"dialog", "--msgbox", msg, "7", "40"}, "(Hex): 2C", {}, {}},
-      {"whiptail", {"whiptail", "--msgbox", msg, "7", "40"}, "<Ok>", {}, {}},
+      {"bare curses", bare.argv, "2C", {}, {}, {}},
+      {"dialog", {"dialog", "--msgbox", msg, "7", "40"}, "(Hex): 2C", {}, {}, {}},
+      {"whiptail", {"whiptail", "--msgbox", msg, "7", "40"}, "<Ok>", {}, {}, {}},
+      {"bare C box", {argv[3]}, "2C", {}, {}, {}},
   };
   for (Peer& peer : peers) {
-    std::vector<double> kRss, pRss;
+    std::vector<double> kRss, pRss, kPss, pPss;
     peer.start = InRounds(reads, [&](bool ours) {
       Start s = ours ? StartOnce(kestrin.argv, "Tab next", dir)
                      : StartOnce(peer.argv, peer.last, dir);
       (ours ? kRss : pRss).push_back(s.rssKiB);
+      (ours ? kPss : pPss).push_back(s.pssKiB);
       return s.seconds;
     });
-    peer.memory = {Median(kRss), Median(pRss), Median(pRss) > 0 ? Median(kRss) / Median(pRss) : 0};
+    peer.memory = {Median(kRss), Median(pRss), Ratio(Median(kRss), Median(pRss))};
+    peer.share = {Median(kPss), Median(pPss), Ratio(Median(kPss), Median(pPss))};
   }
 
   std::printf("| %-42s | %12s | %-24s | %6s | %-16s | %-3s |\n", "figure (one run)", "kestrin",
@@ -404,16 +412,28 @@ int main(int argc, char** argv) {
       "bare curses " + Fixed(read.peer * 1e3, "ms", 2), read.ratio, "<= 1.1", read.ratio <= 1.1);
   for (const Peer& peer : peers) {
     bool bareOne = &peer == &peers[0];
+    if (peer.name == std::string("bare C box")) continue;
     Row("exec to first full screen, median", Fixed(peer.start.ours * 1e3, "ms", 2),
         std::string(peer.name) + " " + Fixed(peer.start.peer * 1e3, "ms", 2), peer.start.ratio,
         bareOne ? "<= 1.3" : "(for reference)", !bareOne || peer.start.ratio <= 1.3);
   }
+  // Resident against the bare C box, the proportional share against dialog: the goals; the
+  // others for reference.
   for (const Peer& peer : peers) {
     if (peer.argv[0] == "whiptail") continue;
-    bool bareOne = &peer == &peers[0];
+    bool box = peer.name == std::string("bare C box");
     Row("idle memory (resident)", Fixed(peer.memory.ours, "KiB", 0),
         std::string(peer.name) + " " + Fixed(peer.memory.peer, "KiB", 0), peer.memory.ratio,
-        bareOne ? "<= 1.3" : "(for reference)", !bareOne || peer.memory.ratio <= 1.3);
+        box ? "<= 1.2" : "(for reference)",
+        !box || (peer.memory.ratio > 0 && peer.memory.ratio <= 1.2));
+  }
+  for (const Peer& peer : peers) {
+    if (peer.argv[0] == "whiptail") continue;
+    bool dialog = peer.argv[0] == "dialog";
+    Row("idle memory (proportional share)", Fixed(peer.share.ours, "KiB", 0),
+        std::string(peer.name) + " " + Fixed(peer.share.peer, "KiB", 0), peer.share.ratio,
+        dialog ? "<= 1.0" : "(for reference)",
+        !dialog || (peer.share.ratio > 0 && peer.share.ratio <= 1.0));
   }
   return kKeys > 0 && bKeys > 0 && read.ratio > 0 && peers[0].start.ratio > 0 ? 0 : 1;
 }
