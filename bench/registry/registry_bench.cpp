@@ -332,14 +332,19 @@ int main(int argc, char** argv) {
   struct Figures {
     Together twenty, twentyFloor, hundred;
   } idle, load;
+  // Other work on the machine is no part of the figures: the load average says how much there was.
+  double before[1] = {0};
+  getloadavg(before, 1);
   idle.twenty = StartsTogether(kTogether);
   idle.twentyFloor = StartsAgainstTheirFloor(kTogether);
   idle.hundred = StartsAgainstTheirFloor(kMany);
   std::size_t hogs = 0;
+  double during[1] = {0};
   {
     CpuHogs hog;
     hogs = hog.count();
     load.twenty = StartsTogether(kTogether);
+    getloadavg(during, 1);
     load.twentyFloor = StartsAgainstTheirFloor(kTogether);
     load.hundred = StartsAgainstTheirFloor(kMany);
   }
@@ -360,7 +365,10 @@ int main(int argc, char** argv) {
   double twenty = WriterRounds(kTogether, 10);
   PrintRow("20 trevolo-reg writers' rounds/s / one writer's",
            one > 0 && twenty > 0 ? twenty / one : -1, "at least 1");
-  std::printf("(%d paired rounds each; load: a busy loop on each of %zu cores)\n", kRounds, hogs);
+  std::printf(
+      "(%d paired rounds each; load: a busy loop on each of %zu cores; load average %.1f before "
+      "the idle rounds, %.1f during the loaded ones)\n",
+      kRounds, hogs, before[0], during[0]);
   for (const auto& row : rows) {
     std::printf("(%s: ratios %.2f to %.2f; peer %.2f ms, ours %.2f ms)\n", row.figure,
                 row.together.low, row.together.high, row.together.peer * 1e3,
