@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness.h"
@@ -100,6 +101,12 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// The middle half of a run: its first and third quartiles.
+std::pair<double, double> Quartiles(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return {v[v.size() / 4], v[v.size() * 3 / 4]};
+}
+
 void Target(const char* what, double ratio, double limit) {
   std::printf("bench: %s = %.3f (target at most %.2f): %s\n", what, ratio, limit,
               ratio <= limit ? "met" : "missed");
@@ -181,7 +188,9 @@ int main() {
               runs, guest ? " (one read of port 0x80 each)" : " (simulated machine)");
   for (const Program& p : programs) {
     double us = Median(p.us);
-    std::printf("bench:   %-46s %8.1f us  %+8.1f us\n", p.label, us, us - empty);
+    auto [low, high] = Quartiles(p.us);
+    std::printf("bench:   %-46s %8.1f us  %+8.1f us  (quartiles %.1f to %.1f)\n", p.label, us,
+                us - empty, low, high);
   }
   const double io = tool ? Median(programs[tool].us) : 0;
   if (guest) {
@@ -189,6 +198,13 @@ int main() {
     if (tool && inb) {
       double debian = Median(programs[inb].us);
       Target("trevolo-io in 0x80 / Debian's inb 0x80", io / debian, 1.05);
+      // Each round ran both once: the spread of the rounds' own ratios.
+      std::vector<double> rounds;
+      for (size_t i = 0; i < programs[tool].us.size(); ++i)
+        rounds.push_back(programs[tool].us[i] / programs[inb].us[i]);
+      auto [low, high] = Quartiles(rounds);
+      std::printf("bench: its rounds' ratios: median %.3f, quartiles %.3f to %.3f\n",
+                  Median(rounds), low, high);
       std::printf("bench: above the empty program: trevolo-io %.1f us, Debian's inb %.1f us\n",
                   io - empty, debian - empty);
     } else if (tool) {

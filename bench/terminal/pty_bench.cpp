@@ -296,6 +296,7 @@ struct Paired {
   double ours = 0;
   double peer = 0;
   double ratio = 0;
+  double low = 0, high = 0;  // the rounds' ratios: first and third quartile
 };
 
 template <typename Sample>
@@ -315,15 +316,34 @@ Paired InRounds(int rounds, const Sample& sample) {
     peer.push_back(b);
     ratios.push_back(a / b);
   }
-  return {Median(ours), Median(peer), Median(ratios)};
+  std::sort(ratios.begin(), ratios.end());
+  return {Median(ours), Median(peer), Median(ratios), ratios[ratios.size() / 4],
+          ratios[ratios.size() * 3 / 4]};
 }
 
 double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
 
+// Samples taken in pairs: both medians, the median of the pairs' ratios and their quartiles.
+Paired Spread(const std::vector<double>& ours, const std::vector<double>& peer) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < ours.size() && i < peer.size(); ++i)
+    ratios.push_back(Ratio(ours[i], peer[i]));
+  if (ratios.empty()) return {};
+  std::sort(ratios.begin(), ratios.end());
+  return {Median(ours), Median(peer), Median(ratios), ratios[ratios.size() / 4],
+          ratios[ratios.size() * 3 / 4]};
+}
+
 void Row(const std::string& figure, const std::string& ours, const std::string& peer, double ratio,
-         const char* goal, bool met) {
-  std::printf("| %-42s | %12s | %-24s | %6.2f | %-16s | %-3s |\n", figure.c_str(), ours.c_str(),
-              peer.c_str(), ratio, goal, met ? "yes" : "no");
+         const char* goal, bool met, std::string spread = "") {
+  std::printf("| %-42s | %12s | %-24s | %6.2f | %-11s | %-16s | %-3s |\n", figure.c_str(),
+              ours.c_str(), peer.c_str(), ratio, spread.c_str(), goal, met ? "yes" : "no");
+}
+
+std::string Between(const Paired& p) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f-%.2f", p.low, p.high);
+  return buf;
 }
 
 std::string Fixed(double v, const char* unit, int digits = 1) {
@@ -380,14 +400,15 @@ int main(int argc, char** argv) {
       (ours ? kPss : pPss).push_back(s.pssKiB);
       return s.seconds;
     });
-    peer.memory = {Median(kRss), Median(pRss), Ratio(Median(kRss), Median(pRss))};
-    peer.share = {Median(kPss), Median(pPss), Ratio(Median(kPss), Median(pPss))};
+    peer.memory = Spread(kRss, pRss);
+    peer.share = Spread(kPss, pPss);
   }
 
-  std::printf("| %-42s | %12s | %-24s | %6s | %-16s | %-3s |\n", "figure (one run)", "kestrin",
-              "peer", "ratio", "goal", "met");
-  std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(44, '-').c_str(), std::string(14, '-').c_str(),
-              std::string(26, '-').c_str(), std::string(8, '-').c_str(),
+  std::printf("| %-42s | %12s | %-24s | %6s | %-11s | %-16s | %-3s |\n", "figure (one run)",
+              "kestrin", "peer", "ratio", "quartiles", "goal", "met");
+  std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", std::string(44, '-').c_str(),
+              std::string(14, '-').c_str(), std::string(26, '-').c_str(),
+              std::string(8, '-').c_str(), std::string(13, '-').c_str(),
               std::string(18, '-').c_str(), std::string(5, '-').c_str());
   double keys = Ratio(kKeys, bKeys);
   Row("typing into a field, keys/s", Fixed(kKeys, "", 0), "bare curses " + Fixed(bKeys, "", 0),
@@ -409,13 +430,15 @@ int main(int argc, char** argv) {
   }
   if (kCost.calls < 0) std::printf("(system calls not counted: perf is not installed)\n");
   Row("Read key to log line, median", Fixed(read.ours * 1e3, "ms", 2),
-      "bare curses " + Fixed(read.peer * 1e3, "ms", 2), read.ratio, "<= 1.1", read.ratio <= 1.1);
+      "bare curses " + Fixed(read.peer * 1e3, "ms", 2), read.ratio, "<= 1.1", read.ratio <= 1.1,
+      Between(read));
   for (const Peer& peer : peers) {
     bool bareOne = &peer == &peers[0];
     if (peer.name == std::string("bare C box")) continue;
     Row("exec to first full screen, median", Fixed(peer.start.ours * 1e3, "ms", 2),
         std::string(peer.name) + " " + Fixed(peer.start.peer * 1e3, "ms", 2), peer.start.ratio,
-        bareOne ? "<= 1.3" : "(for reference)", !bareOne || peer.start.ratio <= 1.3);
+        bareOne ? "<= 1.3" : "(for reference)", !bareOne || peer.start.ratio <= 1.3,
+        Between(peer.start));
   }
   // Resident against the bare C box, the proportional share against dialog: the goals; the
   // others for reference.
@@ -425,7 +448,7 @@ int main(int argc, char** argv) {
     Row("idle memory (resident)", Fixed(peer.memory.ours, "KiB", 0),
         std::string(peer.name) + " " + Fixed(peer.memory.peer, "KiB", 0), peer.memory.ratio,
         box ? "<= 1.2" : "(for reference)",
-        !box || (peer.memory.ratio > 0 && peer.memory.ratio <= 1.2));
+        !box || (peer.memory.ratio > 0 && peer.memory.ratio <= 1.2), Between(peer.memory));
   }
   for (const Peer& peer : peers) {
     if (peer.argv[0] == "whiptail") continue;
@@ -433,7 +456,7 @@ int main(int argc, char** argv) {
     Row("idle memory (proportional share)", Fixed(peer.share.ours, "KiB", 0),
         std::string(peer.name) + " " + Fixed(peer.share.peer, "KiB", 0), peer.share.ratio,
         dialog ? "<= 1.0" : "(for reference)",
-        !dialog || (peer.share.ratio > 0 && peer.share.ratio <= 1.0));
+        !dialog || (peer.share.ratio > 0 && peer.share.ratio <= 1.0), Between(peer.share));
   }
   return kKeys > 0 && bKeys > 0 && read.ratio > 0 && peers[0].start.ratio > 0 ? 0 : 1;
 }
