@@ -63,13 +63,13 @@ ReadPath InbPath() {
 // the next translated block, and a call into a shared library takes two of them (the call
 // through the GOT and the return), as this call through a pointer does.
 __attribute__((noinline)) uint8_t CalledInb(uint16_t port) { return BareInb(port); }
-uint8_t (*volatile called_inb)(uint16_t) = CalledInb;
+uint8_t (*volatile calledInb)(uint16_t) = CalledInb;
 
 ReadPath CalledInbPath() {
   return {"inb in a call", kFastReads,
           [] { return ioperm(kPort, 1, 1) == 0 ? "" : SystemError("ioperm"); },
           [](int reads) {
-            for (int i = 0; i < reads; ++i) sink = called_inb(kPort);
+            for (int i = 0; i < reads; ++i) sink = calledInb(kPort);
           },
           [] { ioperm(kPort, 1, 0); }};
 }
@@ -77,18 +77,18 @@ ReadPath CalledInbPath() {
 // The least a guarded read can cost: inb behind a call and one test of one word in memory, as
 // any path that checks a grant before its inb needs at least. Under TCG the branch alone ends a
 // translated block.
-volatile uint64_t granted_word = ~0ull;
+volatile uint64_t grantedWord = ~0ull;
 __attribute__((noinline)) uint8_t TestedInb(uint16_t port) {
-  if (!((granted_word >> (port & 63)) & 1)) return 0;
+  if (!((grantedWord >> (port & 63)) & 1)) return 0;
   return BareInb(port);
 }
-uint8_t (*volatile tested_inb)(uint16_t) = TestedInb;
+uint8_t (*volatile testedInb)(uint16_t) = TestedInb;
 
 ReadPath TestedInbPath() {
   return {"inb behind a test", kFastReads,
           [] { return ioperm(kPort, 1, 1) == 0 ? "" : SystemError("ioperm"); },
           [](int reads) {
-            for (int i = 0; i < reads; ++i) sink = tested_inb(kPort);
+            for (int i = 0; i < reads; ++i) sink = testedInb(kPort);
           },
           [] { ioperm(kPort, 1, 0); }};
 }

@@ -113,15 +113,24 @@ void Target(const char* what, double ratio, double limit) {
 }
 
 // Debian's inb, where the guest image carries it: it touches a port, so never outside.
-const char kDebianInb[] = "/usr/bin/inb";
+constexpr char kDebianInb[] = "/usr/bin/inb";
 
-}  // namespace
+// The first four, always there; then trevolo-io and Debian's inb where they are.
+enum : size_t { kLibrary, kPlain, kCxx, kEmpty };
 
-int main() {
-  const bool guest = HarnessMarked();
-  const std::string dir = Directory();
+struct Lineup {
+  std::vector<Program> programs;
+  size_t tool = 0;  // trevolo-io's place, 0 for none
+  size_t inb = 0;   // Debian's inb's, 0 for none
+};
+
+// The programs timed: the library's one-shot, its plain C peer, the same with the C++ runtime
+// loaded, a program that does nothing, and the installed command where it was built beside them
+// with, in the guest, Debian's inb.
+Lineup ProgramsTimed(bool guest, const std::string& dir) {
   const char* sim = guest ? nullptr : "TREVOLO_BACKEND=sim";
-  std::vector<Program> programs{
+  Lineup l;
+  l.programs = {
       {"one-shot C program on libtrevolo", dir + "/oneshot_trevolo", Environment(sim), {}},
       {guest ? "plain C program (ioperm, inb)" : "plain C program",
        dir + (guest ? "/oneshot_inb" : "/oneshot_plain"),
@@ -132,19 +141,22 @@ int main() {
        Environment(nullptr),
        {}},
       {"empty C program", dir + "/oneshot_empty", Environment(nullptr), {}}};
-  const size_t kLibrary = 0, kPlain = 1, kCxx = 2, kEmpty = 3;
-  // The installed command a script calls, where it was built beside the others.
-  size_t tool = 0, inb = 0;
   if (access((dir + "/trevolo-io").c_str(), X_OK) == 0) {
-    tool = programs.size();
-    programs.push_back(
+    l.tool = l.programs.size();
+    l.programs.push_back(
         {"trevolo-io in 0x80", dir + "/trevolo-io", Environment(sim), {}, {"in", "0x80"}});
   }
   if (guest && access(kDebianInb, X_OK) == 0) {
-    inb = programs.size();
-    programs.push_back({"Debian's inb 0x80", kDebianInb, Environment(nullptr), {}, {"0x80"}});
+    l.inb = l.programs.size();
+    l.programs.push_back({"Debian's inb 0x80", kDebianInb, Environment(nullptr), {}, {"0x80"}});
   }
+  return l;
+}
 
+// Each prints something (the empty program aside), the library's one-shot what its plain peer
+// prints, and trevolo-io in decimal what Debian's inb prints.
+bool PrintAlike(const Lineup& l) {
+  const std::vector<Program>& programs = l.programs;
   const std::string expected = Output(programs[kPlain]);
   for (const Program& p : programs) {
     std::string got = Output(p);
@@ -152,22 +164,24 @@ int main() {
     if ((got.empty() && &p != &programs[kEmpty]) || (samePrint && got != expected)) {
       std::printf("bench: %s (%s) printed \"%s\", its peer \"%s\"\n", p.label, p.path.c_str(),
                   got.c_str(), expected.c_str());
-      return 1;
+      return false;
     }
   }
-  // Debian's inb prints in decimal: trevolo-io must read the same there.
-  if (tool && inb) {
-    Program decimal = programs[tool];
-    decimal.args = {"--dec", "in", "0x80"};
-    if (Output(decimal) != Output(programs[inb])) {
-      std::printf("bench: trevolo-io --dec in 0x80 printed \"%s\", Debian's inb \"%s\"\n",
-                  Output(decimal).c_str(), Output(programs[inb]).c_str());
-      return 1;
-    }
+  if (!l.tool || !l.inb) return true;
+  Program decimal = programs[l.tool];
+  decimal.args = {"--dec", "in", "0x80"};
+  std::string ours = Output(decimal), debian = Output(programs[l.inb]);
+  if (ours != debian) {
+    std::printf("bench: trevolo-io --dec in 0x80 printed \"%s\", Debian's inb \"%s\"\n",
+                ours.c_str(), debian.c_str());
+    return false;
   }
+  return true;
+}
 
+bool TimeAll(std::vector<Program>& programs, int runs) {
   int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  const int runs = guest ? 200 : 1000, warmUp = runs / 10;
+  const int warmUp = runs / 10;
   for (int i = -warmUp; i < runs; ++i) {
     // Each round in another order, so that no program always follows the same one.
     for (size_t k = 0; k < programs.size(); ++k) {
@@ -175,13 +189,35 @@ int main() {
       double us = RunOnce(p, null);
       if (us < 0) {
         std::printf("bench: %s failed\n", p.path.c_str());
-        return 1;
+        close(null);
+        return false;
       }
       if (i >= 0) p.us.push_back(us);
     }
   }
   close(null);
+  return true;
+}
 
+// trevolo-io against Debian's inb: the ratio of the medians, the spread of the rounds' own
+// ratios (each round ran both once), and each one's cost above the empty program.
+void ReportAgainstInb(const Lineup& l) {
+  const std::vector<Program>& programs = l.programs;
+  const double io = Median(programs[l.tool].us), debian = Median(programs[l.inb].us),
+               empty = Median(programs[kEmpty].us);
+  Target("trevolo-io in 0x80 / Debian's inb 0x80", io / debian, 1.05);
+  std::vector<double> rounds;
+  for (size_t i = 0; i < programs[l.tool].us.size(); ++i)
+    rounds.push_back(programs[l.tool].us[i] / programs[l.inb].us[i]);
+  auto [low, high] = Quartiles(rounds);
+  std::printf("bench: its rounds' ratios: median %.3f, quartiles %.3f to %.3f\n", Median(rounds),
+              low, high);
+  std::printf("bench: above the empty program: trevolo-io %.1f us, Debian's inb %.1f us\n",
+              io - empty, debian - empty);
+}
+
+void Report(const Lineup& l, int runs, bool guest) {
+  const std::vector<Program>& programs = l.programs;
   const double library = Median(programs[kLibrary].us), plain = Median(programs[kPlain].us),
                cxx = Median(programs[kCxx].us), empty = Median(programs[kEmpty].us);
   std::printf("bench: per process, median of %d fresh starts%s, and above the empty program:\n",
@@ -192,27 +228,17 @@ int main() {
     std::printf("bench:   %-46s %8.1f us  %+8.1f us  (quartiles %.1f to %.1f)\n", p.label, us,
                 us - empty, low, high);
   }
-  const double io = tool ? Median(programs[tool].us) : 0;
+  const double io = l.tool ? Median(programs[l.tool].us) : 0;
   if (guest) {
     Target("one-shot Inport(0x80) on libtrevolo / ioperm and inb", library / plain, 1.10);
-    if (tool && inb) {
-      double debian = Median(programs[inb].us);
-      Target("trevolo-io in 0x80 / Debian's inb 0x80", io / debian, 1.05);
-      // Each round ran both once: the spread of the rounds' own ratios.
-      std::vector<double> rounds;
-      for (size_t i = 0; i < programs[tool].us.size(); ++i)
-        rounds.push_back(programs[tool].us[i] / programs[inb].us[i]);
-      auto [low, high] = Quartiles(rounds);
-      std::printf("bench: its rounds' ratios: median %.3f, quartiles %.3f to %.3f\n",
-                  Median(rounds), low, high);
-      std::printf("bench: above the empty program: trevolo-io %.1f us, Debian's inb %.1f us\n",
-                  io - empty, debian - empty);
-    } else if (tool) {
+    if (l.tool && l.inb) {
+      ReportAgainstInb(l);
+    } else if (l.tool) {
       Target("trevolo-io in 0x80 / ioperm and inb (Debian's inb is not in this image)", io / plain,
              1.05);
     }
   } else {
-    if (tool) std::printf("bench: trevolo-io in 0x80 / plain C program = %.3f\n", io / plain);
+    if (l.tool) std::printf("bench: trevolo-io in 0x80 / plain C program = %.3f\n", io / plain);
     std::printf(
         "bench: one-shot C program on libtrevolo / plain C program = %.3f (the goal, at most "
         "1.10, is the guest's real read)\n",
@@ -222,5 +248,17 @@ int main() {
       "bench: plain C program with the C++ runtime loaded / plain C program = %.3f (the runtime "
       "the library no longer loads)\n",
       cxx / plain);
+}
+
+}  // namespace
+
+int main() {
+  const bool guest = HarnessMarked();
+  const std::string dir = Directory();
+  Lineup lineup = ProgramsTimed(guest, dir);
+  if (!PrintAlike(lineup)) return 1;
+  const int runs = guest ? 200 : 1000;
+  if (!TimeAll(lineup.programs, runs)) return 1;
+  Report(lineup, runs, guest);
   return 0;
 }

@@ -266,7 +266,7 @@ class CpuHogs {
   }
   CpuHogs(const CpuHogs&) = delete;
   CpuHogs& operator=(const CpuHogs&) = delete;
-  std::size_t count() const { return pids_.size(); }
+  std::size_t Count() const { return pids_.size(); }
 
  private:
   std::vector<pid_t> pids_;
@@ -303,11 +303,71 @@ void PrintRow(const char* figure, double ratio, const char* goal) {
   }
 }
 
+constexpr int kTogether = 20;
+constexpr int kMany = 100;
+
+struct Starts {
+  Together twenty, twentyFloor, hundred;
+};
+
+Starts MeasureStarts() {
+  Starts s;
+  s.twenty = StartsTogether(kTogether);
+  s.twentyFloor = StartsAgainstTheirFloor(kTogether);
+  s.hundred = StartsAgainstTheirFloor(kMany);
+  return s;
+}
+
+// Many starts at once on the machine as it is, then with a busy loop on every core. Other work
+// on the machine is no part of the figures: the load average says how much there was.
+void ReportStarts() {
+  double before[1] = {0}, during[1] = {0};
+  getloadavg(before, 1);
+  Starts idle = MeasureStarts(), load;
+  std::size_t hogs = 0;
+  {
+    CpuHogs hog;
+    hogs = hog.Count();
+    load = MeasureStarts();
+    getloadavg(during, 1);
+  }
+  const struct {
+    const char* figure;
+    const Together& together;
+    const char* goal;
+  } rows[] = {
+      {"slowest of 20 at once / a lone start, idle", idle.twenty, "at most 2"},
+      {"slowest of 20 at once / a lone start, load", load.twenty, "at most 2"},
+      {"20 at once / 20 opening no registry, idle", idle.twentyFloor, ""},
+      {"20 at once / 20 opening no registry, load", load.twentyFloor, ""},
+      {"100 at once / 100 opening no registry, idle", idle.hundred, "at most 1.2"},
+      {"100 at once / 100 opening no registry, load", load.hundred, "at most 1.2"},
+  };
+  for (const auto& row : rows) PrintRow(row.figure, row.together.ratio, row.goal);
+  std::printf(
+      "(%d paired rounds each; load: a busy loop on each of %zu cores; load average %.1f before "
+      "the idle rounds, %.1f during the loaded ones)\n",
+      kRounds, hogs, before[0], during[0]);
+  for (const auto& row : rows) {
+    std::printf("(%s: ratios %.2f to %.2f; peer %.2f ms, ours %.2f ms)\n", row.figure,
+                row.together.low, row.together.high, row.together.peer * 1e3,
+                row.together.slowest * 1e3);
+  }
+}
+
+void ReportWriters() {
+  double one = WriterRounds(1, 100);
+  double twenty = WriterRounds(kTogether, 10);
+  PrintRow("20 trevolo-reg writers' rounds/s / one writer's",
+           one > 0 && twenty > 0 ? twenty / one : -1, "at least 1");
+  std::printf("(one writer %.0f rounds/s, 20 writers %.0f)\n", one, twenty);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   support::TempDir temp("trevolo-registry-bench");
-  benchDirectory = temp.path();
+  benchDirectory = temp.Path();
   setenv("TREVOLO_REGISTRY", (benchDirectory + "/registry.sqlite").c_str(), 1);
 
   benchmark::Initialize(&argc, argv);
@@ -327,53 +387,7 @@ int main(int argc, char** argv) {
   if (open != reporter.times.end() && bareOpen != reporter.times.end() && bareOpen->second > 0) {
     PrintRow("store open and checks / bare SQLite open", open->second / bareOpen->second, "");
   }
-  constexpr int kTogether = 20;
-  constexpr int kMany = 100;
-  struct Figures {
-    Together twenty, twentyFloor, hundred;
-  } idle, load;
-  // Other work on the machine is no part of the figures: the load average says how much there was.
-  double before[1] = {0};
-  getloadavg(before, 1);
-  idle.twenty = StartsTogether(kTogether);
-  idle.twentyFloor = StartsAgainstTheirFloor(kTogether);
-  idle.hundred = StartsAgainstTheirFloor(kMany);
-  std::size_t hogs = 0;
-  double during[1] = {0};
-  {
-    CpuHogs hog;
-    hogs = hog.count();
-    load.twenty = StartsTogether(kTogether);
-    getloadavg(during, 1);
-    load.twentyFloor = StartsAgainstTheirFloor(kTogether);
-    load.hundred = StartsAgainstTheirFloor(kMany);
-  }
-  const struct {
-    const char* figure;
-    const Together& together;
-    const char* goal;
-  } rows[] = {
-      {"slowest of 20 at once / a lone start, idle", idle.twenty, "at most 2"},
-      {"slowest of 20 at once / a lone start, load", load.twenty, "at most 2"},
-      {"20 at once / 20 opening no registry, idle", idle.twentyFloor, ""},
-      {"20 at once / 20 opening no registry, load", load.twentyFloor, ""},
-      {"100 at once / 100 opening no registry, idle", idle.hundred, "at most 1.2"},
-      {"100 at once / 100 opening no registry, load", load.hundred, "at most 1.2"},
-  };
-  for (const auto& row : rows) PrintRow(row.figure, row.together.ratio, row.goal);
-  double one = WriterRounds(1, 100);
-  double twenty = WriterRounds(kTogether, 10);
-  PrintRow("20 trevolo-reg writers' rounds/s / one writer's",
-           one > 0 && twenty > 0 ? twenty / one : -1, "at least 1");
-  std::printf(
-      "(%d paired rounds each; load: a busy loop on each of %zu cores; load average %.1f before "
-      "the idle rounds, %.1f during the loaded ones)\n",
-      kRounds, hogs, before[0], during[0]);
-  for (const auto& row : rows) {
-    std::printf("(%s: ratios %.2f to %.2f; peer %.2f ms, ours %.2f ms)\n", row.figure,
-                row.together.low, row.together.high, row.together.peer * 1e3,
-                row.together.slowest * 1e3);
-  }
-  std::printf("(one writer %.0f rounds/s, 20 writers %.0f)\n", one, twenty);
+  ReportStarts();
+  ReportWriters();
   return 0;
 }

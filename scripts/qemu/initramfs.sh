@@ -55,7 +55,8 @@ initramfs_programs() {
   }
   for name in $guest_required; do
     [ -x "$build/bin/$name" ] || {
-      echo "qemu: $build/bin/$name missing: build the hardware_tests and benchmark targets" >&2
+      echo "qemu: $build/bin/$name missing: build with -DTREVOLO_TESTS=ON -DTREVOLO_BENCH=ON" \
+        "(scripts/test sets them)" >&2
       return 1
     }
   done
@@ -80,6 +81,38 @@ initramfs_libraries() {
   for lib in $(ldd "$program" | grep -o '/[^ ]*') $(initramfs_loaded_later "$program"); do
     initramfs_library "$lib" "$root"
   done
+  initramfs_system_paths "$program" "$root"
+}
+
+# A privileged program loads what it loads later by the system's own path (/usr/lib/... on a
+# merged /usr, where ldconfig names /lib/...): there too, as a link.
+initramfs_system_paths() {
+  local program=$1 root=$2 lib real
+  for lib in $(initramfs_loaded_later "$program"); do
+    real="$(readlink -f "$(dirname "$lib")")/$(basename "$lib")"
+    [ -e "$root$real" ] && continue
+    mkdir -p "$root$(dirname "$real")"
+    ln -s "$lib" "$root$real"
+  done
+}
+
+initramfs_library() {
+  [ -e "$2$1" ] && return 0
+  mkdir -p "$2$(dirname "$1")"
+  initramfs_copy "$(readlink -f "$1")" "$2$1"
+}
+
+# initramfs_needed <program> <root>: the libraries and loader named in the program's ELF headers,
+# for programs that must not be loaded on the host (ldd would map them).
+initramfs_needed() {
+  local program=$1 root=$2 soname lib
+  for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'); do
+    lib=$(ldconfig -p | awk -v name="$soname" '$1 == name && /x86-64/ { print $NF; exit }')
+    [ -n "$lib" ] || { echo "qemu: $program needs $soname, which this machine lacks" >&2; return 1; }
+    initramfs_library "$lib" "$root"
+  done
+  lib=$(readelf -l "$program" | sed -n 's/.*program interpreter: \([^]]*\)\]$/\1/p')
+  [ -z "$lib" ] || initramfs_library "$lib" "$root"
 }
 
 initramfs_library() {

@@ -4,7 +4,6 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,6 +11,7 @@
 #include "drivers/drivers.h"
 #include "frame_extents.h"
 #include "scroll_layout.h"
+#include "win32/clock.h"
 #include "win32/winuser.h"
 
 namespace drivers::x11 {
@@ -24,12 +24,7 @@ constexpr int kFieldEdge = 2;        // the sunken edge of fields and lists, in 
 constexpr int kScrollBarWidth = 16;  // SM_CXVSCROLL at 96 dots an inch
 // A lost display: the main window is asked to close this many times before the process ends.
 constexpr int kLostRequests = 3;
-
-uint64_t NowMs() {
-  using namespace std::chrono;
-  return static_cast<uint64_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
+constexpr int kLostStatus = 1;  // the process's exit status after a lost display
 
 }  // namespace
 
@@ -88,30 +83,33 @@ bool X11Driver::ScrollBarParts(HWND, const RECT& client, const win32::ScrollLook
 void X11Driver::Shutdown() {
   if (shut_) return;
   shut_ = true;
+  bool lost = x_->Lost();
   windows_.clear();
   colours_.reset();
   font_.reset();
   x_.reset();
   FcFini();  // the font caches Xft left to fontconfig, so nothing stays behind
+  // The program closed in order, but not because its user asked: a script must tell the two apart.
+  if (lost) std::exit(kLostStatus);
 }
 
 int X11Driver::BlinkTimeout(int timeoutMs) {
   if (!canvas_.Caret().shown) return timeoutMs;
-  uint64_t now = NowMs();
+  uint64_t now = win32::NowMs();
   int left = blinkAt_ > now ? static_cast<int>(blinkAt_ - now) : 0;
   return timeoutMs < 0 ? left : std::min(left, timeoutMs);
 }
 
 void X11Driver::RestartBlink() {
   caretOn_ = true;
-  blinkAt_ = NowMs() + kBlinkMs;
+  blinkAt_ = win32::NowMs() + kBlinkMs;
 }
 
 void X11Driver::Blink() {
   const CaretSpot& caret = canvas_.Caret();
-  if (!caret.shown || NowMs() < blinkAt_) return;
+  if (!caret.shown || win32::NowMs() < blinkAt_) return;
   caretOn_ = !caretOn_;
-  blinkAt_ = NowMs() + kBlinkMs;
+  blinkAt_ = win32::NowMs() + kBlinkMs;
   if (TopWindow* t = Find(caret.root)) {
     if (caretOn_) DrawCaret(*t);
     else t->Buffer().Present(canvas_.CaretRect());
@@ -126,18 +124,20 @@ bool X11Driver::LostWait() {
     win32::RequestCloseFromSignal();
     return true;
   }
-  std::exit(1);
+  std::exit(kLostStatus);
 }
 
 bool X11Driver::WaitForInput(int timeoutMs) {
   if (shut_) return Driver::WaitForInput(timeoutMs);
-  uint64_t until = timeoutMs < 0 ? 0 : NowMs() + static_cast<uint64_t>(timeoutMs);
+  uint64_t until = timeoutMs < 0 ? 0 : win32::NowMs() + static_cast<uint64_t>(timeoutMs);
   for (;;) {
     if (x_->Lost()) return LostWait();
     XFlush(x_->Get());
     if (HandlePending()) return true;
     if (x_->Lost()) return LostWait();
-    int left = timeoutMs < 0 ? -1 : static_cast<int>(until > NowMs() ? until - NowMs() : 0);
+    int left = timeoutMs < 0
+                   ? -1
+                   : static_cast<int>(until > win32::NowMs() ? until - win32::NowMs() : 0);
     pollfd fds[] = {{x_->Fd(), POLLIN, 0}, {win32::WakeFd(), POLLIN, 0}};
     int n = poll(fds, 2, BlinkTimeout(left));
     if (n > 0 && (fds[1].revents & POLLIN)) return true;
@@ -146,7 +146,7 @@ bool X11Driver::WaitForInput(int timeoutMs) {
       continue;
     }
     Blink();
-    if (timeoutMs >= 0 && NowMs() >= until) return false;
+    if (timeoutMs >= 0 && win32::NowMs() >= until) return false;
   }
 }
 
