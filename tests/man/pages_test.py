@@ -94,6 +94,18 @@ class Rendering(unittest.TestCase):
                               and "mandoc.db" not in line]
                 self.assertEqual(complaints, [])
 
+    def test_quotes_close_before_the_next_opens(self):
+        # A .Dq runs to the end of its line: a second one on that line is quoted inside the first.
+        for page in PAGES:
+            text = rendered(page)
+            depth, nested = 0, []
+            for at, c in enumerate(text):
+                depth += {"“": 1, "”": -1}.get(c, 0)
+                if depth not in (0, 1):
+                    nested.append(text[max(0, at - 30):at + 30])
+            with self.subTest(page=page):
+                self.assertEqual(nested[:1], [])
+
     def test_references_to_the_projects_own_pages_lead_to_pages_that_exist(self):
         ours = {os.path.splitext(p)[0] for p in PAGES}
         for page in PAGES:
