@@ -94,6 +94,16 @@ class Rendering(unittest.TestCase):
                               and "mandoc.db" not in line]
                 self.assertEqual(complaints, [])
 
+    def test_man_renders_every_page_within_its_width(self):
+        # man(1) on Debian formats with groff, which breaks a table mandoc lays out fine: a
+        # column too wide for the line comes out one word a line, far to the right.
+        for page in PAGES:
+            with self.subTest(page=page):
+                p = subprocess.run(["groff", "-mandoc", "-Tutf8", "-ww", "-rLL=78n",
+                                    source("man", page)], capture_output=True, text=True)
+                self.assertEqual(p.returncode, 0, p.stderr)
+                self.assertEqual(p.stderr.splitlines(), [])
+
     def test_quotes_close_before_the_next_opens(self):
         # A .Dq runs to the end of its line: a second one on that line is quoted inside the first.
         for page in PAGES:
