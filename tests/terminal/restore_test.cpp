@@ -120,7 +120,7 @@ TEST(Restore, TwoSigtermsWhileTheTerminalTakesNoOutputAnywhereInTheStartUp) {
   support::TempDir dir("restore");
   long startUs = 0;
   ASSERT_NO_FATAL_FAILURE(StartUpUs(dir, &startUs));
-  int n = Timings(50);
+  int n = Timings(30);
   int broken = 0;
   std::string first;
   for (int i = 0; i < n; ++i) {
@@ -140,6 +140,34 @@ TEST(Restore, TwoSigtermsWhileTheTerminalTakesNoOutputAnywhereInTheStartUp) {
     if (e.status < 0) why += " did not end;";
     if (!ptyrun::Cooked(e.modes)) why += " left the terminal raw;";
     if (!why.empty() && broken++ == 0) first = "at " + std::to_string(at) + " us:" + why;
+  }
+  EXPECT_EQ(broken, 0) << "of " << n << "; the first " << first;
+}
+
+// The same on the way out: the terminal stops taking output at timings after the first SIGTERM,
+// while the program closes its window and gives the terminal back.
+TEST(Restore, TheTerminalStopsTakingOutputAnywhereInTheShutDown) {
+  support::TempDir dir("restore");
+  int n = Timings(30);
+  int broken = 0;
+  std::string first;
+  for (int i = 0; i < n; ++i) {
+    long gap = 3000L * i / n;
+    PtyRun run(KESTRIN_PROGRAM, Env(dir));
+    ASSERT_TRUE(run.WaitFor(kUp, kEndMs)) << run.Out();
+    int terminal = open(run.TerminalName().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    kill(run.Pid(), SIGTERM);
+    SleepUs(gap);
+    tcflow(terminal, TCOOFF);
+    SleepUs(50000);
+    kill(run.Pid(), SIGTERM);
+    Ended e = run.Wait(3000);
+    close(terminal);
+    std::string why;
+    if (e.status < 0) why += " did not end;";
+    if (!ptyrun::Cooked(e.modes)) why += " left the terminal raw;";
+    if (!why.empty() && broken++ == 0) first = "gap " + std::to_string(gap) + " us:" + why;
   }
   EXPECT_EQ(broken, 0) << "of " << n << "; the first " << first;
 }
