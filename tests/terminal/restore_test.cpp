@@ -172,6 +172,30 @@ TEST(Restore, TheTerminalStopsTakingOutputAnywhereInTheShutDown) {
   EXPECT_EQ(broken, 0) << "of " << n << "; the first " << first;
 }
 
+// Ctrl-S typed anywhere in the start-up, while the terminal still has output flow control on:
+// the screen still comes, without a Ctrl-Q.
+TEST(Restore, ACtrlSAnywhereInTheStartUpDoesNotStopTheScreen) {
+  support::TempDir dir("restore");
+  long startUs = 0;
+  ASSERT_NO_FATAL_FAILURE(StartUpUs(dir, &startUs));
+  int n = Timings(30);
+  int broken = 0;
+  std::string first;
+  for (int i = 0; i < n; ++i) {
+    long at = startUs * 3 / 2 * i / n;
+    PtyRun run(KESTRIN_PROGRAM, Env(dir));
+    SleepUs(at);
+    run.Send("\x13");
+    std::string why;
+    if (!run.WaitFor(kUp, 3000)) why = " never drew its dialog;";
+    kill(run.Pid(), SIGTERM);
+    if (!why.empty()) run.Send("\x11");  // Ctrl-Q lets it end
+    why += Broken(run.Wait(kEndMs));
+    if (!why.empty() && broken++ == 0) first = "at " + std::to_string(at) + " us:" + why;
+  }
+  EXPECT_EQ(broken, 0) << "of " << n << "; the first " << first;
+}
+
 TEST(Restore, ASecondSigintSoonAfterTheFirst) {
   support::TempDir dir("restore");
   int n = Timings(250);
