@@ -2,6 +2,8 @@
 // raw client for what the library never sends): the policy, the audit, reloads, batches,
 // misbehaving and dying clients, many clients, a daemon that dies.
 #include "daemon.h"
+#include "child.h"
+#include "run_program.h"
 
 #include <broker_backend.h>
 #include <library.h>
@@ -420,6 +422,57 @@ TEST(Broker, TheLibraryGoesThroughTheBrokerWithoutTheCapability) {
   trevolo::Config asked;
   asked.backend = "broker";
   EXPECT_STREQ(trevolo::Library(asked).name(), "broker");
+}
+
+}  // namespace
+
+namespace {
+
+// The thirteen operations through the broker, as a program links them: what GetLastState says.
+TEST(BrokerLibrary, TheStateTextsSayWhatTheBrokerAnswered) {
+  Daemon d("root rw 0x378-0x37a\n");
+  std::vector<std::string> env{"TREVOLO_BACKEND=broker", "TREVOLO_BROKER_SOCKET=" + d.socket()};
+  ChildRun r = run_probe(
+      env, {"Outport 0x378 0xa5", "GetLastState", "Inport 0x378", "Inport 0x70", "GetLastState",
+            "Outport 0x70 0x0", "GetLastState", "InportW 0x379", "GetLastState",
+            "EnablePorts 0x378 0x378", "GetLastState", "SetZorvane 1", "Inp 0x378", "GetLastState",
+            "GetDallixAddress 2", "IsWinNT"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "-\n0x0 \"OK\"\n0xa5\n0xff\n0x1 \"Not in /etc/trevolo/ports.conf\"\n"
+            "-\n0x1 \"Not in /etc/trevolo/ports.conf\"\n"
+            "0xcdf\n0x0 \"OK\"\n-\n0x1 \"Fast mode needs CAP_SYS_RAWIO\"\n"
+            "-\n0xa5\n0x0 \"OK\"\n0x278\n0x1\n");
+  EXPECT_EQ(r.err,
+            "trevolo: Inport(0x70): Not in /etc/trevolo/ports.conf: the port broker's policy "
+            "grants this user no such access: ask for a line in /etc/trevolo/ports.conf (see "
+            "ports.conf(5)), or try TREVOLO_BACKEND=sim\n");
+}
+
+TEST(BrokerLibrary, WithoutABrokerEveryCallSaysItIsNotRunning) {
+  support::TempDir dir;
+  ChildRun none = run_probe({"TREVOLO_BACKEND=broker", "TREVOLO_BROKER_SOCKET=" + (dir / "s")},
+                            {"Inport 0x378", "GetLastState", "GetDallixAddress 1", "GetLastState"});
+  EXPECT_EQ(none.out,
+            "0xff\n0x1 \"Port broker not running\"\n0x0\n0x1 \"Port broker not running\"\n");
+  EXPECT_NE(none.err.find("start the port broker (systemctl start trevolo-portd.socket)"),
+            std::string::npos)
+      << none.err;
+}
+
+// Zorvane's fast mode needs the capability; its normal mode runs through the broker.
+TEST(BrokerLibrary, ZorvaneNormalModeRunsAndFastModeSaysWhatItNeeds) {
+  Daemon d("root r 0x80\n");
+  support::Run r = support::RunProgram(
+      {support::ProgramPath("zorvane"),
+       {},
+       {{"TREVOLO_BACKEND", "broker"}, {"TREVOLO_BROKER_SOCKET", d.socket()}},
+       {"key Tab", "key Tab", "type 128", "key Tab", "type 1000", "click 101", "dump", "click 102",
+        "dump", "close"}});
+  std::vector<std::string> screens = r.Screens();
+  ASSERT_EQ(screens.size(), 2u) << r.out << r.err;
+  EXPECT_NE(screens[0].find("Normal mode time cost:"), std::string::npos) << screens[0];
+  EXPECT_NE(r.err.find("Fast mode needs CAP_SYS_RAWIO"), std::string::npos) << r.err;
 }
 
 }  // namespace
