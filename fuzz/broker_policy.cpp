@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              if (n == "lp") return 7;
                              return std::nullopt;
                            }};
-  broker::PolicyLoad load =
-      broker::ParsePolicy({reinterpret_cast<const char*>(data), size}, "ports.conf", names);
+  broker::PolicyLoad load = broker::ParsePolicy({reinterpret_cast<const char*>(data), size},
+                                                "ports.conf", names);
   if (!load.ok()) {
     if (load.error.rfind("ports.conf:", 0) != 0) abort();
     return 0;

@@ -10,8 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // As the daemon receives: into an aligned buffer of records, exactly as long as the message.
-  std::vector<broker::Record> records((size + sizeof(broker::Record) - 1) /
-                                      sizeof(broker::Record));
+  std::vector<broker::Record> records((size + sizeof(broker::Record) - 1) / sizeof(broker::Record));
   if (size) std::memcpy(records.data(), data, size);
   broker::Request r = broker::Parse(records.data(), size);
   if (!r.ok) return 0;

@@ -1,9 +1,8 @@
 #include "broker_backend.h"
 
-#include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
-#include <time.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
@@ -14,12 +13,6 @@ namespace {
 using broker::Op;
 using broker::Record;
 using broker::Status;
-
-long long now_ms() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
 
 State from_status(Status s) {
   switch (s) {
@@ -64,8 +57,12 @@ State BrokerBackend::connected() {
   addr.sun_family = AF_UNIX;
   if (path_.size() >= sizeof addr.sun_path) return State::broker_down;
   std::memcpy(addr.sun_path, path_.c_str(), path_.size() + 1);
-  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
   if (fd < 0) return State::port_failed;
+  // The deadline of every send and reply, kept by the kernel: no poll beside each call.
+  timeval limit{deadline_ms_ / 1000, deadline_ms_ % 1000 * 1000};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
   if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     close(fd);
     return had_ ? State::broker_gone : State::broker_down;
@@ -74,19 +71,6 @@ State BrokerBackend::connected() {
   pid_ = getpid();
   had_ = true;
   return State::ok;
-}
-
-// Waits for the socket until the deadline; false when it passed or the connection failed.
-static bool wait_for(int fd, short events, long long deadline) {
-  for (;;) {
-    long long left = deadline - now_ms();
-    if (left <= 0) return false;
-    pollfd p{fd, events, 0};
-    int n = poll(&p, 1, static_cast<int>(left));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    return (p.revents & events) != 0 || (p.revents & POLLHUP && events == POLLIN);
-  }
 }
 
 // A notice in place of the reply says why the broker hangs up.
@@ -107,21 +91,18 @@ State BrokerBackend::last_word(void* in, size_t in_bytes) {
 State BrokerBackend::round_trip(const void* out, size_t out_bytes, void* in, size_t in_bytes) {
   State s = connected();
   if (failed(s)) return s;
-  long long deadline = now_ms() + deadline_ms_;
   State why = State::ok;
   for (;;) {
     ssize_t n = send(fd_, out, out_bytes, MSG_NOSIGNAL);
     if (n == static_cast<ssize_t>(out_bytes)) break;
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN && wait_for(fd_, POLLOUT, deadline)) continue;
     why = last_word(in, in_bytes);  // a broker that hung up at once may have said why
     hang_up();
     return why;
   }
   for (;;) {
     ssize_t n = recv(fd_, in, in_bytes, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN && wait_for(fd_, POLLIN, deadline)) continue;
+    if (n < 0 && errno == EINTR) continue;  // a signal: the wait starts again
     if (n == static_cast<ssize_t>(in_bytes) && static_cast<const Record*>(in)->op != Op::notice)
       return State::ok;
     why = n < 0 && errno == ECONNRESET ? last_word(in, in_bytes) : notice(n, in);
