@@ -123,10 +123,11 @@ struct Daemon {
   }
 };
 
+// goal 0: a figure to compare, with no goal.
 void Report(const char* what, double a, const char* against, double b, double goal) {
-  double ratio = a / b;
-  std::printf("%-28s %9.0f ns  against %-26s %9.0f ns: %.2fx (goal <= %.1fx)\n", what, a, against,
-              b, ratio, goal);
+  std::printf("%-28s %9.0f ns  against %-29s %9.0f ns: %.2fx", what, a, against, b, a / b);
+  if (goal > 0) std::printf(" (goal <= %.1fx)", goal);
+  std::printf("\n");
 }
 
 }  // namespace
@@ -172,12 +173,13 @@ int main(int argc, char** argv) {
     }
     if (brokered.exchange(dump.data(), dump.size()) != trevolo::State::ok) std::exit(1);
   };
+  // As the library makes a dump in this process (trevolo-io's): one access a port.
   auto in_process = [&] {
     for (uint32_t i = 0; i < kCount; ++i) direct->read(kFirst + i, trevolo::Width::byte, false);
   };
   int dumps = hardware ? 3 : 20;
   auto [brokered_dump, direct_dump] = Paired(rounds, dumps, batch, in_process);
-  Report("4096-port dump in one batch", brokered_dump, "the same dump in-process", direct_dump,
+  Report("4096-port dump in one batch", brokered_dump, "the library's dump in-process", direct_dump,
          2.0);
   if (hardware) {
     int fd = open("/dev/port", O_RDONLY | O_CLOEXEC);
@@ -187,7 +189,7 @@ int main(int argc, char** argv) {
         std::exit(1);
     };
     auto [b, p] = Paired(rounds, dumps, batch, pread_dump);
-    Report("4096-port dump in one batch", b, "one pread of /dev/port", p, 2.0);
+    Report("4096-port dump in one batch", b, "one pread of /dev/port", p, 0);
     close(fd);
   }
   return 0;

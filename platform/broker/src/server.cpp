@@ -83,7 +83,8 @@ Server::Server(trevolo::Backend& backend, Audit& audit, const NameLookup& names,
       policy_(std::move(policy)),
       limits_(limits),
       in_(1 + kMaxBatch),
-      out_(1 + kMaxBatch) {}
+      out_(1 + kMaxBatch),
+      run_(kMaxBatch) {}
 
 Server::~Server() {
   for (auto& [fd, c] : clients_) close(fd);
@@ -198,6 +199,10 @@ void Server::Serve(Client& c, const Request& r, size_t records) {
     if (r.first) out_[0] = head;  // the batch record, echoed
     for (size_t i = r.first; i < r.first + r.count; ++i) {
       const Record& q = in_[i];
+      if (size_t n = ReadRun(c, i, r.first + r.count); n > 1) {
+        i += n - 1;
+        continue;
+      }
       bool write = q.op == Op::write;
       auto width = static_cast<trevolo::Width>(q.width);
       if (!policy_.Allows(c.who, q.port, q.width, write)) {
@@ -214,6 +219,24 @@ void Server::Serve(Client& c, const Request& r, size_t records) {
     }
   }
   if (!Send(c, out_.data(), records * sizeof(Record))) Drop(c, nullptr);
+}
+
+// A dump's consecutive byte reads, all granted, read in one call of the backend: the records
+// from `i` on, answered, and how many (0 or 1: none, answer them one by one).
+size_t Server::ReadRun(const Client& c, size_t i, size_t end) {
+  size_t n = 0;
+  while (i + n < end && n < run_.size()) {
+    const Record& q = in_[i + n];
+    if (q.op != Op::read || q.width != 1 || q.port != in_[i].port + n ||
+        !policy_.Allows(c.who, q.port, 1, false))
+      break;
+    ++n;
+  }
+  if (n < 2 ||
+      trevolo::failed(backend_.read_run(in_[i].port, static_cast<uint32_t>(n), run_.data())))
+    return 0;
+  for (size_t k = 0; k < n; ++k) out_[i + k] = Answer(in_[i + k], Status::ok, run_[k]);
+  return n;
 }
 
 void Server::Refill() {

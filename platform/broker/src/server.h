@@ -41,6 +41,7 @@ class Server {
   void Readable(Client& c);
   void Writable(Client& c);
   void Serve(Client& c, const Request& r, size_t records);
+  size_t ReadRun(const Client& c, size_t i, size_t end);
   bool Send(Client& c, const void* data, size_t bytes);
   void Drop(Client& c, const char* why);
   void Reload();
@@ -61,6 +62,7 @@ class Server {
   std::vector<int> dropped_;  // closed after the turn, so no event refers to a freed client
   // One message in and one out at a time: the loop is single-threaded.
   std::vector<Record> in_, out_;
+  std::vector<uint8_t> run_;
 };
 
 }  // namespace broker
