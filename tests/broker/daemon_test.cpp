@@ -480,3 +480,28 @@ TEST(BrokerLibrary, ZorvaneNormalModeRunsAndFastModeSaysWhatItNeeds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A client over its rate waits for its budget; another client is answered meanwhile.
+TEST(Broker, AClientOverItsRateWaitsAndTheOthersDoNot) {
+  Daemon d("root r 0x0-0xfff\n", {"--rate", "100"});
+  RawClient flood(d.socket()), other(d.socket());
+  std::vector<Record> batch(1 + broker::kMaxBatch, Access(Op::read, 0x10));
+  batch[0] = Access(Op::batch, 0);
+  batch[0].count = broker::kMaxBatch;
+  std::vector<Record> reply;
+  // The burst is two batches; the third leaves the client owing 40 seconds at 100 a second.
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(flood.send(batch.data(), batch.size() * sizeof(Record)));
+    ASSERT_TRUE(flood.receive(reply)) << i;
+  }
+  Record one = Access(Op::read, 0x10, 1, 0, 7);
+  ASSERT_TRUE(flood.send(&one, sizeof one));
+  ASSERT_TRUE(other.send(&one, sizeof one));
+  ASSERT_TRUE(other.receive(reply));
+  EXPECT_EQ(reply.at(0).tag, 7u);
+  EXPECT_FALSE(flood.receive(reply, 500)) << "answered before its budget allowed";
+}
+
+}  // namespace
