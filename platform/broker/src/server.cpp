@@ -109,7 +109,9 @@ void Server::Accept(int listen_fd) {
     return;
   }
   c->program = ProgramOf(c->pid);
-  if (clients_.size() >= limits_.clients || per_uid_[c->who.uid] >= limits_.clients_per_uid) {
+  auto held = per_uid_.find(c->who.uid);
+  size_t of_uid = held == per_uid_.end() ? 0 : held->second;
+  if (clients_.size() >= limits_.clients || of_uid >= limits_.clients_per_uid) {
     Record busy;
     busy.op = Op::notice;
     busy.status = Status::busy;
@@ -119,6 +121,9 @@ void Server::Accept(int listen_fd) {
                  " pid=" + std::to_string(c->pid) + " program=" + c->program + ")");
     return;
   }
+  // Room for a whole batch's reply, whatever the system's default.
+  int room = static_cast<int>(2 * kMaxMessage);
+  setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
   c->tokens = limits_.records_burst;
   c->last_refill = Now();
   epoll_event ev{};

@@ -63,6 +63,8 @@ State BrokerBackend::connected() {
   timeval limit{deadline_ms_ / 1000, deadline_ms_ % 1000 * 1000};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
   setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+  int room = static_cast<int>(2 * broker::kMaxMessage);  // a whole batch, whatever the default
+  setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
   if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     close(fd);
     return had_ ? State::broker_gone : State::broker_down;
