@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,11 +34,67 @@ Daemon::Daemon(const std::string& policy, std::vector<std::string> extra)
   start();
 }
 
+Daemon::Daemon(const std::string& policy, bool own_log) : own_log_(own_log) {
+  socket_ = dir_ / "run/portd.sock";
+  dir_.file("ports.conf", policy);
+  chmod(policy_path().c_str(), 0644);
+  if (own_log_) {
+    std::string path = dir_ / "devlog";
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    log_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    bind(log_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  }
+  start();
+}
+
+namespace {
+
+// In the child: /dev is a fresh tmpfs holding only null and log, the test's socket bound over
+// the latter.
+bool OwnDevLog(const std::string& socket) {
+  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    return false;
+  if (mount("tmpfs", "/dev", "tmpfs", 0, "mode=755") != 0) return false;
+  if (mknod("/dev/null", S_IFCHR | 0666, makedev(1, 3)) != 0) return false;
+  int f = open("/dev/log", O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (f < 0) return false;
+  close(f);
+  return mount(socket.c_str(), "/dev/log", nullptr, MS_BIND, nullptr) == 0;
+}
+
+}  // namespace
+
+bool Daemon::CanHaveOwnLog() {
+  pid_t pid = fork();
+  if (pid == 0) _exit(unshare(CLONE_NEWNS) == 0 ? 0 : 1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string Daemon::system_log() {
+  char buf[2048];
+  for (int i = 0; i < 100; ++i) {
+    ssize_t n = recv(log_, buf, sizeof buf, 0);
+    if (n <= 0) {
+      if (!received_.empty()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
+    received_.append(buf, static_cast<size_t>(n));
+    received_.push_back('\n');
+  }
+  return received_;
+}
+
 void Daemon::start() {
-  std::vector<std::string> args{TREVOLO_PORTD, "--sim",    "--log-stderr", "--socket",
+  std::vector<std::string> args{TREVOLO_PORTD, "--sim",    "--socket",
                                 socket_,       "--policy", policy_path()};
+  if (!own_log_) args.push_back("--log-stderr");
   args.insert(args.end(), extra_.begin(), extra_.end());
-  std::string log = dir_ / "log";
+  std::string log = dir_ / "log", log_socket = dir_ / "devlog";
   pid_ = fork();
   if (pid_ == 0) {
     int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -43,6 +102,7 @@ void Daemon::start() {
     int null = open("/dev/null", O_RDWR);
     dup2(null, 0);
     dup2(null, 1);
+    if (own_log_ && !OwnDevLog(log_socket)) _exit(126);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -58,6 +118,7 @@ Daemon::~Daemon() {
     ::kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
   }
+  if (log_ >= 0) close(log_);
 }
 
 std::string Daemon::log() const { return support::ReadFile(dir_ / "log"); }

@@ -13,6 +13,9 @@ class Daemon {
  public:
   // Starts it with `policy` as its ports.conf and waits until it answers.
   explicit Daemon(const std::string& policy, std::vector<std::string> extra = {});
+  // own_log: instead of standard error, the daemon's /dev/log is a socket of this test's, in a
+  // mount namespace of the daemon's own, so its lines take syslog(3)'s whole way.
+  Daemon(const std::string& policy, bool own_log);
   ~Daemon();
   Daemon(const Daemon&) = delete;
   Daemon& operator=(const Daemon&) = delete;
@@ -28,12 +31,19 @@ class Daemon {
   void kill();
   void start();  // again, after kill()
   long rss_kb() const;
+  // The datagrams the daemon sent to its /dev/log so far, one a line (own_log only).
+  std::string system_log();
+  // Whether this machine lets a test give a process a mount namespace of its own.
+  static bool CanHaveOwnLog();
 
  private:
   support::TempDir dir_{"trevolo-broker"};
   std::string socket_;
   std::vector<std::string> extra_;
   int pid_ = -1;
+  bool own_log_ = false;
+  int log_ = -1;  // the /dev/log stand-in
+  std::string received_;
 };
 
 // A client speaking the protocol itself, for what the library would never send.

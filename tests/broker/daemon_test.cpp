@@ -127,6 +127,27 @@ TEST(Broker, EveryWriteAndRefusalIsInTheLog) {
   EXPECT_EQ(Count(log, " port="), 3u) << "a granted read is not audited\n" << log;
 }
 
+// The same lines by syslog(3)'s own way: datagrams to /dev/log, as journald or syslogd gets them.
+TEST(Broker, TheAuditGoesToTheSystemLogSocket) {
+  if (!Daemon::CanHaveOwnLog()) GTEST_SKIP() << "no mount namespace for the daemon here";
+  Daemon d("root rw 0x378\n", true);
+  BrokerBackend b(d.socket());
+  ASSERT_EQ(b.write(0x378, Width::byte, 0x3c, false), State::ok);
+  EXPECT_EQ(b.read(0x70, Width::byte, false).state, State::broker_policy);
+  std::string who = "uid=0 pid=" + Pid() + " program=" + Comm();
+  std::string log = d.system_log();
+  // <29>: facility daemon, priority notice; <28>: warning.
+  EXPECT_NE(log.find("<29>"), std::string::npos) << log;
+  EXPECT_NE(log.find("trevolo-portd[" + std::to_string(d.pid()) + "]: write " + who +
+                     " port=0x378 width=1 value=0x3c"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("<28>"), std::string::npos) << log;
+  EXPECT_NE(log.find("refused read " + who + " port=0x70 width=1 value=-"), std::string::npos)
+      << log;
+  EXPECT_EQ(d.log(), "") << "nothing on standard error without --log-stderr";
+}
+
 TEST(Broker, ALoopCannotFloodTheLog) {
   Daemon d("root w 0x80\n");
   {
