@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: trevolo-portd [--socket PATH] [--policy FILE] [--sim [--machine FILE]]\n"
-    "                     [--rate N] [--log-stderr] [--check]\n"
+    "                     [--rate N] [--log-stderr] [--check] | --help\n"
     "  --socket PATH   where to listen when not started by systemd (default %s)\n"
     "  --policy FILE   the port policy (default %s; see ports.conf(5))\n"
     "  --sim           serve the simulated machine instead of the real ports (tests)\n"
@@ -46,26 +46,20 @@ int Usage() {
 bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    std::string rate;
-    if (a == "--socket"    ? !value(o.socket)
-        : a == "--policy"  ? !value(o.policy)
-        : a == "--machine" ? !value(o.machine)
-        : a == "--rate"    ? !value(rate)
-                           : false)
-      return false;
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     if (a == "--sim") o.sim = true;
     else if (a == "--log-stderr") o.log_stderr = true;
     else if (a == "--check") o.check = true;
+    else if (!value) return false;
+    else if (a == "--socket") o.socket = value, ++i;
+    else if (a == "--policy") o.policy = value, ++i;
+    else if (a == "--machine") o.machine = value, ++i;
     else if (a == "--rate") {
       char* end = nullptr;
-      o.rate = std::strtod(rate.c_str(), &end);
+      o.rate = std::strtod(value, &end);
       if (*end || !(o.rate > 0)) return false;
-    } else if (a != "--socket" && a != "--policy" && a != "--machine") {
+      ++i;
+    } else {
       return false;
     }
   }
@@ -86,6 +80,10 @@ std::unique_ptr<trevolo::Backend> MakeBackend(const Options& o, std::string& err
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && !std::strcmp(argv[1], "--help")) {
+    std::printf(kUsage, broker::kSocketPath, broker::kPolicyPath);
+    return 0;
+  }
   Options o;
   if (!ParseOptions(argc, argv, o)) return Usage();
 
