@@ -99,7 +99,6 @@ TerminalDriver::TerminalDriver(std::unique_ptr<CursesTerminal> terminal)
                            ChosenBackend())),
       line_(grid_.Rows() < terminal_->Rows()) {
   grid_.SetFocusBrackets(terminal_->FocusBrackets());
-  InstallFatalSignalHandlers();
   if (pipe2(suspendPipe_, O_NONBLOCK | O_CLOEXEC) == 0) {
     InstallSuspendHandler(suspendPipe_[1]);
     terminal_->WatchResize(suspendPipe_[1]);
@@ -183,9 +182,9 @@ bool TerminalDriver::PlaceStatusLine() {
 
 void TerminalDriver::DrawBottomLine() {
   // What the process wrote to standard error comes before the size note and the status.
-  std::string note = message_.empty()
-                         ? SizeNote(grid_.Cols(), grid_.Rows(), WindowsExtent(), CellSize())
-                         : message_;
+  std::string note = message_;
+  if (note.empty()) note = SizeNote(grid_.Cols(), grid_.Rows(), WindowsExtent(), CellSize());
+  if (note.empty()) note = LargeNote(terminal_->ReportedCols(), terminal_->ReportedRows());
   if (!line_) {  // the note, if any, goes over the desktop's bottom row
     if (!note.empty()) {
       terminal_->DrawNote(note, win32::Tone::Stop);
@@ -360,7 +359,6 @@ void TerminalDriver::Shutdown() {
   if (shut_) return;
   shut_ = true;
   RemoveSuspendHandler();
-  RemoveFatalSignalHandlers();
   terminal_->End();
   EndStderrCapture();
   for (int& fd : suspendPipe_) {

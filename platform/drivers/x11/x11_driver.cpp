@@ -24,6 +24,7 @@ constexpr int kFieldEdge = 2;        // the sunken edge of fields and lists, in 
 constexpr int kScrollBarWidth = 16;  // SM_CXVSCROLL at 96 dots an inch
 // A lost display: the main window is asked to close this many times before the process ends.
 constexpr int kLostRequests = 3;
+constexpr int kLostStatus = 1;  // the process's exit status after a lost display
 
 uint64_t NowMs() {
   using namespace std::chrono;
@@ -88,11 +89,14 @@ bool X11Driver::ScrollBarParts(HWND, const RECT& client, const win32::ScrollLook
 void X11Driver::Shutdown() {
   if (shut_) return;
   shut_ = true;
+  bool lost = x_->Lost();
   windows_.clear();
   colours_.reset();
   font_.reset();
   x_.reset();
   FcFini();  // the font caches Xft left to fontconfig, so nothing stays behind
+  // The program closed in order, but not because its user asked: a script must tell the two apart.
+  if (lost) std::exit(kLostStatus);
 }
 
 int X11Driver::BlinkTimeout(int timeoutMs) {
@@ -126,7 +130,7 @@ bool X11Driver::LostWait() {
     win32::RequestCloseFromSignal();
     return true;
   }
-  std::exit(1);
+  std::exit(kLostStatus);
 }
 
 bool X11Driver::WaitForInput(int timeoutMs) {
