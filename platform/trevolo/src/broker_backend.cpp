@@ -25,6 +25,19 @@ State from_status(Status s) {
   }
 }
 
+// A notice in place of the reply says why the broker hangs up.
+State notice(ssize_t n, const void* in) {
+  if (n < static_cast<ssize_t>(sizeof(Record))) return State::broker_gone;
+  const auto* r = static_cast<const Record*>(in);
+  return r->op == Op::notice && r->status == Status::busy ? State::broker_busy : State::broker_gone;
+}
+
+// A reply that does not answer what was asked means the connection can no longer be trusted.
+bool answers(const Record& asked, const Record& got) {
+  return got.magic == broker::kMagic && got.version == broker::kVersion && got.op == asked.op &&
+         got.tag == asked.tag && got.port == asked.port && got.width == asked.width;
+}
+
 // Held while one request and its reply cross the connection, so that threads' replies never
 // cross.
 class Hold {
@@ -75,13 +88,6 @@ State BrokerBackend::connected() {
   return State::ok;
 }
 
-// A notice in place of the reply says why the broker hangs up.
-static State notice(ssize_t n, const void* in) {
-  if (n < static_cast<ssize_t>(sizeof(Record))) return State::broker_gone;
-  const auto* r = static_cast<const Record*>(in);
-  return r->op == Op::notice && r->status == Status::busy ? State::broker_busy : State::broker_gone;
-}
-
 // The kernel may report the reset of a connection the broker closed before the last record
 // the broker sent on it; that record is still there to read.
 State BrokerBackend::last_word(void* in, size_t in_bytes) {
@@ -111,12 +117,6 @@ State BrokerBackend::round_trip(const void* out, size_t out_bytes, void* in, siz
     hang_up();
     return why;
   }
-}
-
-// A reply that does not answer what was asked means the connection can no longer be trusted.
-static bool answers(const Record& asked, const Record& got) {
-  return got.magic == broker::kMagic && got.version == broker::kVersion && got.op == asked.op &&
-         got.tag == asked.tag && got.port == asked.port && got.width == asked.width;
 }
 
 State BrokerBackend::ask(Record& r) {
