@@ -93,7 +93,7 @@ struct Daemon {
   std::string socket;
   Daemon(const support::TempDir& dir, bool hardware) {
     socket = dir / "portd.sock";
-    std::string policy = dir.file("ports.conf", "root r 0x0-0xffff\n");
+    std::string policy = dir.File("ports.conf", "root r 0x0-0xffff\n");
     chmod(policy.c_str(), 0644);
     pid = fork();
     if (pid == 0) {

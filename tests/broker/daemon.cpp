@@ -28,15 +28,15 @@ bool Connectable(const std::string& path) {
 Daemon::Daemon(const std::string& policy, std::vector<std::string> extra)
     : extra_(std::move(extra)) {
   socket_ = dir_ / "run/portd.sock";
-  dir_.file("ports.conf", policy);
+  dir_.File("ports.conf", policy);
   chmod(policy_path().c_str(), 0644);
-  chmod(dir_.path().c_str(), 0755);  // for the tests' clients of other users
+  chmod(dir_.Path().c_str(), 0755);  // for the tests' clients of other users
   start();
 }
 
 Daemon::Daemon(const std::string& policy, bool own_log) : own_log_(own_log) {
   socket_ = dir_ / "run/portd.sock";
-  dir_.file("ports.conf", policy);
+  dir_.File("ports.conf", policy);
   chmod(policy_path().c_str(), 0644);
   if (own_log_) {
     std::string path = dir_ / "devlog";

@@ -382,7 +382,7 @@ TEST(Broker, SecondDaemonOnALiveSocketRefusesToStart) {
 TEST(Broker, TakesTheSocketSystemdPasses) {
   support::TempDir dir;
   std::string path = dir / "portd.sock";
-  std::string policy = dir.file("ports.conf", "root r 0x378\n");
+  std::string policy = dir.File("ports.conf", "root r 0x378\n");
   chmod(policy.c_str(), 0644);
   int fd = socket(AF_UNIX, SOCK_SEQPACKET, 0);
   sockaddr_un addr{};
@@ -414,7 +414,7 @@ TEST(Broker, TakesTheSocketSystemdPasses) {
 
 TEST(Broker, ABadPolicyStopsTheStartWithFileLineAndReason) {
   support::TempDir dir;
-  std::string policy = dir.file("ports.conf", "root r 0x378\n@nosuchgroup rw 0x80\n");
+  std::string policy = dir.File("ports.conf", "root r 0x378\n@nosuchgroup rw 0x80\n");
   chmod(policy.c_str(), 0644);
   for (const char* extra : {" --check", ""}) {
     SCOPED_TRACE(extra);

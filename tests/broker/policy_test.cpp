@@ -106,16 +106,16 @@ TEST(Policy, ABadLineIsNamedWithFileLineAndReason) {
 
 TEST(Policy, OnlyAFileOthersCannotChangeIsTrusted) {
   support::TempDir d;
-  std::string good = d.file("good.conf", "alice r 0x378\n");
+  std::string good = d.File("good.conf", "alice r 0x378\n");
   chmod(good.c_str(), 0644);
   EXPECT_TRUE(broker::LoadPolicy(good, Names()).ok());
-  std::string open = d.file("open.conf", "alice r 0x378\n");
+  std::string open = d.File("open.conf", "alice r 0x378\n");
   chmod(open.c_str(), 0666);
   EXPECT_EQ(broker::LoadPolicy(open, Names()).error, open + ": others may change it (chmod go-w)");
-  std::string group = d.file("group.conf", "alice r 0x378\n");
+  std::string group = d.File("group.conf", "alice r 0x378\n");
   chmod(group.c_str(), 0664);
   EXPECT_FALSE(broker::LoadPolicy(group, Names()).ok());
-  EXPECT_EQ(broker::LoadPolicy(d.path(), Names()).error, d.path() + ": not a regular file");
+  EXPECT_EQ(broker::LoadPolicy(d.Path(), Names()).error, d.Path() + ": not a regular file");
   EXPECT_EQ(broker::LoadPolicy(d / "none.conf", Names()).error,
             d / "none.conf" + ": No such file or directory");
   std::string link = d / "link.conf";

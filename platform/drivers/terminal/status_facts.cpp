@@ -1,5 +1,6 @@
 #include "status_facts.h"
 
+#include "win32/code_page.h"
 #include "win32/winuser.h"
 
 namespace drivers::terminal {
@@ -8,7 +9,7 @@ namespace {
 std::string TextOf(HWND hwnd) {
   char buffer[128] = {};
   GetWindowTextA(hwnd, buffer, sizeof buffer);
-  return LabelText(buffer);
+  return win32::AnsiToUtf8(LabelText(buffer));  // the bottom line is UTF-8
 }
 
 // Class names compare by ASCII case folding, whatever the locale.

@@ -61,10 +61,10 @@ class TerminalDriver : public win32::Driver {
   std::string machine_;            // which machine the ports are on
   bool line_ = false;              // the bottom line has its row below the desktop
   bool repaintAll_ = false;        // the next flush draws every row
-  uint32_t lastFrameMs_ = 0;
+  uint64_t lastFrameMs_ = 0;
   bool shut_ = false;
   bool hungUp_ = false;
-  uint32_t hungUpAt_ = 0;  // when the terminal hung up, or the last hang-up was raised
+  uint64_t hungUpAt_ = 0;  // when the terminal hung up, or the last hang-up was raised
 };
 
 }  // namespace drivers::terminal

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "win32/rect.h"
+
 namespace drivers::x11 {
 namespace {
 
-RECT Inset(const RECT& r, int by) { return {r.left + by, r.top + by, r.right - by, r.bottom - by}; }
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+using win32::Empty;
+using win32::Inset;
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "code_page.h"
+#include "win32/code_page.h"
 
 namespace drivers::x11 {
 
@@ -14,7 +14,7 @@ Font::~Font() {
 }
 
 SIZE Font::Measure(std::string_view text) const {
-  std::string utf8 = FromCodePage(text);
+  std::string utf8 = win32::AnsiToUtf8(text);
   XGlyphInfo info{};
   XftTextExtentsUtf8(display_, font_, reinterpret_cast<const FcChar8*>(utf8.data()),
                      static_cast<int>(utf8.size()), &info);

@@ -4,25 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "code_page.h"
+#include "win32/code_page.h"
+#include "win32/rect.h"
 
 namespace drivers::x11 {
 namespace {
 
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-RECT Intersect(const RECT& a, const RECT& b) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-         std::min(a.bottom, b.bottom)};
-  return Empty(r) ? RECT{} : r;
-}
-
-RECT Union(const RECT& a, const RECT& b) {
-  if (Empty(a)) return b;
-  if (Empty(b)) return a;
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
+using win32::Empty;
+using win32::Intersect;
+using win32::Union;
 
 unsigned short Span(long from, long to) {
   return static_cast<unsigned short>(std::max(0L, to - from));
@@ -108,7 +98,7 @@ void Surface::Dotted(const RECT& r) {
 
 void Surface::Text(int x, int y, std::string_view text, Shade shade) {
   if (text.empty()) return;
-  std::string utf8 = FromCodePage(text);
+  std::string utf8 = win32::AnsiToUtf8(text);
   XftDrawStringUtf8(draw_, &colours_.Of(shade), font_.Get(), x, y + font_.Ascent(),
                     reinterpret_cast<const FcChar8*>(utf8.data()), static_cast<int>(utf8.size()));
   SIZE size = font_.Measure(text);
