@@ -130,6 +130,41 @@ void Report(const char* what, double a, const char* against, double b, double go
   std::printf("\n");
 }
 
+// Ports 0x1000-0x1fff: nothing the machine's clock or devices change as they are read.
+constexpr uint32_t kFirst = 0x1000, kCount = broker::kMaxBatch;
+
+void DumpFigures(trevolo::BrokerBackend& brokered, bool hardware, int rounds) {
+  std::unique_ptr<trevolo::Backend> direct;
+  if (hardware) direct = std::make_unique<trevolo::HardwareBackend>();
+  else direct = std::make_unique<trevolo::SimBackend>(trevolo::Machine{});
+  std::vector<Record> dump(kCount);
+  auto batch = [&] {
+    for (uint32_t i = 0; i < kCount; ++i) {
+      dump[i] = Record{};
+      dump[i].port = kFirst + i;
+    }
+    if (brokered.exchange(dump.data(), dump.size()) != trevolo::State::ok) std::exit(1);
+  };
+  // As the library makes a dump in this process (trevolo-io's): one access a port.
+  auto inProcess = [&] {
+    for (uint32_t i = 0; i < kCount; ++i) direct->read(kFirst + i, trevolo::Width::byte, false);
+  };
+  int dumps = hardware ? 3 : 20;
+  auto [brokeredDump, directDump] = Paired(rounds, dumps, batch, inProcess);
+  Report("4096-port dump in one batch", brokeredDump, "the library's dump in-process", directDump,
+         2.0);
+  if (!hardware) return;
+  int fd = open("/dev/port", O_RDONLY | O_CLOEXEC);
+  std::vector<uint8_t> bytes(kCount);
+  auto preadDump = [&] {
+    if (pread(fd, bytes.data(), bytes.size(), kFirst) != static_cast<ssize_t>(bytes.size()))
+      std::exit(1);
+  };
+  auto [b, p] = Paired(rounds, dumps, batch, preadDump);
+  Report("4096-port dump in one batch", b, "one pread of /dev/port", p, 0);
+  close(fd);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,43 +189,10 @@ int main(int argc, char** argv) {
   Echo echo;
   uint32_t port = hardware ? 0x379 : 0x80;
   int n = hardware ? 200 : 2000;
-
   auto [read, floor] = Paired(
       rounds, n, [&] { brokered.read(port, trevolo::Width::byte, false); },
       [&] { echo.RoundTrip(); });
   Report("read through the broker", read, "bare socket round trip", floor, 1.3);
-
-  std::unique_ptr<trevolo::Backend> direct;
-  if (hardware) direct = std::make_unique<trevolo::HardwareBackend>();
-  else direct = std::make_unique<trevolo::SimBackend>(trevolo::Machine{});
-  // Ports 0x1000-0x1fff: nothing the machine's clock or devices change as they are read.
-  constexpr uint32_t kFirst = 0x1000, kCount = broker::kMaxBatch;
-  std::vector<Record> dump(kCount);
-  auto batch = [&] {
-    for (uint32_t i = 0; i < kCount; ++i) {
-      dump[i] = Record{};
-      dump[i].port = kFirst + i;
-    }
-    if (brokered.exchange(dump.data(), dump.size()) != trevolo::State::ok) std::exit(1);
-  };
-  // As the library makes a dump in this process (trevolo-io's): one access a port.
-  auto in_process = [&] {
-    for (uint32_t i = 0; i < kCount; ++i) direct->read(kFirst + i, trevolo::Width::byte, false);
-  };
-  int dumps = hardware ? 3 : 20;
-  auto [brokered_dump, direct_dump] = Paired(rounds, dumps, batch, in_process);
-  Report("4096-port dump in one batch", brokered_dump, "the library's dump in-process", direct_dump,
-         2.0);
-  if (hardware) {
-    int fd = open("/dev/port", O_RDONLY | O_CLOEXEC);
-    std::vector<uint8_t> bytes(kCount);
-    auto pread_dump = [&] {
-      if (pread(fd, bytes.data(), bytes.size(), kFirst) != static_cast<ssize_t>(bytes.size()))
-        std::exit(1);
-    };
-    auto [b, p] = Paired(rounds, dumps, batch, pread_dump);
-    Report("4096-port dump in one batch", b, "one pread of /dev/port", p, 0);
-    close(fd);
-  }
+  DumpFigures(brokered, hardware, rounds);
   return 0;
 }

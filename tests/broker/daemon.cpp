@@ -20,7 +20,7 @@ namespace {
 
 bool Connectable(const std::string& path) {
   RawClient c(path);
-  return c.ok();
+  return c.Ok();
 }
 
 }  // namespace
@@ -29,15 +29,15 @@ Daemon::Daemon(const std::string& policy, std::vector<std::string> extra)
     : extra_(std::move(extra)) {
   socket_ = dir_ / "run/portd.sock";
   dir_.File("ports.conf", policy);
-  chmod(policy_path().c_str(), 0644);
+  chmod(PolicyPath().c_str(), 0644);
   chmod(dir_.Path().c_str(), 0755);  // for the tests' clients of other users
-  start();
+  Start();
 }
 
-Daemon::Daemon(const std::string& policy, bool own_log) : own_log_(own_log) {
+Daemon::Daemon(const std::string& policy, bool ownLog) : own_log_(ownLog) {
   socket_ = dir_ / "run/portd.sock";
   dir_.File("ports.conf", policy);
-  chmod(policy_path().c_str(), 0644);
+  chmod(PolicyPath().c_str(), 0644);
   if (own_log_) {
     std::string path = dir_ / "devlog";
     sockaddr_un addr{};
@@ -46,7 +46,7 @@ Daemon::Daemon(const std::string& policy, bool own_log) : own_log_(own_log) {
     log_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     bind(log_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
   }
-  start();
+  Start();
 }
 
 namespace {
@@ -74,7 +74,7 @@ bool Daemon::CanHaveOwnLog() {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::string Daemon::system_log() {
+std::string Daemon::SystemLog() {
   char buf[2048];
   for (int i = 0; i < 100; ++i) {
     ssize_t n = recv(log_, buf, sizeof buf, 0);
@@ -89,12 +89,12 @@ std::string Daemon::system_log() {
   return received_;
 }
 
-void Daemon::start() {
+void Daemon::Start() {
   std::vector<std::string> args{TREVOLO_PORTD, "--sim",    "--socket",
-                                socket_,       "--policy", policy_path()};
+                                socket_,       "--policy", PolicyPath()};
   if (!own_log_) args.push_back("--log-stderr");
   args.insert(args.end(), extra_.begin(), extra_.end());
-  std::string log = dir_ / "log", log_socket = dir_ / "devlog";
+  std::string log = dir_ / "log", logSocket = dir_ / "devlog";
   pid_ = fork();
   if (pid_ == 0) {
     int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -102,7 +102,7 @@ void Daemon::start() {
     int null = open("/dev/null", O_RDWR);
     dup2(null, 0);
     dup2(null, 1);
-    if (own_log_ && !OwnDevLog(log_socket)) _exit(126);
+    if (own_log_ && !OwnDevLog(logSocket)) _exit(126);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -121,25 +121,25 @@ Daemon::~Daemon() {
   if (log_ >= 0) close(log_);
 }
 
-std::string Daemon::log() const { return support::ReadFile(dir_ / "log"); }
+std::string Daemon::Log() const { return support::ReadFile(dir_ / "log"); }
 
-bool Daemon::await_log(const std::string& text) const {
+bool Daemon::AwaitLog(const std::string& text) const {
   for (int i = 0; i < 500; ++i) {
-    if (log().find(text) != std::string::npos) return true;
+    if (Log().find(text) != std::string::npos) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
 }
 
-void Daemon::signal(int sig) const { ::kill(pid_, sig); }
+void Daemon::Signal(int sig) const { ::kill(pid_, sig); }
 
-void Daemon::kill() {
+void Daemon::Kill() {
   ::kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
 }
 
-long Daemon::rss_kb() const {
+long Daemon::RssKb() const {
   std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
   std::string line;
   while (std::getline(status, line))
@@ -162,11 +162,11 @@ RawClient::~RawClient() {
   if (fd_ >= 0) close(fd_);
 }
 
-bool RawClient::send(const void* data, size_t bytes) const {
+bool RawClient::Send(const void* data, size_t bytes) const {
   return ::send(fd_, data, bytes, MSG_NOSIGNAL) == static_cast<ssize_t>(bytes);
 }
 
-bool RawClient::receive(std::vector<broker::Record>& out, int ms) const {
+bool RawClient::Receive(std::vector<broker::Record>& out, int ms) const {
   pollfd p{fd_, POLLIN, 0};
   if (poll(&p, 1, ms) != 1) return false;
   out.resize(broker::kMaxBatch + 1);

@@ -13,26 +13,26 @@ class Daemon {
  public:
   // Starts it with `policy` as its ports.conf and waits until it answers.
   explicit Daemon(const std::string& policy, std::vector<std::string> extra = {});
-  // own_log: instead of standard error, the daemon's /dev/log is a socket of this test's, in a
+  // ownLog: instead of standard error, the daemon's /dev/log is a socket of this test's, in a
   // mount namespace of the daemon's own, so its lines take syslog(3)'s whole way.
-  Daemon(const std::string& policy, bool own_log);
+  Daemon(const std::string& policy, bool ownLog);
   ~Daemon();
   Daemon(const Daemon&) = delete;
   Daemon& operator=(const Daemon&) = delete;
 
-  const std::string& socket() const { return socket_; }
-  std::string policy_path() const { return dir_ / "ports.conf"; }
-  int pid() const { return pid_; }
-  std::string log() const;
+  const std::string& Socket() const { return socket_; }
+  std::string PolicyPath() const { return dir_ / "ports.conf"; }
+  int Pid() const { return pid_; }
+  std::string Log() const;
   // Waits (a few seconds at most) until the log holds `text`; false if it never did.
-  bool await_log(const std::string& text) const;
-  void signal(int sig) const;
+  bool AwaitLog(const std::string& text) const;
+  void Signal(int sig) const;
   // SIGKILL and reap; the socket file stays behind, as after a crash.
-  void kill();
-  void start();  // again, after kill()
-  long rss_kb() const;
-  // The datagrams the daemon sent to its /dev/log so far, one a line (own_log only).
-  std::string system_log();
+  void Kill();
+  void Start();  // again, after kill()
+  long RssKb() const;
+  // The datagrams the daemon sent to its /dev/log so far, one a line (ownLog only).
+  std::string SystemLog();
   // Whether this machine lets a test give a process a mount namespace of its own.
   static bool CanHaveOwnLog();
 
@@ -53,12 +53,12 @@ class RawClient {
   ~RawClient();
   RawClient(const RawClient&) = delete;
   RawClient& operator=(const RawClient&) = delete;
-  bool ok() const { return fd_ >= 0; }
-  int fd() const { return fd_; }
-  bool send(const void* data, size_t bytes) const;
+  bool Ok() const { return fd_ >= 0; }
+  int Fd() const { return fd_; }
+  bool Send(const void* data, size_t bytes) const;
   // One reply message into `out` (resized to what came); false on end of connection or after
   // `ms` milliseconds.
-  bool receive(std::vector<broker::Record>& out, int ms = 5000) const;
+  bool Receive(std::vector<broker::Record>& out, int ms = 5000) const;
 
  private:
   int fd_ = -1;

@@ -61,7 +61,7 @@ int AsUser(uid_t uid, gid_t gid, std::vector<gid_t> groups, const std::function<
 
 TEST(Broker, ThePolicyDecidesEachAccess) {
   Daemon d("root rw 0x378-0x37a\nroot r 0x80\n");
-  BrokerBackend b(d.socket());
+  BrokerBackend b(d.Socket());
   struct Case {
     const char* what;
     std::function<trevolo::Reading()> call;
@@ -109,14 +109,14 @@ TEST(Broker, ThePolicyDecidesEachAccess) {
 
 TEST(Broker, EveryWriteAndRefusalIsInTheLog) {
   Daemon d("root rw 0x378\nroot r 0x80\n");
-  BrokerBackend b(d.socket());
+  BrokerBackend b(d.Socket());
   EXPECT_EQ(b.write(0x378, Width::byte, 0x5a, false), State::ok);
   EXPECT_EQ(b.read(0x70, Width::byte, false).state, State::broker_policy);
   EXPECT_EQ(b.write(0x80, Width::byte, 0x12, false), State::broker_policy);
   EXPECT_EQ(b.read(0x378, Width::byte, false).state, State::ok);
   std::string who = "uid=0 pid=" + Pid() + " program=" + Comm();
-  std::string log = d.log();
-  EXPECT_NE(log.find("trevolo-portd[" + std::to_string(d.pid()) + "]: write " + who +
+  std::string log = d.Log();
+  EXPECT_NE(log.find("trevolo-portd[" + std::to_string(d.Pid()) + "]: write " + who +
                      " port=0x378 width=1 value=0x5a\n"),
             std::string::npos)
       << log;
@@ -131,33 +131,33 @@ TEST(Broker, EveryWriteAndRefusalIsInTheLog) {
 TEST(Broker, TheAuditGoesToTheSystemLogSocket) {
   if (!Daemon::CanHaveOwnLog()) GTEST_SKIP() << "no mount namespace for the daemon here";
   Daemon d("root rw 0x378\n", true);
-  BrokerBackend b(d.socket());
+  BrokerBackend b(d.Socket());
   ASSERT_EQ(b.write(0x378, Width::byte, 0x3c, false), State::ok);
   EXPECT_EQ(b.read(0x70, Width::byte, false).state, State::broker_policy);
   std::string who = "uid=0 pid=" + Pid() + " program=" + Comm();
-  std::string log = d.system_log();
+  std::string log = d.SystemLog();
   // <29>: facility daemon, priority notice; <28>: warning.
   EXPECT_NE(log.find("<29>"), std::string::npos) << log;
-  EXPECT_NE(log.find("trevolo-portd[" + std::to_string(d.pid()) + "]: write " + who +
+  EXPECT_NE(log.find("trevolo-portd[" + std::to_string(d.Pid()) + "]: write " + who +
                      " port=0x378 width=1 value=0x3c"),
             std::string::npos)
       << log;
   EXPECT_NE(log.find("<28>"), std::string::npos) << log;
   EXPECT_NE(log.find("refused read " + who + " port=0x70 width=1 value=-"), std::string::npos)
       << log;
-  EXPECT_EQ(d.log(), "") << "nothing on standard error without --log-stderr";
+  EXPECT_EQ(d.Log(), "") << "nothing on standard error without --log-stderr";
 }
 
 TEST(Broker, ALoopCannotFloodTheLog) {
   Daemon d("root w 0x80\n");
   {
-    BrokerBackend b(d.socket());
+    BrokerBackend b(d.Socket());
     for (int i = 0; i < 5000; ++i)
       ASSERT_EQ(b.write(0x80, Width::byte, i & 0xFF, false), State::ok);
     for (int i = 0; i < 100; ++i) b.read(0x80, Width::byte, false);
   }
-  ASSERT_TRUE(d.await_log("ended uid=0 pid=" + Pid()));
-  std::string log = d.log();
+  ASSERT_TRUE(d.AwaitLog("ended uid=0 pid=" + Pid()));
+  std::string log = d.Log();
   EXPECT_LT(Count(log, "write uid=0"), 500u);
   EXPECT_GE(Count(log, "write uid=0"), 32u);
   EXPECT_NE(log.find("program=" + Comm() + " writes=5000 refusals=100 lines-left-out="),
@@ -167,18 +167,18 @@ TEST(Broker, ALoopCannotFloodTheLog) {
 
 TEST(Broker, HangupReloadsAndABadFileKeepsTheOldPolicy) {
   Daemon d("root r 0x378\n");
-  BrokerBackend b(d.socket());
+  BrokerBackend b(d.Socket());
   EXPECT_EQ(b.read(0x70, Width::byte, false).state, State::broker_policy);
 
-  support::WriteFile(d.policy_path(), "root r 0x378\nroot r 0x70-0x71\n");
-  d.signal(SIGHUP);
-  ASSERT_TRUE(d.await_log("reloaded " + d.policy_path() + ": 2 grants"));
+  support::WriteFile(d.PolicyPath(), "root r 0x378\nroot r 0x70-0x71\n");
+  d.Signal(SIGHUP);
+  ASSERT_TRUE(d.AwaitLog("reloaded " + d.PolicyPath() + ": 2 grants"));
   EXPECT_EQ(b.read(0x70, Width::byte, false).state, State::ok);
 
-  support::WriteFile(d.policy_path(), "# lost the clock\nroot r 0x378\nroot rq 0x70\n");
-  d.signal(SIGHUP);
-  ASSERT_TRUE(d.await_log("kept the old policy: " + d.policy_path() +
-                          ":3: access 'rq' is none of r, w, rw"));
+  support::WriteFile(d.PolicyPath(), "# lost the clock\nroot r 0x378\nroot rq 0x70\n");
+  d.Signal(SIGHUP);
+  ASSERT_TRUE(
+      d.AwaitLog("kept the old policy: " + d.PolicyPath() + ":3: access 'rq' is none of r, w, rw"));
   EXPECT_EQ(b.read(0x70, Width::byte, false).state, State::ok);
 }
 
@@ -186,7 +186,7 @@ TEST(Broker, UsersAndGroupsAreTheKernelsWord) {
   Daemon d("@lp rw 0x378\nnobody r 0x379\n");
   EXPECT_EQ(AsUser(65534, 65534, {7},
                    [&] {
-                     BrokerBackend b(d.socket());
+                     BrokerBackend b(d.Socket());
                      int bad = 0;
                      if (b.write(0x378, Width::byte, 0x33, false) != State::ok) bad |= 1;
                      if (b.read(0x379, Width::byte, false).state != State::ok) bad |= 2;
@@ -196,7 +196,7 @@ TEST(Broker, UsersAndGroupsAreTheKernelsWord) {
             0);
   EXPECT_EQ(AsUser(65534, 65534, {},
                    [&] {
-                     BrokerBackend b(d.socket());
+                     BrokerBackend b(d.Socket());
                      int bad = 0;
                      if (b.write(0x378, Width::byte, 0x33, false) != State::broker_policy) bad |= 1;
                      if (b.read(0x379, Width::byte, false).state != State::ok) bad |= 2;
@@ -204,14 +204,14 @@ TEST(Broker, UsersAndGroupsAreTheKernelsWord) {
                    }),
             0);
   // Root is named by no line.
-  BrokerBackend b(d.socket());
+  BrokerBackend b(d.Socket());
   EXPECT_EQ(b.read(0x378, Width::byte, false).state, State::broker_policy);
-  EXPECT_NE(d.log().find("write uid=65534 pid="), std::string::npos);
+  EXPECT_NE(d.Log().find("write uid=65534 pid="), std::string::npos);
 }
 
 TEST(Broker, ADumpIsOneBatchWithTheMachinesValues) {
   Daemon d("root r 0x0-0xffff\n");
-  BrokerBackend b(d.socket());
+  BrokerBackend b(d.Socket());
   std::vector<Record> dump(broker::kMaxBatch);
   for (uint32_t p = 0; p < dump.size(); ++p) dump[p] = Access(Op::read, 0x1000 - 0x400 + p);
   dump[7] = Access(Op::read, 0x378, 2);
@@ -222,8 +222,8 @@ TEST(Broker, ADumpIsOneBatchWithTheMachinesValues) {
     EXPECT_EQ(r.status, Status::ok);
     EXPECT_EQ(r.value, direct.read(r.port, static_cast<Width>(r.width), false).value);
   }
-  std::vector<Record> lpt_table(broker::kMaxBatch + 1, Access(Op::read, 0x378));
-  EXPECT_EQ(b.exchange(lpt_table.data(), lpt_table.size()), State::bad_range);
+  std::vector<Record> lptTable(broker::kMaxBatch + 1, Access(Op::read, 0x378));
+  EXPECT_EQ(b.exchange(lptTable.data(), lptTable.size()), State::bad_range);
   std::vector<Record> refused{Access(Op::read, 0x378), Access(Op::write, 0x378, 1, 1)};
   ASSERT_EQ(b.exchange(refused.data(), refused.size()), State::ok);
   EXPECT_EQ(refused[0].status, Status::ok);
@@ -232,33 +232,33 @@ TEST(Broker, ADumpIsOneBatchWithTheMachinesValues) {
 
 TEST(Broker, AMisbehavingClientIsDroppedAndTheOthersServed) {
   Daemon d("root rw 0x378\n");
-  BrokerBackend good(d.socket());
+  BrokerBackend good(d.Socket());
   ASSERT_EQ(good.write(0x378, Width::byte, 0x11, false), State::ok);
-  Record bad_magic = Access(Op::read, 0x378);
-  bad_magic.magic = 0;
+  Record badMagic = Access(Op::read, 0x378);
+  badMagic.magic = 0;
   Record wide = Access(Op::write, 0x378, 1, 0x100);
   std::vector<char> oversized(broker::kMaxMessage + sizeof(Record), 0);
   std::vector<std::vector<char>> messages{
       {'h', 'e', 'l', 'l', 'o'},
-      std::vector<char>(reinterpret_cast<char*>(&bad_magic),
-                        reinterpret_cast<char*>(&bad_magic) + sizeof bad_magic),
+      std::vector<char>(reinterpret_cast<char*>(&badMagic),
+                        reinterpret_cast<char*>(&badMagic) + sizeof badMagic),
       std::vector<char>(reinterpret_cast<char*>(&wide),
                         reinterpret_cast<char*>(&wide) + sizeof wide),
       oversized,
   };
   for (const std::vector<char>& m : messages) {
     SCOPED_TRACE(m.size());
-    RawClient c(d.socket());
-    ASSERT_TRUE(c.send(m.data(), m.size()));
+    RawClient c(d.Socket());
+    ASSERT_TRUE(c.Send(m.data(), m.size()));
     std::vector<Record> reply;
-    ASSERT_TRUE(c.receive(reply));
+    ASSERT_TRUE(c.Receive(reply));
     ASSERT_EQ(reply.size(), 1u);
     EXPECT_EQ(reply[0].op, Op::notice);
     EXPECT_EQ(reply[0].status, Status::bad_request);
-    EXPECT_FALSE(c.receive(reply)) << "the connection ends";
+    EXPECT_FALSE(c.Receive(reply)) << "the connection ends";
     EXPECT_EQ(good.read(0x378, Width::byte, false).value, 0x11u);
   }
-  EXPECT_EQ(Count(d.log(), "a malformed request"), messages.size());
+  EXPECT_EQ(Count(d.Log(), "a malformed request"), messages.size());
 }
 
 TEST(Broker, FiftyClientsTenThousandRequestsEachNoneLostOrCrossed) {
@@ -268,14 +268,14 @@ TEST(Broker, FiftyClientsTenThousandRequestsEachNoneLostOrCrossed) {
     std::vector<std::thread> clients;
     for (uint32_t t = 0; t < 50; ++t)
       clients.emplace_back([&, t] {
-        RawClient c(d.socket());
+        RawClient c(d.Socket());
         std::vector<Record> reply;
         for (uint32_t i = 0; i < static_cast<uint32_t>(requests); ++i) {
           uint32_t tag = t << 16 | i;
           // Each client its own port of the latch's neighbours, and now and then a write.
           Record q = i % 100 == 99 ? Access(Op::write, 0x80, 1, t, tag)
                                    : Access(Op::read, 0x400 + t * 8 + i % 8, 1, 0, tag);
-          if (!c.send(&q, sizeof q) || !c.receive(reply) || reply.size() != 1 ||
+          if (!c.Send(&q, sizeof q) || !c.Receive(reply) || reply.size() != 1 ||
               reply[0].tag != tag || reply[0].port != q.port || reply[0].op != q.op ||
               reply[0].status != Status::ok || (q.op == Op::read && reply[0].value != 0xff))
             ++wrong;
@@ -285,9 +285,9 @@ TEST(Broker, FiftyClientsTenThousandRequestsEachNoneLostOrCrossed) {
     return wrong.load();
   };
   ASSERT_EQ(run(1000), 0);
-  long before = d.rss_kb();
+  long before = d.RssKb();
   EXPECT_EQ(run(10000), 0);
-  long after = d.rss_kb();
+  long after = d.RssKb();
   // The address sanitizer's quarantine keeps what the daemon frees: the plain build judges.
 #ifdef __SANITIZE_ADDRESS__
   after = before;
@@ -297,20 +297,20 @@ TEST(Broker, FiftyClientsTenThousandRequestsEachNoneLostOrCrossed) {
 
 TEST(Broker, AClientKilledMidRequestDisturbsNoOther) {
   Daemon d("root rw 0x378\nroot r 0x0-0xfff\n");
-  BrokerBackend good(d.socket());
+  BrokerBackend good(d.Socket());
   ASSERT_EQ(good.write(0x378, Width::byte, 0x22, false), State::ok);
   for (int round = 0; round < 3; ++round) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     pid_t pid = fork();
     if (pid == 0) {
-      RawClient c(d.socket());
+      RawClient c(d.Socket());
       std::vector<Record> batch(1 + broker::kMaxBatch, Access(Op::read, 0x10));
       batch[0] = Access(Op::batch, 0);
       batch[0].count = broker::kMaxBatch;
       // Requests it never reads the replies of, until the socket is full.
       for (int i = 0; i < 64; ++i)
-        if (send(c.fd(), batch.data(), batch.size() * sizeof(Record), MSG_DONTWAIT) < 0) break;
+        if (send(c.Fd(), batch.data(), batch.size() * sizeof(Record), MSG_DONTWAIT) < 0) break;
       if (write(ready[1], "x", 1) != 1) _exit(1);
       pause();
       _exit(0);
@@ -328,22 +328,22 @@ TEST(Broker, AClientKilledMidRequestDisturbsNoOther) {
 
 TEST(Broker, ADaemonThatDiesOrStopsFailsTheCallWithoutAHang) {
   Daemon d("root rw 0x378\n");
-  BrokerBackend b(d.socket(), 300);
+  BrokerBackend b(d.Socket(), 300);
   ASSERT_EQ(b.write(0x378, Width::byte, 0x44, false), State::ok);
 
-  d.signal(SIGSTOP);
+  d.Signal(SIGSTOP);
   EXPECT_EQ(b.read(0x378, Width::byte, false).state, State::broker_gone);
-  d.signal(SIGCONT);
+  d.Signal(SIGCONT);
   EXPECT_EQ(b.read(0x378, Width::byte, false).value, 0x44u) << "connected again";
 
-  d.kill();
+  d.Kill();
   trevolo::Reading r = b.read(0x378, Width::byte, false);
   EXPECT_EQ(r.state, State::broker_gone);
   EXPECT_EQ(r.value, 0xffu);
   EXPECT_EQ(b.write(0x378, Width::byte, 1, false), State::broker_gone);
   EXPECT_EQ(b.lpt(1).state, State::broker_gone);
 
-  d.start();  // over the socket file the dead one left
+  d.Start();  // over the socket file the dead one left
   EXPECT_EQ(b.read(0x378, Width::byte, false).state, State::ok);
   BrokerBackend never("/nonexistent/portd.sock");
   EXPECT_EQ(never.read(0x378, Width::byte, false).state, State::broker_down);
@@ -353,13 +353,13 @@ TEST(Broker, ClientsBeyondTheBoundAreTurnedAway) {
   Daemon d("root r 0x378\n");
   std::vector<std::unique_ptr<BrokerBackend>> held;
   for (int i = 0; i < 64; ++i) {
-    held.push_back(std::make_unique<BrokerBackend>(d.socket()));
+    held.push_back(std::make_unique<BrokerBackend>(d.Socket()));
     ASSERT_EQ(held.back()->read(0x378, Width::byte, false).state, State::ok) << i;
   }
-  BrokerBackend extra(d.socket());
+  BrokerBackend extra(d.Socket());
   EXPECT_EQ(extra.read(0x378, Width::byte, false).state, State::broker_busy);
   held.pop_back();
-  ASSERT_TRUE(d.await_log("too many connections"));
+  ASSERT_TRUE(d.AwaitLog("too many connections"));
   for (int i = 0; i < 100 && extra.read(0x378, Width::byte, false).state != State::ok; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(extra.read(0x378, Width::byte, false).state, State::ok) << "a place came free";
@@ -367,15 +367,15 @@ TEST(Broker, ClientsBeyondTheBoundAreTurnedAway) {
 
 TEST(Broker, SecondDaemonOnALiveSocketRefusesToStart) {
   Daemon d("root r 0x378\n");
-  std::string cmd = std::string(TREVOLO_PORTD) + " --sim --socket " + d.socket() + " --policy " +
-                    d.policy_path() + " 2>&1";
+  std::string cmd = std::string(TREVOLO_PORTD) + " --sim --socket " + d.Socket() + " --policy " +
+                    d.PolicyPath() + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   char buf[512] = {};
   size_t n = fread(buf, 1, sizeof buf - 1, p);
   EXPECT_NE(pclose(p), 0);
   EXPECT_EQ(std::string(buf, n),
-            "trevolo-portd: " + d.socket() + ": another trevolo-portd answers there\n");
-  BrokerBackend b(d.socket());
+            "trevolo-portd: " + d.Socket() + ": another trevolo-portd answers there\n");
+  BrokerBackend b(d.Socket());
   EXPECT_EQ(b.read(0x378, Width::byte, false).state, State::ok);
 }
 
@@ -439,8 +439,8 @@ TEST(Broker, TheLibraryGoesThroughTheBrokerWithoutTheCapability) {
     trevolo::Library lib(c);
     return std::string(lib.name());
   };
-  EXPECT_EQ(choice(d.socket()), "hardware") << "root reaches the ports itself";
-  EXPECT_EQ(AsUser(65534, 65534, {}, [&] { return choice(d.socket()) == "broker" ? 0 : 1; }), 0);
+  EXPECT_EQ(choice(d.Socket()), "hardware") << "root reaches the ports itself";
+  EXPECT_EQ(AsUser(65534, 65534, {}, [&] { return choice(d.Socket()) == "broker" ? 0 : 1; }), 0);
   EXPECT_EQ(
       AsUser(65534, 65534, {}, [&] { return choice("/nonexistent.sock") == "hardware" ? 0 : 1; }),
       0);
@@ -456,7 +456,7 @@ namespace {
 // The thirteen operations through the broker, as a program links them: what GetLastState says.
 TEST(BrokerLibrary, TheStateTextsSayWhatTheBrokerAnswered) {
   Daemon d("root rw 0x378-0x37a\n");
-  std::vector<std::string> env{"TREVOLO_BACKEND=broker", "TREVOLO_BROKER_SOCKET=" + d.socket()};
+  std::vector<std::string> env{"TREVOLO_BACKEND=broker", "TREVOLO_BROKER_SOCKET=" + d.Socket()};
   ChildRun r = run_probe(
       env, {"Outport 0x378 0xa5", "GetLastState", "Inport 0x378", "Inport 0x70", "GetLastState",
             "Outport 0x70 0x0", "GetLastState", "InportW 0x379", "GetLastState",
@@ -491,7 +491,7 @@ TEST(BrokerLibrary, ZorvaneNormalModeRunsAndFastModeSaysWhatItNeeds) {
   support::Run r = support::RunProgram(
       {support::ProgramPath("zorvane"),
        {},
-       {{"TREVOLO_BACKEND", "broker"}, {"TREVOLO_BROKER_SOCKET", d.socket()}},
+       {{"TREVOLO_BACKEND", "broker"}, {"TREVOLO_BROKER_SOCKET", d.Socket()}},
        {"key Tab", "key Tab", "type 128", "key Tab", "type 1000", "click 101", "dump", "click 102",
         "dump", "close"}});
   std::vector<std::string> screens = r.Screens();
@@ -507,22 +507,22 @@ namespace {
 // A client over its rate waits for its budget; another client is answered meanwhile.
 TEST(Broker, AClientOverItsRateWaitsAndTheOthersDoNot) {
   Daemon d("root r 0x0-0xfff\n", {"--rate", "100"});
-  RawClient flood(d.socket()), other(d.socket());
+  RawClient flood(d.Socket()), other(d.Socket());
   std::vector<Record> batch(1 + broker::kMaxBatch, Access(Op::read, 0x10));
   batch[0] = Access(Op::batch, 0);
   batch[0].count = broker::kMaxBatch;
   std::vector<Record> reply;
   // The burst is two batches; the third leaves the client owing 40 seconds at 100 a second.
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(flood.send(batch.data(), batch.size() * sizeof(Record)));
-    ASSERT_TRUE(flood.receive(reply)) << i;
+    ASSERT_TRUE(flood.Send(batch.data(), batch.size() * sizeof(Record)));
+    ASSERT_TRUE(flood.Receive(reply)) << i;
   }
   Record one = Access(Op::read, 0x10, 1, 0, 7);
-  ASSERT_TRUE(flood.send(&one, sizeof one));
-  ASSERT_TRUE(other.send(&one, sizeof one));
-  ASSERT_TRUE(other.receive(reply));
+  ASSERT_TRUE(flood.Send(&one, sizeof one));
+  ASSERT_TRUE(other.Send(&one, sizeof one));
+  ASSERT_TRUE(other.Receive(reply));
   EXPECT_EQ(reply.at(0).tag, 7u);
-  EXPECT_FALSE(flood.receive(reply, 500)) << "answered before its budget allowed";
+  EXPECT_FALSE(flood.Receive(reply, 500)) << "answered before its budget allowed";
 }
 
 }  // namespace

@@ -63,20 +63,20 @@ TEST(Protocol, RefusesEveryBrokenRule) {
     change(r);
     return std::vector<Record>{r};
   };
-  std::vector<Record> two_singles{Single(Op::read, 1), Single(Op::read, 2)};
-  std::vector<Record> short_batch = Batch({Single(Op::read, 1), Single(Op::read, 2)});
-  short_batch[0].count = 3;
-  std::vector<Record> long_batch = Batch({Single(Op::read, 1), Single(Op::read, 2)});
-  long_batch[0].count = 1;
+  std::vector<Record> twoSingles{Single(Op::read, 1), Single(Op::read, 2)};
+  std::vector<Record> shortBatch = Batch({Single(Op::read, 1), Single(Op::read, 2)});
+  shortBatch[0].count = 3;
+  std::vector<Record> longBatch = Batch({Single(Op::read, 1), Single(Op::read, 2)});
+  longBatch[0].count = 1;
   std::vector<Record> nested = Batch({Single(Op::read, 1)});
   nested[1].op = Op::batch;
-  std::vector<Record> lpt_inside = Batch({Single(Op::lpt, 1)});
-  std::vector<Record> bad_inner = Batch({Single(Op::read, 1), Single(Op::read, 0x10000)});
-  std::vector<Record> inner_magic = Batch({Single(Op::read, 1)});
-  inner_magic[1].magic = 0;
-  std::vector<Record> too_big(broker::kMaxBatch + 2, Single(Op::read, 1));
-  too_big[0].op = Op::batch;
-  too_big[0].count = broker::kMaxBatch + 1;
+  std::vector<Record> lptInside = Batch({Single(Op::lpt, 1)});
+  std::vector<Record> badInner = Batch({Single(Op::read, 1), Single(Op::read, 0x10000)});
+  std::vector<Record> innerMagic = Batch({Single(Op::read, 1)});
+  innerMagic[1].magic = 0;
+  std::vector<Record> tooBig(broker::kMaxBatch + 2, Single(Op::read, 1));
+  tooBig[0].op = Op::batch;
+  tooBig[0].count = broker::kMaxBatch + 1;
   struct Case {
     const char* what;
     std::vector<Record> message;
@@ -84,7 +84,7 @@ TEST(Protocol, RefusesEveryBrokenRule) {
   } cases[] = {
       {"empty", {Single(Op::read, 1)}, 0},
       {"part of a record", {Single(Op::read, 1)}, sizeof(Record) - 1},
-      {"a record and a bit", two_singles, sizeof(Record) + 4},
+      {"a record and a bit", twoSingles, sizeof(Record) + 4},
       {"wrong magic", with([](Record& r) { r.magic = 0x1234; })},
       {"other version", with([](Record& r) { r.version = 2; })},
       {"status set", with([](Record& r) { r.status = broker::Status::refused; })},
@@ -102,15 +102,15 @@ TEST(Protocol, RefusesEveryBrokenRule) {
       {"lpt 0", with([](Record& r) { r.port = 0; }, Op::lpt)},
       {"lpt 4", with([](Record& r) { r.port = 4; }, Op::lpt)},
       {"lpt with a value", with([](Record& r) { r.port = 1, r.value = 1; }, Op::lpt)},
-      {"two singles in one message", two_singles},
-      {"batch counting more than it holds", short_batch},
-      {"batch counting fewer than it holds", long_batch},
+      {"two singles in one message", twoSingles},
+      {"batch counting more than it holds", shortBatch},
+      {"batch counting fewer than it holds", longBatch},
       {"empty batch", Batch({})},
       {"batch in a batch", nested},
-      {"lpt in a batch", lpt_inside},
-      {"bad access in a batch", bad_inner},
-      {"bad magic in a batch", inner_magic},
-      {"batch beyond the bound", too_big},
+      {"lpt in a batch", lptInside},
+      {"bad access in a batch", badInner},
+      {"bad magic in a batch", innerMagic},
+      {"batch beyond the bound", tooBig},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

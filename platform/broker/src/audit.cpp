@@ -20,8 +20,8 @@ bool LineBudget::Take(double now) {
   return true;
 }
 
-Audit::Audit(bool also_stderr) {
-  openlog("trevolo-portd", LOG_PID | LOG_NDELAY | (also_stderr ? LOG_PERROR : 0), LOG_DAEMON);
+Audit::Audit(bool alsoStderr) {
+  openlog("trevolo-portd", LOG_PID | LOG_NDELAY | (alsoStderr ? LOG_PERROR : 0), LOG_DAEMON);
 }
 
 bool Audit::Allowed(ClientAudit& a) {

@@ -26,9 +26,9 @@ struct ClientAudit {
 
 class Audit {
  public:
-  // also_stderr: the lines go to standard error as well (LOG_PERROR), for tests and for a
+  // alsoStderr: the lines go to standard error as well (LOG_PERROR), for tests and for a
   // daemon run by hand.
-  explicit Audit(bool also_stderr);
+  explicit Audit(bool alsoStderr);
 
   struct Who {
     uint32_t uid;

@@ -34,7 +34,7 @@ struct Options {
   std::string socket = broker::kSocketPath;
   std::string policy = broker::kPolicyPath;
   std::string machine;
-  bool sim = false, log_stderr = false, check = false;
+  bool sim = false, logStderr = false, check = false;
   double rate = 1e6;
 };
 
@@ -48,7 +48,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     std::string a = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     if (a == "--sim") o.sim = true;
-    else if (a == "--log-stderr") o.log_stderr = true;
+    else if (a == "--log-stderr") o.logStderr = true;
     else if (a == "--check") o.check = true;
     else if (!value) return false;
     else if (a == "--socket") o.socket = value, ++i;
@@ -93,10 +93,10 @@ int main(int argc, char** argv) {
     if (!policy.ok()) std::fprintf(stderr, "trevolo-portd: %s\n", policy.error.c_str());
     return policy.ok() ? 0 : 1;
   }
-  broker::Audit audit(o.log_stderr);
+  broker::Audit audit(o.logStderr);
   if (!policy.ok()) {
     audit.Error("no policy, not started: " + policy.error);
-    if (!o.log_stderr) std::fprintf(stderr, "trevolo-portd: %s\n", policy.error.c_str());
+    if (!o.logStderr) std::fprintf(stderr, "trevolo-portd: %s\n", policy.error.c_str());
     return 1;
   }
   std::string error;
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   broker::Limits limits;
-  limits.records_per_second = o.rate;
+  limits.recordsPerSecond = o.rate;
   audit.Info(std::string("serving ") + (o.sim ? "the simulated machine" : "the real ports") +
              " under " + o.policy + " (" + std::to_string(policy.policy.grants.size()) +
              " grants)");

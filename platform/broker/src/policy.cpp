@@ -73,7 +73,7 @@ std::string ParseLine(std::string_view line, const NameLookup& names, std::vecto
   else if (w[1] == "rw") g.read = g.write = true;
   else return "access '" + Shown(w[1]) + "' is none of r, w, rw";
 
-  std::vector<Grant> line_grants;
+  std::vector<Grant> lineGrants;
   for (size_t i = 2; i < w.size(); ++i) {
     std::string_view range = w[i];
     size_t dash = range.find('-');
@@ -85,9 +85,9 @@ std::string ParseLine(std::string_view line, const NameLookup& names, std::vecto
     if (*first > *last) return "range '" + Shown(range) + "' runs backwards";
     g.first = *first;
     g.last = *last;
-    line_grants.push_back(g);
+    lineGrants.push_back(g);
   }
-  out.insert(out.end(), line_grants.begin(), line_grants.end());
+  out.insert(out.end(), lineGrants.begin(), lineGrants.end());
   return {};
 }
 

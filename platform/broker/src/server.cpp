@@ -21,9 +21,9 @@ struct Server::Client {
   std::string program;
   ClientAudit audit;
   std::vector<char> pending;  // a reply the socket had no room for
-  double tokens = 0, last_refill = 0;
+  double tokens = 0, lastRefill = 0;
   bool throttled = false, gone = false;
-  Audit::Who as_audited() const { return {who.uid, pid, program}; }
+  Audit::Who AsAudited() const { return {who.uid, pid, program}; }
 };
 
 namespace {
@@ -75,11 +75,11 @@ Status FromState(trevolo::State s) {
 }  // namespace
 
 Server::Server(trevolo::Backend& backend, Audit& audit, const NameLookup& names,
-               std::string policy_path, Policy policy, Limits limits)
+               std::string policyPath, Policy policy, Limits limits)
     : backend_(backend),
       audit_(audit),
       names_(names),
-      policy_path_(std::move(policy_path)),
+      policy_path_(std::move(policyPath)),
       policy_(std::move(policy)),
       limits_(limits),
       in_(1 + kMaxBatch),
@@ -99,8 +99,8 @@ void Server::Watch(Client& c, uint32_t events) {
   epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &ev);
 }
 
-void Server::Accept(int listen_fd) {
-  int fd = accept4(listen_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+void Server::Accept(int listenFd) {
+  int fd = accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
   if (fd < 0) return;
   auto c = std::make_unique<Client>();
   c->fd = fd;
@@ -110,8 +110,8 @@ void Server::Accept(int listen_fd) {
   }
   c->program = ProgramOf(c->pid);
   auto held = per_uid_.find(c->who.uid);
-  size_t of_uid = held == per_uid_.end() ? 0 : held->second;
-  if (clients_.size() >= limits_.clients || of_uid >= limits_.clients_per_uid) {
+  size_t ofUid = held == per_uid_.end() ? 0 : held->second;
+  if (clients_.size() >= limits_.clients || ofUid >= limits_.clientsPerUid) {
     Record busy;
     busy.op = Op::notice;
     busy.status = Status::busy;
@@ -124,8 +124,8 @@ void Server::Accept(int listen_fd) {
   // Room for a whole batch's reply, whatever the system's default.
   int room = static_cast<int>(2 * kMaxMessage);
   setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
-  c->tokens = limits_.records_burst;
-  c->last_refill = Now();
+  c->tokens = limits_.recordsBurst;
+  c->lastRefill = Now();
   epoll_event ev{};
   ev.events = EPOLLIN;
   ev.data.u64 = static_cast<uint64_t>(fd);
@@ -143,7 +143,7 @@ void Server::Drop(Client& c, const char* why) {
   if (why)
     audit_.Error(std::string("dropped uid=") + std::to_string(c.who.uid) +
                  " pid=" + std::to_string(c.pid) + " program=" + c.program + ": " + why);
-  audit_.Ended(c.audit, c.as_audited());
+  audit_.Ended(c.audit, c.AsAudited());
   epoll_ctl(epoll_, EPOLL_CTL_DEL, c.fd, nullptr);
   dropped_.push_back(c.fd);
 }
@@ -211,10 +211,10 @@ void Server::Serve(Client& c, const Request& r, size_t records) {
       bool write = q.op == Op::write;
       auto width = static_cast<trevolo::Width>(q.width);
       if (!policy_.Allows(c.who, q.port, q.width, write)) {
-        audit_.Refusal(c.audit, c.as_audited(), write, q.port, q.width, q.value);
+        audit_.Refusal(c.audit, c.AsAudited(), write, q.port, q.width, q.value);
         out_[i] = Answer(q, Status::refused, write ? 0u : trevolo::ones(width));
       } else if (write) {
-        audit_.Write(c.audit, c.as_audited(), q.port, q.width, q.value);
+        audit_.Write(c.audit, c.AsAudited(), q.port, q.width, q.value);
         out_[i] = Answer(q, FromState(backend_.write(q.port, width, q.value, false)), 0);
       } else {
         trevolo::Reading a = backend_.read(q.port, width, false);
@@ -252,9 +252,9 @@ void Server::Refill() {
       it = throttled_.erase(it);
       continue;
     }
-    c.tokens = std::min(limits_.records_burst,
-                        c.tokens + (now - c.last_refill) * limits_.records_per_second);
-    c.last_refill = now;
+    c.tokens = std::min(limits_.recordsBurst,
+                        c.tokens + (now - c.lastRefill) * limits_.recordsPerSecond);
+    c.lastRefill = now;
     if (c.tokens >= 0) {
       c.throttled = false;
       if (c.pending.empty()) Watch(c, EPOLLIN);
@@ -276,7 +276,7 @@ void Server::Reload() {
               " grants");
 }
 
-int Server::Run(int listen_fd) {
+bool Server::Watching(int listenFd) {
   sigset_t mask;
   sigemptyset(&mask);
   sigaddset(&mask, SIGHUP);
@@ -286,14 +286,39 @@ int Server::Run(int listen_fd) {
   signal(SIGPIPE, SIG_IGN);
   signals_ = signalfd(-1, &mask, SFD_NONBLOCK | SFD_CLOEXEC);
   epoll_ = epoll_create1(EPOLL_CLOEXEC);
-  if (signals_ < 0 || epoll_ < 0) return 1;
+  if (signals_ < 0 || epoll_ < 0) return false;
   epoll_event ev{};
   ev.events = EPOLLIN;
   ev.data.u64 = kListenTag;
-  epoll_ctl(epoll_, EPOLL_CTL_ADD, listen_fd, &ev);
+  epoll_ctl(epoll_, EPOLL_CTL_ADD, listenFd, &ev);
   ev.data.u64 = kSignalTag;
   epoll_ctl(epoll_, EPOLL_CTL_ADD, signals_, &ev);
+  return true;
+}
 
+// False once SIGTERM or SIGINT came.
+bool Server::Signalled() {
+  signalfd_siginfo si{};
+  while (read(signals_, &si, sizeof si) == sizeof si) {
+    if (si.ssi_signo != SIGHUP) return false;
+    Reload();
+  }
+  return true;
+}
+
+void Server::Reap() {
+  for (int fd : dropped_) {
+    auto it = clients_.find(fd);
+    if (it == clients_.end()) continue;
+    if (--per_uid_[it->second->who.uid] == 0) per_uid_.erase(it->second->who.uid);
+    clients_.erase(it);
+    close(fd);
+  }
+  dropped_.clear();
+}
+
+int Server::Run(int listenFd) {
+  if (!Watching(listenFd)) return 1;
   epoll_event events[64];
   for (;;) {
     // Throttled clients are let back as their budget refills.
@@ -302,15 +327,11 @@ int Server::Run(int listen_fd) {
     for (int i = 0; i < n; ++i) {
       uint64_t tag = events[i].data.u64;
       if (tag == kListenTag) {
-        Accept(listen_fd);
+        Accept(listenFd);
         continue;
       }
       if (tag == kSignalTag) {
-        signalfd_siginfo si{};
-        while (read(signals_, &si, sizeof si) == sizeof si) {
-          if (si.ssi_signo == SIGHUP) Reload();
-          else return 0;
-        }
+        if (!Signalled()) return 0;
         continue;
       }
       auto it = clients_.find(static_cast<int>(tag));
@@ -322,14 +343,7 @@ int Server::Run(int listen_fd) {
       else if (e & (EPOLLHUP | EPOLLERR)) Drop(c, nullptr);
     }
     if (!throttled_.empty()) Refill();
-    for (int fd : dropped_) {
-      auto it = clients_.find(fd);
-      if (it == clients_.end()) continue;
-      if (--per_uid_[it->second->who.uid] == 0) per_uid_.erase(it->second->who.uid);
-      clients_.erase(it);
-      close(fd);
-    }
-    dropped_.clear();
+    Reap();  // after the turn, so no event of it refers to a freed client
   }
 }
 

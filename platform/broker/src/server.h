@@ -21,23 +21,23 @@ class Backend;
 namespace broker {
 
 struct Limits {
-  size_t clients = 128;             // connections at once
-  size_t clients_per_uid = 64;      // so that one user cannot take every place
-  double records_per_second = 1e6;  // a client's accesses: about what an ISA bus manages
-  double records_burst = 2.0 * kMaxBatch;
+  size_t clients = 128;           // connections at once
+  size_t clientsPerUid = 64;      // so that one user cannot take every place
+  double recordsPerSecond = 1e6;  // a client's accesses: about what an ISA bus manages
+  double recordsBurst = 2.0 * kMaxBatch;
 };
 
 class Server {
  public:
-  Server(trevolo::Backend& backend, Audit& audit, const NameLookup& names, std::string policy_path,
+  Server(trevolo::Backend& backend, Audit& audit, const NameLookup& names, std::string policyPath,
          Policy policy, Limits limits);
   ~Server();
   // Serves until SIGTERM or SIGINT; SIGHUP reloads the policy. Returns the exit status.
-  int Run(int listen_fd);
+  int Run(int listenFd);
 
  private:
   struct Client;
-  void Accept(int listen_fd);
+  void Accept(int listenFd);
   void Readable(Client& c);
   void Writable(Client& c);
   void Serve(Client& c, const Request& r, size_t records);
@@ -45,6 +45,9 @@ class Server {
   bool Send(Client& c, const void* data, size_t bytes);
   void Drop(Client& c, const char* why);
   void Reload();
+  bool Watching(int listenFd);
+  bool Signalled();
+  void Reap();
   void Refill();
   void Watch(Client& c, uint32_t events);
 
