@@ -28,6 +28,12 @@ for i in $(seq 50); do [ -S $socket ] && break; sleep 0.1; done
 [ -S $socket ] && pass "the daemon listens on $socket" || { fail "no socket"; cat portd.err; exit 1; }
 same "socket mode" "$(stat -c %a $socket)" "666"
 
+# info names the broker for the user, and the machine's own ports for root.
+same "uid 1000 info's backend" "$(as_user "trevolo-io info" | grep '^backend:')" \
+  "backend:          broker (ports through the broker)"
+same "root info's backend" "$(trevolo-io info | grep '^backend:')" \
+  "backend:          hardware (the machine's own ports)"
+
 # trevolo-io: the user's reads equal root's own, and a write by the user is what root reads.
 for port in 0x378 0x379 0x37a; do
   same "uid 1000 in $port" "$(as_user "trevolo-io in $port" 2>&1)" "$(trevolo-io in $port)"
