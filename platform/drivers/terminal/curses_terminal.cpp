@@ -55,15 +55,22 @@ struct KeyCapability {
 };
 
 constexpr KeyCapability kKeyCapabilities[] = {
-    {"kcuu1", TermKey::Up},       {"kcud1", TermKey::Down},     {"kcub1", TermKey::Left},
-    {"kcuf1", TermKey::Right},    {"khome", TermKey::Home},     {"ka1", TermKey::Home},
-    {"kend", TermKey::End},       {"kc1", TermKey::End},        {"kpp", TermKey::PageUp},
-    {"ka3", TermKey::PageUp},     {"knp", TermKey::PageDown},   {"kc3", TermKey::PageDown},
-    {"kich1", TermKey::Insert},   {"kdch1", TermKey::Delete},   {"kbs", TermKey::Backspace},
-    {"kent", TermKey::Enter},     {"kcbt", TermKey::BackTab},   {"kri", TermKey::ShiftUp},
-    {"kind", TermKey::ShiftDown}, {"kLFT", TermKey::ShiftLeft}, {"kRIT", TermKey::ShiftRight},
-    {"kHOM", TermKey::ShiftHome}, {"kEND", TermKey::ShiftEnd},
+    {"kcuu1", TermKey::Up},        {"kcud1", TermKey::Down},      {"kcub1", TermKey::Left},
+    {"kcuf1", TermKey::Right},     {"khome", TermKey::Home},      {"ka1", TermKey::Home},
+    {"kend", TermKey::End},        {"kc1", TermKey::End},         {"kpp", TermKey::PageUp},
+    {"ka3", TermKey::PageUp},      {"knp", TermKey::PageDown},    {"kc3", TermKey::PageDown},
+    {"kich1", TermKey::Insert},    {"kdch1", TermKey::Delete},    {"kbs", TermKey::Backspace},
+    {"kent", TermKey::Enter},      {"kcbt", TermKey::BackTab},    {"kri", TermKey::ShiftUp},
+    {"kind", TermKey::ShiftDown},  {"kLFT", TermKey::ShiftLeft},  {"kRIT", TermKey::ShiftRight},
+    {"kHOM", TermKey::ShiftHome},  {"kEND", TermKey::ShiftEnd},   {"kIC", TermKey::ShiftInsert},
+    {"kDC", TermKey::ShiftDelete}, {"kIC5", TermKey::CtrlInsert},
 };
+
+// While the screen is ours: a paste comes bracketed (the edit takes it as a paste, not as keys
+// that could press a button), and a move with the left button held is reported (a drag selects
+// in a field). Off again whenever the terminal is given back.
+constexpr std::string_view kClaimInput = "\033[?2004h\033[?1002h";
+constexpr std::string_view kReleaseInput = "\033[?1002l\033[?2004l";
 
 // SIGWINCH, while the driver reads the input itself: the handler notes it and wakes the loop.
 std::atomic<bool> resizePending{false};
@@ -138,6 +145,8 @@ TermKey KeyOf(int code) {
     case KEY_SRIGHT: return TermKey::ShiftRight;
     case KEY_SHOME: return TermKey::ShiftHome;
     case KEY_SEND: return TermKey::ShiftEnd;
+    case KEY_SIC: return TermKey::ShiftInsert;
+    case KEY_SDC: return TermKey::ShiftDelete;
     case KEY_RESIZE: return TermKey::Resize;
     default: break;
   }
@@ -307,6 +316,17 @@ void CursesTerminal::Start() {
   // The screen is the program's from the start: the alternate screen and the cleared screen go
   // out now, not with the first paint, which a hidden window never asks for.
   refresh();
+  ClaimInput();
+  Send();
+}
+
+// Only where the driver reads the input itself: curses' own reading knows no bracketed paste.
+void CursesTerminal::ClaimInput() {
+  if (parser_) out_ += kClaimInput;
+}
+
+void CursesTerminal::ReleaseInput() {
+  if (parser_) out_ += kReleaseInput;
 }
 
 // What sets each cell look, from plain: the attributes (those the terminal cannot show with
@@ -441,6 +461,7 @@ void CursesTerminal::NoFlowControl() {
 
 void CursesTerminal::SaveExitBytes() {
   std::string bytes = Capability("rmkx") + Capability("sgr0") + Capability("cnorm");
+  bytes += kReleaseInput;
   if (!Capability("kmous").empty()) bytes += "\033[?1006l\033[?1002l\033[?1000l";
   bytes += Capability("rmcup");
   SaveExitSequence(kStdout, bytes);
@@ -569,12 +590,21 @@ void CursesTerminal::ShowCaret(std::optional<std::pair<int, int>> cell) {
   caret_ = on ? *cell : std::pair<int, int>(-1, -1);
 }
 
+void CursesTerminal::RestCursor(std::optional<std::pair<int, int>> cell) {
+  bool on = cell && cell->first >= 0 && cell->second >= 0 && cell->first < COLS &&
+            cell->second < LINES;
+  rest_ = on ? *cell : std::pair<int, int>(-1, -1);
+}
+
 // The caret goes where it was asked for, and is shown or hidden only when that changes: either
-// costs bytes on the wire.
+// costs bytes on the wire. Without a caret the cursor rests where it was asked to, hidden: a
+// screen reader or braille display follows the focus by it. A terminal that cannot hide it
+// shows it there.
 void CursesTerminal::Update() {
   if (ended_) return;
   bool on = caret_.first >= 0;
   if (on) MoveTo(caret_.second, caret_.first);
+  else if (rest_.first >= 0) MoveTo(rest_.second, rest_.first);
   if (on != caretOn_) out_ += on ? showCaret_ : hideCaret_;
   caretOn_ = on;
   Send();
@@ -610,6 +640,7 @@ void CursesTerminal::Redraw() {
 
 void CursesTerminal::Suspend() {
   if (ended_) return;
+  ReleaseInput();
   Send();
   endwin();
   StopUntilContinued();
@@ -625,6 +656,7 @@ bool CursesTerminal::Resume() {
   mousemask(kMouseEvents, nullptr);
   curs_set(caretOn_ ? 1 : 0);
   refresh();
+  ClaimInput();
   pen_ = -1;
   atRow_ = atCol_ = -1;
   return resized;
@@ -632,6 +664,7 @@ bool CursesTerminal::Resume() {
 
 void CursesTerminal::End() {
   if (ended_ || screen_ == nullptr) return;
+  ReleaseInput();
   bool flowing = BoundedWrite(kStdout, out_.data(), out_.size(), kExitWriteMs);
   out_.clear();
   ended_ = true;

@@ -58,6 +58,8 @@ class CursesTerminal {
   // UTF-8 text on the bottom row, over whatever is there.
   void DrawNote(std::string_view text, win32::Tone tone);
   void ShowCaret(std::optional<std::pair<int, int>> cell);  // col, row; hidden when empty
+  // Where the cursor rests, hidden, while no caret shows (col, row; anywhere when empty).
+  void RestCursor(std::optional<std::pair<int, int>> cell);
   // Sends what was drawn since the last update, in one write, the caret last.
   void Update();
   // Clears the screen for the driver to draw all of it again (Ctrl-L).
@@ -77,6 +79,8 @@ class CursesTerminal {
   void NoFlowControl();
   void SaveExitBytes();
   void MakeParser();
+  void ClaimInput();    // bracketed paste and drags on
+  void ReleaseInput();  // and off
   void CatchResize();
   void ReleaseResize();
   void MakeLooks();
@@ -117,6 +121,7 @@ class CursesTerminal {
   int pen_ = -1;                          // the look the terminal draws with; -1: unknown
   int atRow_ = -1, atCol_ = -1;           // where the cursor is; -1: unknown
   std::pair<int, int> caret_ = {-1, -1};  // col, row asked for; -1: hidden
+  std::pair<int, int> rest_ = {-1, -1};   // col, row to rest on without a caret; -1: anywhere
   bool resizeWatched_ = false;
   struct sigaction resizeBefore_ = {};
 };

@@ -212,10 +212,15 @@ void TerminalDriver::Flush() {
   lastFrameMs_ = now;
 }
 
+// The cursor follows the focus: the caret in a field, else resting on the focused button's
+// label or list row.
 void TerminalDriver::PlaceCaret() {
   POINT caret = grid_.CaretCell();
   terminal_->ShowCaret(grid_.CaretShown() ? std::optional(std::pair<int, int>(caret.x, caret.y))
                                           : std::nullopt);
+  POINT spot{};
+  terminal_->RestCursor(grid_.FocusSpot(&spot) ? std::optional(std::pair<int, int>(spot.x, spot.y))
+                                               : std::nullopt);
 }
 
 // The visible top-level windows, in screen pixels: what the terminal would need to show whole.
@@ -273,7 +278,8 @@ bool TerminalDriver::DeliverPending() {
   bool any = false;
   while (!pending_.empty()) {
     TermEvent e = pending_.front();
-    bool typed = e.kind == TermEvent::Kind::Key || e.kind == TermEvent::Kind::Char;
+    bool typed = e.kind == TermEvent::Kind::Key || e.kind == TermEvent::Kind::Char ||
+                 e.kind == TermEvent::Kind::Paste;
     if (any && !typed) break;
     pending_.pop_front();
     Deliver(e);
@@ -315,8 +321,9 @@ void TerminalDriver::ShowStderr() {
 void TerminalDriver::Deliver(const TermEvent& e) {
   if (e.kind != TermEvent::Kind::Resize) message_.clear();
   switch (e.kind) {
-    case TermEvent::Kind::Key: return win32::InputKey(e.vk, e.shift);
+    case TermEvent::Kind::Key: return win32::InputKey(e.vk, e.shift, e.ctrl, e.alt);
     case TermEvent::Kind::Char: return win32::InputChar(e.ch);
+    case TermEvent::Kind::Paste: return win32::InputPaste(e.text);
     case TermEvent::Kind::Close: return win32::InputClose();
     case TermEvent::Kind::Resize: return Resized();
     case TermEvent::Kind::Mouse: break;
