@@ -16,7 +16,8 @@ import time
 import unittest
 
 ARGS = None
-PAGES = ["kestrin.1", "zorvane.1", "dallix.1", "trevolo-reg.1", "trevolo-io.1", "trevolo.3"]
+PAGES = ["kestrin.1", "zorvane.1", "dallix.1", "trevolo-reg.1", "trevolo-io.1", "trevolo.3",
+         "ports.conf.5", "trevolo-portd.8"]
 PROGRAMS = ["kestrin.1", "zorvane.1", "dallix.1"]
 
 # Which pages must name a setting read by the code under each folder: the program pages for all

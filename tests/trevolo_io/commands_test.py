@@ -209,6 +209,8 @@ class Commands(unittest.TestCase):
                  {"backend": "hardware", "machine": ""}, "machine file:     none (real ports)\n"),
                 ([], {"TREVOLO_BACKEND": ""}, {"backend": "hardware"}, "backend:          hardware"),
                 ([], {"TREVOLO_BACKEND": "bogus"}, {"backend": "bogus"}, "not a backend"),
+                ([], {"TREVOLO_BACKEND": "broker"}, {"backend": "broker", "machine": ""},
+                 "backend:          broker (ports through the broker)\n"),
             ]
             for args, env, fields, line in cases:
                 with self.subTest(args=args, env=env):

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "drivers/drivers.h"
@@ -18,9 +19,12 @@
 #include "status_line.h"
 #include "stderr_capture.h"
 #include "terminal_restore.h"
+#include "trevolo_backend.h"
 #include "win32/clock.h"
 #include "win32/rect.h"
 #include "win32/winuser.h"
+
+#pragma weak trevolo_backend_name
 
 namespace drivers::terminal {
 namespace {
@@ -62,12 +66,22 @@ bool InputEnded(int fd) {
   return (again.revents & POLLIN) && (ioctl(fd, FIONREAD, &waiting) != 0 || waiting == 0);
 }
 
+// Where the setting leaves the choice to the library (real ports, or the broker when this
+// process may not reach them), the library says what it chose. Weak: a test's program may run
+// without the library.
+const char* ChosenBackend() {
+  const char* b = std::getenv("TREVOLO_BACKEND");
+  if ((b && *b && std::strcmp(b, "hardware") != 0) || !trevolo_backend_name) return nullptr;
+  return trevolo_backend_name();
+}
+
 }  // namespace
 
 TerminalDriver::TerminalDriver(std::unique_ptr<CursesTerminal> terminal)
     : terminal_(std::move(terminal)),
       grid_(terminal_->Cols(), DesktopRows(true), CellSize()),
-      machine_(MachineName(std::getenv("TREVOLO_BACKEND"), std::getenv("TREVOLO_SIM_CONFIG"))),
+      machine_(MachineName(std::getenv("TREVOLO_BACKEND"), std::getenv("TREVOLO_SIM_CONFIG"),
+                           ChosenBackend())),
       line_(grid_.Rows() < terminal_->Rows()) {
   grid_.SetFocusBrackets(terminal_->FocusBrackets());
   if (pipe2(suspendPipe_, O_NONBLOCK | O_CLOEXEC) == 0) {
