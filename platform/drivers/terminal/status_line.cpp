@@ -28,8 +28,10 @@ struct Item {
 
 }  // namespace
 
-std::string MachineName(const char* backend, const char* machineFile) {
+std::string MachineName(const char* backend, const char* machineFile, const char* chosen) {
   std::string b = backend ? backend : "";
+  if (b == "broker" || (chosen && std::strcmp(chosen, "broker") == 0))
+    return "ports through the broker";
   if (b.empty() || b == "hardware") return "real ports";
   if (b != "sim") return "no ports: TREVOLO_BACKEND=" + Shown(backend);
   if (!machineFile || !*machineFile) return "simulated machine";

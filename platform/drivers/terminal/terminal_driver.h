@@ -31,7 +31,7 @@ class TerminalDriver : public win32::Driver {
   void WindowChanged(HWND window, const win32::TopWindowState& state) override;
   void WindowDestroyed(HWND window) override;
   void FocusChanged(const win32::FocusFacts& facts) override { focus_ = facts; }
-  void PortMachine(const char* backend, const char* machineFile) override;
+  void PortMachine(const char* backend, const char* machineFile, const char* chosen) override;
   win32::Canvas* Screen() override { return &grid_; }
   void Flush() override;
   bool WaitForInput(int timeoutMs) override;

@@ -12,9 +12,21 @@
 #include "entry_options.h"
 #include "information.h"
 #include "owl/winmain.h"
+#include "trevolo_backend.h"
 #include "win32/driver.h"
 
+#pragma weak trevolo_backend_name
+
 namespace {
+
+// Where the setting leaves the choice to the library (real ports, or the broker when this
+// process may not reach them), the library says what it chose. Weak: a test's program may run
+// without the library.
+const char* ChosenBackend() {
+  const char* b = secure_getenv("TREVOLO_BACKEND");
+  if ((b && *b && std::strcmp(b, "hardware") != 0) || !trevolo_backend_name) return nullptr;
+  return trevolo_backend_name();
+}
 constexpr int kMaxShow = 11;  // SW_FORCEMINIMIZE, the last show command
 
 const char* ProgramName(const char* argv0) {
@@ -100,7 +112,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<win32::Driver> driver = entry::PickDriver(program, options.display);
   if (!driver) return 2;
   // The port library's own settings, read as it reads them, for a driver that names the machine.
-  driver->PortMachine(secure_getenv("TREVOLO_BACKEND"), secure_getenv("TREVOLO_SIM_CONFIG"));
+  driver->PortMachine(secure_getenv("TREVOLO_BACKEND"), secure_getenv("TREVOLO_SIM_CONFIG"),
+                      ChosenBackend());
   win32::RegisterStandardControls();
   HINSTANCE instance = RegisterModuleResources(&ProgramResources);
   return Run(driver.get(), instance, cmdLine, show);

@@ -262,9 +262,10 @@ class Driver {
   // What the keys do where the focus now is.
   virtual void FocusChanged(const FocusFacts& facts) { (void)facts; }
   // The port machine the programs run against, as the port library's settings name it (backend
-  // and machine file, either may be null), for a driver that shows it; said once, at the start.
-  virtual void PortMachine(const char* backend, const char* machineFile) {
-    (void)backend, (void)machineFile;
+  // and machine file) and, where the setting left it the choice, what the library chose; any may
+  // be null. For a driver that shows it; said once, at the start.
+  virtual void PortMachine(const char* backend, const char* machineFile, const char* chosen) {
+    (void)backend, (void)machineFile, (void)chosen;
   }
 
   // Where the core paints the windows, or null when nothing is drawn. The core paints what was
