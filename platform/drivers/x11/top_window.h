@@ -27,8 +27,9 @@ struct WindowLook {
 
 class TopWindow {
  public:
-  // An unmapped X window with the client area's size at the client's screen position.
-  TopWindow(XDisplay& display, HWND hwnd, const RECT& client);
+  // An unmapped X window with the client area's size, at `frame`: the window's gravity is
+  // north-west, so the window manager takes the window's position for its frame's top left.
+  TopWindow(XDisplay& display, HWND hwnd, const RECT& client, POINT frame);
   ~TopWindow();
   TopWindow(const TopWindow&) = delete;
   TopWindow& operator=(const TopWindow&) = delete;

@@ -50,7 +50,8 @@ void X11Driver::WindowChanged(HWND hwnd, const win32::TopWindowState& state) {
   if (shut_ || x_->Lost()) return;
   TopWindow* t = Find(hwnd);
   if (!t) {
-    windows_.push_back(std::make_unique<TopWindow>(*x_, hwnd, state.client));
+    windows_.push_back(std::make_unique<TopWindow>(*x_, hwnd, state.client,
+                                                   POINT{state.normal.left, state.normal.top}));
     t = windows_.back().get();
   }
   t->SetReported(state);

@@ -33,11 +33,14 @@ uint64_t NowMs() {
 X11Driver::X11Driver(std::unique_ptr<XDisplay> display)
     : x_(std::move(display)),
       colours_(std::make_unique<Colours>(x_->Get(), x_->ScreenNumber())),
-      font_(std::make_unique<Font>(x_->Get(), x_->ScreenNumber(), kFontPattern, *colours_)),
+      font_(
+          std::make_unique<Font>(x_->Get(), x_->ScreenNumber(), FontPattern().c_str(), *colours_)),
       picture_(std::make_unique<XPicture>(x_->Get(), x_->ScreenNumber())),
       canvas_([this](HWND root, POINT* origin) { return SurfaceFor(root, origin); }, *font_) {}
 
 X11Driver::~X11Driver() { Shutdown(); }
+
+std::string X11Driver::FontPattern() const { return kFontPattern; }
 
 // After Shutdown the driver answers as the null driver would, for whatever the core asks last.
 win32::DisplayMetrics X11Driver::Metrics() const {
@@ -62,6 +65,7 @@ void X11Driver::Shutdown() {
   if (shut_) return;
   shut_ = true;
   windows_.clear();
+  captionFont_.reset();
   font_.reset();
   colours_.reset();
   x_.reset();

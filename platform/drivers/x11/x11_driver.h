@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "colours.h"
@@ -32,6 +33,7 @@ class X11Driver : public win32::Driver {
   win32::DisplayMetrics Metrics() const override;
   SIZE ScreenSize() const override;
   RECT FrameInsets(DWORD style, DWORD exStyle) const override;
+  int CaptionWidth(std::string_view title, DWORD style) const override;  // caption_width.cpp
   void WindowChanged(HWND window, const win32::TopWindowState& state) override;
   void WindowDestroyed(HWND window) override;
   win32::Canvas* Screen() override { return shut_ ? nullptr : &canvas_; }
@@ -61,6 +63,9 @@ class X11Driver : public win32::Driver {
   bool OnWmState(TopWindow& t);
   POINT ScreenPoint(TopWindow& t, int x, int y);
 
+  // The dialog font's fontconfig name at this display's scale.
+  std::string FontPattern() const;
+
   // The caret blinks on its own between inputs.
   int BlinkTimeout(int timeoutMs);
   void Blink();
@@ -70,6 +75,7 @@ class X11Driver : public win32::Driver {
   std::unique_ptr<XDisplay> x_;
   std::unique_ptr<Colours> colours_;
   std::unique_ptr<Font> font_;
+  mutable std::unique_ptr<Font> captionFont_;  // bold, made when a caption is first measured
   std::unique_ptr<XPicture> picture_;
   pixel::PixelCanvas canvas_;
   std::vector<std::unique_ptr<TopWindow>> windows_;

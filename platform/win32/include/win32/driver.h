@@ -231,6 +231,13 @@ class Driver {
   // that have a frame): the widths of its left, top (border and caption), right and bottom edges.
   // Default: one cell on each side, the caption sharing the top border's row.
   virtual RECT FrameInsets(DWORD style, DWORD exStyle) const;
+  // The least window width at which the frame shows `title` (Windows-1252) whole beside the
+  // marks and boxes of `style`, as the frame draws its caption; 0 where the driver cannot tell,
+  // and the core then allows the title as the dialog font measures it and room for a close box.
+  virtual int CaptionWidth(std::string_view title, DWORD style) const {
+    (void)title, (void)style;
+    return 0;
+  }
   // Which part of a frame drawn by Canvas::WindowFrame the screen point falls in, for a point
   // inside the window rectangle `window` (screen pixels) but outside its client area: HTCAPTION,
   // HTCLOSE, HTSYSMENU, HTMINBUTTON, HTMAXBUTTON, HTBOTTOMRIGHT or HTBORDER.
