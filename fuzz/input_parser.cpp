@@ -1,6 +1,7 @@
 // The terminal driver's input parser, on what a terminal (or anything writing to it) might send:
 // the first byte chooses the mouse and the character set, the second how the rest is cut into
-// reads. Whatever comes, nothing is held past Finish and never more than a sequence needs.
+// reads. Whatever comes, nothing is held past Finish but a bracketed paste that has not ended,
+// which its end mark ends, and never more than a sequence needs.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -38,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rest.remove_prefix(n);
   }
   parser.Finish(&out);
+  if (parser.Holding()) {
+    parser.Feed("\x1b[201~", &out);
+    parser.Finish(&out);
+  }
   if (parser.Holding() || out.size() > size) std::abort();
   return 0;
 }

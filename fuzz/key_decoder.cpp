@@ -1,6 +1,7 @@
 // The terminal driver's key decoder, on batches of what curses hands over: characters (Esc and
-// the printable ones most often, as terminals send them), named keys and mouse reports.
+// the printable ones most often, as terminals send them), named keys, mouse reports and pastes.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "key_decoder.h"
@@ -12,13 +13,14 @@ using drivers::terminal::TermRead;
 
 // Three bytes a read: its kind, and what it carries.
 TermRead ReadFrom(const uint8_t* b) {
-  switch (b[0] % 4) {
+  switch (b[0] % 5) {
     case 0: return TermRead::Char(0x1b);
     case 1: return TermRead::Char(b[1] < 0xF0 ? char32_t{b[1]} : char32_t{0x100u * b[2] + b[1]});
     case 2:
       return TermRead::Key(static_cast<TermKey>(b[1] % (static_cast<int>(TermKey::Other) + 1)),
                            b[2] % 70);
-    default: return TermRead::Mouse(b[1] - 8, b[2] % 64 - 8, b[0] >> 2);
+    case 3: return TermRead::Mouse(b[1] - 8, b[2] % 64 - 8, b[0] >> 2);
+    default: return TermRead::Paste(std::u32string{char32_t{b[1]}, char32_t{0x100u * b[2] + b[1]}});
   }
 }
 

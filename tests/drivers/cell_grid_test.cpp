@@ -73,6 +73,35 @@ TEST(CellGrid, CaretAndFocusMark) {
   EXPECT_FALSE(grid.At(1, 0).focus);
 }
 
+// Without a caret the focus rests on the focused button's label, its mark brackets or none, and
+// at the start of a focused list row; a repaint without the focus takes the spot away.
+TEST(CellGrid, TheFocusRestsOnTheLabel) {
+  for (bool brackets : {false, true}) {
+    SCOPED_TRACE(brackets ? "brackets" : "underline");
+    CellGrid grid(20, 3);
+    grid.SetFocusBrackets(brackets);
+    POINT spot{};
+    EXPECT_FALSE(grid.FocusSpot(&spot));
+    win32::ButtonLook look;
+    look.focused = true;
+    look.isDefault = true;
+    grid.PushButton({16, 0, 80, 16}, "Read", look);  // "[>Read<]" from column 2
+    ASSERT_TRUE(grid.FocusSpot(&spot));
+    EXPECT_EQ(4, spot.x);
+    EXPECT_EQ(0, spot.y);
+    EXPECT_EQ(U'R', grid.At(spot.x, spot.y).ch);
+    look.focused = false;
+    grid.PushButton({16, 0, 80, 16}, "Read", look);
+    EXPECT_FALSE(grid.FocusSpot(&spot));
+    win32::RowLook row;
+    row.focused = true;
+    grid.ListRow({8, 32, 120, 48}, "In 0x2c, 0xff", row);
+    ASSERT_TRUE(grid.FocusSpot(&spot));
+    EXPECT_EQ(1, spot.x);
+    EXPECT_EQ(2, spot.y);
+  }
+}
+
 // Rectangles far outside the grid, up to the ends of the int range, as a window moved or sized
 // off the screen hands them over: drawing stays on the grid and costs only what it covers.
 TEST(CellGrid, DrawingFarOutsideTheGridStaysOnItAndEnds) {

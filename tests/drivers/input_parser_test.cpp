@@ -34,6 +34,11 @@ std::string Show(const std::vector<TermRead>& reads) {
         s += "m" + std::to_string(r.col) + "," + std::to_string(r.row) + "b" +
              std::to_string(r.buttons);
         break;
+      case TermRead::Kind::Paste:
+        s += "p[";
+        for (char32_t c : r.text) s += std::to_string(c) + ",";
+        s += "]";
+        break;
     }
     s += " ";
   }
@@ -46,6 +51,7 @@ std::string Chars(std::u32string_view text) {
   return Show(r);
 }
 std::string K(TermKey k, int fn = 0) { return Show({TermRead::Key(k, fn)}); }
+std::string P(std::u32string text) { return Show({TermRead::Paste(std::move(text))}); }
 std::string M(int col, int row, unsigned buttons) {
   return Show({TermRead::Mouse(col, row, buttons)});
 }
@@ -91,7 +97,19 @@ TEST(InputParser, Table) {
       {"wheel, motion and other buttons",
        {"\x1b[<64;1;1M\x1b[<65;2;1M\x1b[<32;2;2M\x1b[<2;1;1M\x1b[<4;3;3M\x1b[<128;1;1M"},
        false,
-       M(0, 0, kWheelUp) + M(1, 0, kWheelDown) + M(2, 2, kLeftDown)},
+       M(0, 0, kWheelUp) + M(1, 0, kWheelDown) + M(1, 1, kLeftDrag) + M(2, 2, kLeftDown)},
+      {"motion without the left button", {"\x1b[<33;1;1M\x1b[<35;2;2M\x1b[<32;3;3m"}, false, ""},
+      {"an older drag", {Old(32, 3, 1) + Old(35, 1, 1)}, false, M(3, 1, kLeftDrag)},
+      {"a bracketed paste is text, line breaks too",
+       {"\x1b[200~2C\r\nRead\x1b[201~x"},
+       false,
+       P(U"2C\r\nRead") + Chars(U"x")},
+      {"escapes inside a paste are text",
+       {"\x1b[200~\x1bOA\x1b[<0;1;1M\x1b\x1b[201~"},
+       false,
+       P(U"\x1bOA\x1b[<0;1;1M\x1b")},
+      {"a paste's marks cut between reads", {"\x1b[20", "0~ab\x1b[20", "1~"}, false, P(U"ab")},
+      {"UTF-8 in a paste", {"\x1b[200~\xd0\x96\xc3", "\xa9\x1b[201~"}, false, P(U"Жé")},
       {"the older report",
        {Old(0, 4, 2) + Old(3, 4, 2) + Old(64, 0, 0)},
        false,
@@ -115,6 +133,21 @@ TEST(InputParser, Table) {
     EXPECT_EQ(Show(out), c.expected) << c.name;
     EXPECT_FALSE(parser.Holding()) << c.name;
   }
+}
+
+// A paste whose end has not come yet is held, however long the wait: the terminal sends the
+// end mark. What follows the end is input again.
+TEST(InputParser, APasteWaitsForItsEnd) {
+  InputParser parser(Keys(), true, true);
+  std::vector<TermRead> out;
+  parser.Feed("\x1b[200~" + std::string(200, 'a'), &out);
+  parser.Finish(&out);
+  EXPECT_TRUE(parser.Holding());
+  EXPECT_TRUE(out.empty());
+  parser.Feed("\x1b[201~\x1bOA", &out);
+  parser.Finish(&out);
+  EXPECT_FALSE(parser.Holding());
+  EXPECT_EQ(P(std::u32string(200, U'a')) + K(TermKey::Up), Show(out));
 }
 
 // Input that keeps looking like the start of something is given out rather than held for ever.

@@ -30,7 +30,8 @@ std::string Show(const std::vector<E>& events) {
     s += "{" + std::to_string(static_cast<int>(e.kind)) + " vk=" + std::to_string(e.vk) +
          (e.shift ? " shift" : "") + " ch=" + std::to_string(e.ch) +
          " msg=" + std::to_string(e.message) + " at=" + std::to_string(e.col) + "," +
-         std::to_string(e.row) + " wheel=" + std::to_string(e.wheel) + "} ";
+         std::to_string(e.row) + " wheel=" + std::to_string(e.wheel) + (e.ctrl ? " ctrl" : "") +
+         (e.alt ? " alt" : "") + (e.text.empty() ? "" : " text=" + e.text) + "} ";
   }
   return s;
 }
@@ -57,6 +58,22 @@ TEST(KeyDecoder, Table) {
        {E::Char('?'), E::Char('?'), E::Char('?'), E::Char('x')}},
       {"C1 controls dropped", Chars(U"\u0085\u009f"), {}},
       {"lone Esc", Chars(U"\x1b"), {E::Key(VK_ESCAPE)}},
+      {"the edit's Ctrl keys",
+       Chars(U"\x03\x16\x18\x1a"),
+       {E::Chord('C', false, true, false), E::Chord('V', false, true, false),
+        E::Chord('X', false, true, false), E::Chord('Z', false, true, false)}},
+      {"Alt+Backspace",
+       Join(Chars(U"\x1b\x7f\x1b"), {R::Key(TermKey::Backspace)}),
+       {E::Chord(VK_BACK, false, false, true), E::Chord(VK_BACK, false, false, true)}},
+      {"clipboard keys by name",
+       {R::Key(TermKey::ShiftInsert), R::Key(TermKey::ShiftDelete), R::Key(TermKey::CtrlInsert)},
+       {E::Key(VK_INSERT, true), E::Key(VK_DELETE, true), E::Chord(VK_INSERT, false, true, false)}},
+      {"clipboard keys the description lacks",
+       Chars(U"\x1b[2;2~\x1b[3;2~\x1b[2;5~"),
+       {E::Key(VK_INSERT, true), E::Key(VK_DELETE, true), E::Chord(VK_INSERT, false, true, false)}},
+      {"a paste in the code page", {R::Paste(U"2C\r\nЖé")}, {E::Paste("2C\r\n?\xe9")}},
+      {"an empty paste", {R::Paste(U"")}, {}},
+      {"a drag", {R::Mouse(3, 1, kLeftDrag)}, {E::Mouse(WM_MOUSEMOVE, 3, 1)}},
       {"two Esc", Chars(U"\x1b\x1b"), {E::Key(VK_ESCAPE), E::Key(VK_ESCAPE)}},
       {"Esc then F4 is Alt+F4", Join(Chars(U"\x1b"), {R::Key(TermKey::Function, 4)}), {E::Close()}},
       {"kf52 is Alt+F4", {R::Key(TermKey::Function, 52)}, {E::Close()}},

@@ -276,5 +276,40 @@ TEST_F(ListBoxTest, WithoutNotifyTheParentHearsNothing) {
   EXPECT_EQ(std::vector<WORD>{}, Notifications(list));
 }
 
+// Without LBS_NOINTEGRALHEIGHT a list shows whole rows only: made or sized to show part of a row,
+// its client area is shortened to the rows above it; with the style, or
+// shorter than one row, it keeps the size it was given.
+TEST_F(ListBoxTest, IntegralHeightShowsWholeRowsOnly) {
+  int row = static_cast<int>(
+      SendMessageA(Make(WC_LISTBOXA, "", 0, 0, 0, 4, 1), LB_GETITEMHEIGHT, 0, 0));
+  ASSERT_GT(row, 1);
+  struct Case {
+    const char* name;
+    DWORD style;
+    int height;   // asked for, in pixels
+    int client;   // the client height it gets
+    int resized;  // and once it is made two rows taller
+  };
+  const Case cases[] = {
+      {"six and a half rows", 0, row * 13 / 2, row * 6, row * 8},
+      {"whole rows", 0, row * 3, row * 3, row * 5},
+      {"shorter than a row", 0, row / 2, row / 2, row * 2},
+      {"LBS_NOINTEGRALHEIGHT", LBS_NOINTEGRALHEIGHT, row * 13 / 2, row * 13 / 2, row * 17 / 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND list = CreateWindowExA(0, WC_LISTBOXA, "", WS_CHILD | WS_VISIBLE | c.style, 0, 0, 100,
+                                c.height, parent_, nullptr, nullptr, nullptr);
+    RECT client{};
+    GetClientRect(list, &client);
+    EXPECT_EQ(c.client, client.bottom);
+    EXPECT_EQ(100, client.right);
+    SetWindowPos(list, nullptr, 0, 0, 100, c.height + row * 2, SWP_NOMOVE | SWP_NOZORDER);
+    GetClientRect(list, &client);
+    EXPECT_EQ(c.resized, client.bottom);
+    DestroyWindow(list);
+  }
+}
+
 }  // namespace
 }  // namespace controls_test

@@ -304,17 +304,95 @@ TEST_F(DialogTest, ALaterDefaultPushButtonTakesOverFromAnEarlierOne) {
                             nullptr,      "x", 8, "x", items, 2};
   HWND dialog = Create(t);
   EXPECT_EQ(SendMessageA(dialog, DM_GETDEFID, 0, 0), MAKELONG(112, DC_HASDEFID));
-  EXPECT_EQ(GetWindowLongA(GetDlgItem(dialog, 101), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
-  EXPECT_EQ(GetWindowLongA(GetDlgItem(dialog, 112), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
 
   // The focused push button looks like the default while it has the focus; the default id stays.
   ASSERT_EQ(FocusId(), 101);
+  EXPECT_EQ(GetWindowLongA(GetDlgItem(dialog, 101), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
   Key(VK_TAB);
+  EXPECT_EQ(GetWindowLongA(GetDlgItem(dialog, 101), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+  EXPECT_EQ(GetWindowLongA(GetDlgItem(dialog, 112), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
   Key(VK_TAB);
   EXPECT_EQ(FocusId(), 101);
   EXPECT_EQ(GetWindowLongA(GetDlgItem(dialog, 101), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
   EXPECT_EQ(GetWindowLongA(GetDlgItem(dialog, 112), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
   EXPECT_EQ(SendMessageA(dialog, DM_GETDEFID, 0, 0), MAKELONG(112, DC_HASDEFID));
+}
+
+// The default look follows the focus, however the focus moves: a push button that takes it
+// becomes the default (BM_SETSTYLE takes BS_DEFPUSHBUTTON from the one that had it and gives it
+// to the new one, after the focus has moved); a control that is not a push button gives the look
+// back to the dialog's default (DM_GETDEFID), which itself never changes. Enter presses the button
+// that shows it.
+TEST_F(DialogTest, TheDefaultLookFollowsTheFocus) {
+  for (UINT m : {WM_GETDLGCODE, WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SETTEXT, WM_GETTEXT,
+                 WM_GETTEXTLENGTH, WM_STYLECHANGING, WM_STYLECHANGED})
+    recorder.Ignore(m);
+  HWND dialog = Create(kTabDialog);
+  HWND edit = GetDlgItem(dialog, 11), one = GetDlgItem(dialog, 12), two = GetDlgItem(dialog, 15);
+  auto style = [](HWND b) { return GetWindowLongA(b, GWL_STYLE) & BS_TYPEMASK; };
+  ASSERT_EQ(edit, GetFocus());
+  EXPECT_EQ(BS_DEFPUSHBUTTON, style(two));
+  constexpr unsigned kStyle = msgseq::sent | msgseq::wparam | msgseq::lparam;
+
+  static const msgseq::Message kToOne[] = {
+      {WM_KILLFOCUS, msgseq::sent},
+      {WM_SETFOCUS, msgseq::sent},
+      {BM_SETSTYLE, kStyle, BS_PUSHBUTTON, TRUE},     // Two
+      {BM_SETSTYLE, kStyle, BS_DEFPUSHBUTTON, TRUE},  // One
+  };
+  recorder.Clear();
+  Key(VK_TAB);
+  EXPECT_EQ(one, GetFocus());
+  EXPECT_TRUE(recorder.Matches(kToOne));
+  EXPECT_EQ(BS_DEFPUSHBUTTON, style(one));
+  EXPECT_EQ(BS_PUSHBUTTON, style(two));
+  EXPECT_EQ(SendMessageA(dialog, DM_GETDEFID, 0, 0), MAKELONG(15, DC_HASDEFID));
+
+  static const msgseq::Message kToTwo[] = {
+      {WM_KILLFOCUS, msgseq::sent},
+      {WM_SETFOCUS, msgseq::sent},
+      {BM_SETSTYLE, kStyle, BS_PUSHBUTTON, TRUE},     // One
+      {BM_SETSTYLE, kStyle, BS_DEFPUSHBUTTON, TRUE},  // Two
+  };
+  recorder.Clear();
+  Key(VK_TAB);
+  EXPECT_EQ(two, GetFocus());
+  EXPECT_TRUE(recorder.Matches(kToTwo));
+
+  // Back to the field: the default already shows the look, nothing changes.
+  static const msgseq::Message kToEdit[] = {
+      {EM_SETSEL, msgseq::sent},
+      {WM_KILLFOCUS, msgseq::sent},
+      {WM_SETFOCUS, msgseq::sent},
+  };
+  recorder.Clear();
+  Key(VK_TAB);
+  EXPECT_EQ(edit, GetFocus());
+  EXPECT_TRUE(recorder.Matches(kToEdit));
+
+  // The program (or a click) moves the focus: the same.
+  recorder.Clear();
+  SetFocus(one);
+  EXPECT_TRUE(recorder.Matches(kToOne));
+  log.commands.clear();
+  Key(VK_RETURN);
+  EXPECT_EQ(log.commands, std::vector<WPARAM>{MAKEWPARAM(12, BN_CLICKED)});
+
+  static const msgseq::Message kBackToTheDefault[] = {
+      {WM_KILLFOCUS, msgseq::sent},
+      {WM_SETFOCUS, msgseq::sent},
+      {BM_SETSTYLE, kStyle, BS_PUSHBUTTON, TRUE},     // One
+      {BM_SETSTYLE, kStyle, BS_DEFPUSHBUTTON, TRUE},  // Two
+  };
+  recorder.Clear();
+  SetFocus(edit);
+  EXPECT_TRUE(recorder.Matches(kBackToTheDefault));
+  EXPECT_EQ(BS_DEFPUSHBUTTON, style(two));
+  EXPECT_EQ(BS_PUSHBUTTON, style(one));
+  log.commands.clear();
+  Key(VK_RETURN);
+  EXPECT_EQ(log.commands, std::vector<WPARAM>{MAKEWPARAM(15, BN_CLICKED)});
+  DestroyWindow(dialog);
 }
 
 // Kestrin's width buttons: a group box starts the group, a label sits inside it, and three

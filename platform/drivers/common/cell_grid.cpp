@@ -75,6 +75,7 @@ void CellGrid::Resize(int cols, int rows) {
   cells_.assign(static_cast<size_t>(cols_) * rows_, Cell{});
   dirty_.assign(static_cast<size_t>(rows_), true);
   caretShown_ = false;
+  focusSpotSet_ = false;
   clipped_ = false;
 }
 
@@ -190,6 +191,21 @@ void CellGrid::Caret(int x, int y) {
 }
 
 void CellGrid::HideCaret() { caretShown_ = false; }
+
+void CellGrid::RestFocus(const win32::CellBox& box, int col, int row) {
+  POINT at{ColumnAt(box.X(col)), RowAt(box.Y(row))};
+  if (!Visible(at.x, at.y)) return;
+  focusSpot_ = at;
+  focusSpotSet_ = true;
+}
+
+// Painted over since (the control lost the focus, or something covers it), the cell keeps no
+// focus mark, and the spot is gone with it.
+bool CellGrid::FocusSpot(POINT* cell) const {
+  if (!focusSpotSet_ || !At(focusSpot_.x, focusSpot_.y).focus) return false;
+  *cell = focusSpot_;
+  return true;
+}
 
 void CellGrid::SetClip(const RECT& clip) {
   clip_ = ToCells(clip);

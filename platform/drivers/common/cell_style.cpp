@@ -79,16 +79,18 @@ void CellGrid::TextIn(const CellBox& box, int col, int row, std::string_view tex
   if (!text.empty()) Text(box.X(col), box.Y(row), text, tone);
 }
 
-// A line of a control: filled across the box, the text aligned in it, the focus mark round it.
-void CellGrid::LabelRow(const CellBox& box, std::string_view label, UINT align, Tone fill,
-                        Tone tone, bool focused) {
-  int col = AlignedCol(box, align, Width(label));
+// A line of a control: filled across the box, the text aligned in it, the focus mark round it;
+// the focus rests on its label, which begins `labelAt` cells into the line.
+void CellGrid::LabelRow(const CellBox& box, std::string_view line, int labelAt, UINT align,
+                        Tone fill, Tone tone, bool focused) {
+  int col = AlignedCol(box, align, Width(line));
   int row = box.MiddleRow();
   Fill(box.Cells(0, row, box.cols, 1), fill);
-  TextIn(box, col, row, label, tone);
+  TextIn(box, col, row, line, tone);
   if (focused) {
-    int width = std::min(static_cast<int>(Width(label)), box.cols - col);
+    int width = std::min(static_cast<int>(Width(line)), box.cols - col);
     FocusMark(box.Cells(col, row, width, 1));
+    RestFocus(box, std::min(col + labelAt, box.cols - 1), row);
   }
 }
 
@@ -101,7 +103,7 @@ void CellGrid::PushButton(const RECT& rect, std::string_view label, const win32:
   bool bracket = look.focused && focusBrackets_;
   std::string line = std::string(bracket ? kFocusOpen : "[") + marks[0] + std::string(label) +
                      marks[1] + (bracket ? kFocusClose : "]");
-  LabelRow(BoxOf(rect, cell_), line, look.align, tone, tone, look.focused);
+  LabelRow(BoxOf(rect, cell_), line, 2, look.align, tone, tone, look.focused);
 }
 
 void CellGrid::MarkButton(const RECT& rect, std::string_view label, const win32::MarkLook& look) {
@@ -110,7 +112,7 @@ void CellGrid::MarkButton(const RECT& rect, std::string_view label, const win32:
     line = std::string(MarkOf(look)).substr(0, 3) + kFocusOpen + std::string(label) + kFocusClose;
   }
   Tone tone = look.disabled ? Tone::Disabled : Tone::Window;
-  LabelRow(BoxOf(rect, cell_), line, look.align, Tone::Window, tone, look.focused);
+  LabelRow(BoxOf(rect, cell_), line, 4, look.align, Tone::Window, tone, look.focused);
 }
 
 // The frame only: the group's buttons lie inside it and must not be painted over.
@@ -154,7 +156,10 @@ void CellGrid::ListRow(const RECT& rect, std::string_view text, const win32::Row
   if (look.selected) Fill(box.Cells(0, 0, box.cols, 1), tone);
   TextIn(box, 0, 0, text, tone);
   if (look.focused && focusBrackets_) TextIn(box, box.cols - 1, 0, kFocusClose, tone);
-  if (look.focused) FocusMark(box.Cells(0, 0, box.cols, 1));
+  if (look.focused) {
+    FocusMark(box.Cells(0, 0, box.cols, 1));
+    RestFocus(box, 0, 0);
+  }
 }
 
 // Arrows at the ends of the column, a thumb where the view lies in the whole list.

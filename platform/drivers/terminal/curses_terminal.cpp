@@ -10,8 +10,10 @@ extern "C" int tputs(const char* str, int affcnt, int (*putc)(int));
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <clocale>
@@ -20,7 +22,9 @@ extern "C" int tputs(const char* str, int affcnt, int (*putc)(int));
 #include <cwchar>
 #include <string>
 
+#include "bounded_write.h"
 #include "palette.h"
+#include "size_note.h"
 #include "terminal_check.h"
 #include "terminal_restore.h"
 
@@ -50,15 +54,22 @@ struct KeyCapability {
 };
 
 constexpr KeyCapability kKeyCapabilities[] = {
-    {"kcuu1", TermKey::Up},       {"kcud1", TermKey::Down},     {"kcub1", TermKey::Left},
-    {"kcuf1", TermKey::Right},    {"khome", TermKey::Home},     {"ka1", TermKey::Home},
-    {"kend", TermKey::End},       {"kc1", TermKey::End},        {"kpp", TermKey::PageUp},
-    {"ka3", TermKey::PageUp},     {"knp", TermKey::PageDown},   {"kc3", TermKey::PageDown},
-    {"kich1", TermKey::Insert},   {"kdch1", TermKey::Delete},   {"kbs", TermKey::Backspace},
-    {"kent", TermKey::Enter},     {"kcbt", TermKey::BackTab},   {"kri", TermKey::ShiftUp},
-    {"kind", TermKey::ShiftDown}, {"kLFT", TermKey::ShiftLeft}, {"kRIT", TermKey::ShiftRight},
-    {"kHOM", TermKey::ShiftHome}, {"kEND", TermKey::ShiftEnd},
+    {"kcuu1", TermKey::Up},        {"kcud1", TermKey::Down},      {"kcub1", TermKey::Left},
+    {"kcuf1", TermKey::Right},     {"khome", TermKey::Home},      {"ka1", TermKey::Home},
+    {"kend", TermKey::End},        {"kc1", TermKey::End},         {"kpp", TermKey::PageUp},
+    {"ka3", TermKey::PageUp},      {"knp", TermKey::PageDown},    {"kc3", TermKey::PageDown},
+    {"kich1", TermKey::Insert},    {"kdch1", TermKey::Delete},    {"kbs", TermKey::Backspace},
+    {"kent", TermKey::Enter},      {"kcbt", TermKey::BackTab},    {"kri", TermKey::ShiftUp},
+    {"kind", TermKey::ShiftDown},  {"kLFT", TermKey::ShiftLeft},  {"kRIT", TermKey::ShiftRight},
+    {"kHOM", TermKey::ShiftHome},  {"kEND", TermKey::ShiftEnd},   {"kIC", TermKey::ShiftInsert},
+    {"kDC", TermKey::ShiftDelete}, {"kIC5", TermKey::CtrlInsert},
 };
+
+// While the screen is ours: a paste comes bracketed (the edit takes it as a paste, not as keys
+// that could press a button), and a move with the left button held is reported (a drag selects
+// in a field). Off again whenever the terminal is given back.
+constexpr std::string_view kClaimInput = "\033[?2004h\033[?1002h";
+constexpr std::string_view kReleaseInput = "\033[?1002l\033[?2004l";
 
 // SIGWINCH, while the driver reads the input itself: the handler notes it and wakes the loop.
 std::atomic<bool> resizePending{false};
@@ -151,6 +162,8 @@ TermKey KeyOf(int code) {
     case KEY_SRIGHT: return TermKey::ShiftRight;
     case KEY_SHOME: return TermKey::ShiftHome;
     case KEY_SEND: return TermKey::ShiftEnd;
+    case KEY_SIC: return TermKey::ShiftInsert;
+    case KEY_SDC: return TermKey::ShiftDelete;
     case KEY_RESIZE: return TermKey::Resize;
     default: break;
   }
@@ -228,6 +241,43 @@ bool LocaleIsUtf8() {
   return set != nullptr && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
 }
 
+// Curses sizes its screens by the terminal's word, however large, when it starts and when it
+// takes the terminal back after a suspension, and prefers LINES and COLUMNS to that word. For
+// those moments they say the size that is drawn on; then they are as they were.
+class SizeToldToCurses {
+ public:
+  SizeToldToCurses() {
+    winsize size{};
+    if (ioctl(kStdout, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+    Tell(std::min<int>(size.ws_col, kMostCols), std::min<int>(size.ws_row, kMostRows));
+  }
+  SizeToldToCurses(int cols, int rows) { Tell(cols, rows); }
+  ~SizeToldToCurses() {
+    for (int i = 0; told_ && i < 2; ++i) {
+      if (had_[i]) setenv(kNames[i], before_[i].c_str(), 1);
+      else unsetenv(kNames[i]);
+    }
+  }
+  SizeToldToCurses(const SizeToldToCurses&) = delete;
+  SizeToldToCurses& operator=(const SizeToldToCurses&) = delete;
+
+ private:
+  static constexpr const char* kNames[2] = {"COLUMNS", "LINES"};
+  void Tell(int cols, int rows) {
+    int values[2] = {cols, rows};
+    for (int i = 0; i < 2; ++i) {
+      const char* before = std::getenv(kNames[i]);
+      had_[i] = before != nullptr;
+      if (before) before_[i] = before;
+      setenv(kNames[i], std::to_string(values[i]).c_str(), 1);
+    }
+    told_ = true;
+  }
+  bool told_ = false;
+  bool had_[2] = {};
+  std::string before_[2];
+};
+
 }  // namespace
 
 std::unique_ptr<CursesTerminal> CursesTerminal::Open(std::string* why) {
@@ -245,6 +295,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Open(std::string* why) {
   SaveShellModes(kStdin);
   KeptSignals kept;
   t->CatchResize();
+  SizeToldToCurses told;
   SCREEN* s = newterm(nullptr, stdout, stdin);
   kept.PutBack();
   if (s == nullptr) {
@@ -260,6 +311,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Open(std::string* why) {
 }
 
 void CursesTerminal::Start() {
+  ReadSize();
   // Until its first endwin, this curses writes out what it has at every cursor jump: a frame
   // went out in a write a row, a log line in three. One suspension before anything is drawn
   // and every update after it is one write.
@@ -269,6 +321,7 @@ void CursesTerminal::Start() {
   cbreak();  // Ctrl-C, Ctrl-Z and Ctrl-\ stay signals
   noecho();
   nonl();
+  NoFlowControl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
@@ -293,6 +346,17 @@ void CursesTerminal::Start() {
   // The screen is the program's from the start: the alternate screen and the cleared screen go
   // out now, not with the first paint, which a hidden window never asks for.
   refresh();
+  ClaimInput();
+  Send();
+}
+
+// Only where the driver reads the input itself: curses' own reading knows no bracketed paste.
+void CursesTerminal::ClaimInput() {
+  if (parser_) out_ += kClaimInput;
+}
+
+void CursesTerminal::ReleaseInput() {
+  if (parser_) out_ += kReleaseInput;
 }
 
 // What sets each cell look, from plain: the attributes (those the terminal cannot show with
@@ -395,19 +459,39 @@ void CursesTerminal::WatchResize(int notifyFd) {
   if (resizePending) OnResize(SIGWINCH);  // it came before the loop could be woken
 }
 
-// The size the terminal has now, when it is not the one curses draws for: curses takes it.
-bool CursesTerminal::TakeNewSize() {
+// The size the terminal says it has; curses draws for as much of it as is used. True when
+// either changed.
+bool CursesTerminal::ReadSize() {
   winsize size{};
-  if (ioctl(kStdout, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0 ||
-      (size.ws_row == LINES && size.ws_col == COLS))
-    return false;
-  resize_term(size.ws_row, size.ws_col);
+  if (ioctl(kStdout, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
+  bool changed = size.ws_col != reportedCols_ || size.ws_row != reportedRows_;
+  reportedCols_ = size.ws_col, reportedRows_ = size.ws_row;
+  int cols = std::min(reportedCols_, kMostCols), rows = std::min(reportedRows_, kMostRows);
+  if (rows == LINES && cols == COLS) return changed;
+  resize_term(rows, cols);
+  return true;
+}
+
+bool CursesTerminal::TakeNewSize() {
+  if (!ReadSize()) return false;
   Forget();  // what the terminal kept of the old screen is anybody's guess
   return true;
 }
 
+// Ctrl-S would stop the output, and with it every frame and the program's ending, until Ctrl-Q.
+// Curses keeps the modes as its program modes, so they come back after a suspension too; its
+// shell modes, and the saved ones, keep flow control for the shell.
+void CursesTerminal::NoFlowControl() {
+  termios modes{};
+  if (tcgetattr(kStdin, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  tcsetattr(kStdin, TCSANOW, &modes);
+  def_prog_mode();
+}
+
 void CursesTerminal::SaveExitBytes() {
   std::string bytes = Capability("rmkx") + Capability("sgr0") + Capability("cnorm");
+  bytes += kReleaseInput;
   if (!Capability("kmous").empty()) bytes += "\033[?1006l\033[?1002l\033[?1000l";
   bytes += Capability("rmcup");
   SaveExitSequence(kStdout, bytes);
@@ -536,12 +620,21 @@ void CursesTerminal::ShowCaret(std::optional<std::pair<int, int>> cell) {
   caret_ = on ? *cell : std::pair<int, int>(-1, -1);
 }
 
+void CursesTerminal::RestCursor(std::optional<std::pair<int, int>> cell) {
+  bool on = cell && cell->first >= 0 && cell->second >= 0 && cell->first < COLS &&
+            cell->second < LINES;
+  rest_ = on ? *cell : std::pair<int, int>(-1, -1);
+}
+
 // The caret goes where it was asked for, and is shown or hidden only when that changes: either
-// costs bytes on the wire.
+// costs bytes on the wire. Without a caret the cursor rests where it was asked to, hidden: a
+// screen reader or braille display follows the focus by it. A terminal that cannot hide it
+// shows it there.
 void CursesTerminal::Update() {
   if (ended_) return;
   bool on = caret_.first >= 0;
   if (on) MoveTo(caret_.second, caret_.first);
+  else if (rest_.first >= 0) MoveTo(rest_.second, rest_.first);
   if (on != caretOn_) out_ += on ? showCaret_ : hideCaret_;
   caretOn_ = on;
   Send();
@@ -577,6 +670,7 @@ void CursesTerminal::Redraw() {
 
 void CursesTerminal::Suspend() {
   if (ended_) return;
+  ReleaseInput();
   Send();
   endwin();
   StopUntilContinued();
@@ -584,19 +678,15 @@ void CursesTerminal::Suspend() {
 
 bool CursesTerminal::Resume() {
   if (ended_) return false;
-  winsize size{};
-  bool resized = false;
-  if (ioctl(kStdout, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
-      (size.ws_row != LINES || size.ws_col != COLS)) {
-    resize_term(size.ws_row, size.ws_col);
-    resized = true;
-  }
+  bool resized = ReadSize();
+  SizeToldToCurses told(COLS, LINES);
   // The shell drew over everything while we were stopped: curses clears the screen, and the
   // driver draws it all again.
   clearok(curscr, TRUE);
   mousemask(kMouseEvents, nullptr);
   curs_set(caretOn_ ? 1 : 0);
   refresh();
+  ClaimInput();
   pen_ = -1;
   atRow_ = atCol_ = -1;
   return resized;
@@ -604,13 +694,21 @@ bool CursesTerminal::Resume() {
 
 void CursesTerminal::End() {
   if (ended_ || screen_ == nullptr) return;
-  Send();
+  ReleaseInput();
+  bool flowing = BoundedWrite(kStdout, out_.data(), out_.size(), kExitWriteMs);
+  out_.clear();
   ended_ = true;
   ReleaseResize();
-  mousemask(0, nullptr);
-  curs_set(1);
-  endwin();
+  if (flowing) {
+    mousemask(0, nullptr);
+    curs_set(1);
+    endwin();
+  } else {
+    // The terminal takes no output: curses' own goodbye would wait on it for ever.
+    RestoreSavedTerminal();
+  }
   ForgetSavedTerminal();
+  RemoveFatalSignalHandlers();  // installed in Open, before curses touched the terminal
   delscreen(screen_->screen);
   delete screen_;
   screen_ = nullptr;

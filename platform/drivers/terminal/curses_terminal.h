@@ -35,8 +35,10 @@ class CursesTerminal {
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
 
-  int Cols() const;
+  int Cols() const;  // what is drawn on: the terminal's size, within kMostCols x kMostRows
   int Rows() const;
+  int ReportedCols() const { return reportedCols_; }  // the terminal's size as it says
+  int ReportedRows() const { return reportedRows_; }
   int InputFd() const { return 0; }
   bool Colour() const { return colour_; }
   // The focused control's cells cannot be told by an attribute alone (no colours, NO_COLOR, or
@@ -56,6 +58,8 @@ class CursesTerminal {
   // UTF-8 text on the bottom row, over whatever is there.
   void DrawNote(std::string_view text, win32::Tone tone);
   void ShowCaret(std::optional<std::pair<int, int>> cell);  // col, row; hidden when empty
+  // Where the cursor rests, hidden, while no caret shows (col, row; anywhere when empty).
+  void RestCursor(std::optional<std::pair<int, int>> cell);
   // Sends what was drawn since the last update, in one write, the caret last.
   void Update();
   // Clears the screen for the driver to draw all of it again (Ctrl-L).
@@ -72,8 +76,11 @@ class CursesTerminal {
  private:
   CursesTerminal() = default;
   void Start();
+  void NoFlowControl();
   void SaveExitBytes();
   void MakeParser();
+  void ClaimInput();    // bracketed paste and drags on
+  void ReleaseInput();  // and off
   void CatchResize();
   void ReleaseResize();
   void MakeLooks();
@@ -82,6 +89,7 @@ class CursesTerminal {
   void Send();
   void Forget();
   bool TakeNewSize();
+  bool ReadSize();
   std::vector<TermRead> CursesRead(bool waiting);
 
   struct Screen;  // curses' SCREEN, kept opaque here
@@ -92,6 +100,8 @@ class CursesTerminal {
   bool focusBrackets_ = false;
   unsigned long focusAttr_ = 0;  // a curses attr_t
   bool ended_ = false;
+  int reportedCols_ = 0;
+  int reportedRows_ = 0;
   std::unique_ptr<InputParser> parser_;  // null where curses reads the input
   // The output: curses sets the terminal up and gives it back; the frames are written here.
   std::string out_;  // not yet sent
@@ -111,6 +121,7 @@ class CursesTerminal {
   int pen_ = -1;                          // the look the terminal draws with; -1: unknown
   int atRow_ = -1, atCol_ = -1;           // where the cursor is; -1: unknown
   std::pair<int, int> caret_ = {-1, -1};  // col, row asked for; -1: hidden
+  std::pair<int, int> rest_ = {-1, -1};   // col, row to rest on without a caret; -1: anywhere
   bool resizeWatched_ = false;
   struct sigaction resizeBefore_ = {};
 };

@@ -9,6 +9,9 @@ constexpr unsigned char kEsc = 0x1b;
 constexpr std::string_view kSgrMouse = "\x1b[<";
 constexpr std::string_view kOldMouse = "\x1b[M";
 constexpr int kMostDigits = 5;  // of one number in a mouse report
+// xterm's bracketed paste: what the user pastes comes between these two.
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 // The mouse report's button code: bit 5 is motion, bit 6 the wheel, bit 7 the buttons past 5;
 // the low two bits say which button (3: released, in the older form).
@@ -51,8 +54,17 @@ void InputParser::Run(bool final, std::vector<TermRead>* out) {
 
 size_t InputParser::One(size_t at, bool final, std::vector<TermRead>* out) {
   std::string_view rest = std::string_view(held_).substr(at);
+  if (pasting_) return Pasted(rest, out);
   auto first = static_cast<unsigned char>(rest[0]);
   Match match = Match::None;
+  if (first == kEsc) {
+    if (rest.substr(0, kPasteStart.size()) == kPasteStart) {
+      pasting_ = true;
+      pasted_.clear();
+      return kPasteStart.size();
+    }
+    if (Begins(kPasteStart, rest) && !final) return 0;
+  }
   if (mouse_ && first == kEsc) {
     size_t used = MouseReport(rest, final, out, &match);
     if (match == Match::Whole) return used;
@@ -127,7 +139,9 @@ size_t InputParser::MouseReport(std::string_view rest, bool final, std::vector<T
     used = at + 1;
     auto code = static_cast<unsigned>(numbers[0]);
     col = numbers[1] - 1, row = numbers[2] - 1;
-    if (code & (kMotion | kExtra)) {
+    if (code & kExtra) {
+    } else if (code & kMotion) {
+      if (!(code & kWheel) && (code & 3) == 0 && end == 'M') buttons = kLeftDrag;
     } else if (code & kWheel) {
       if (end == 'M' && (code & 3) < 2) buttons = (code & 3) == 0 ? kWheelUp : kWheelDown;
     } else if ((code & 3) == 0) {
@@ -144,7 +158,9 @@ size_t InputParser::MouseReport(std::string_view rest, bool final, std::vector<T
     unsigned code = byte(0) - 32u;
     col = byte(1) - 33, row = byte(2) - 33;
     used = kOldMouse.size() + 3;
-    if (code & (kMotion | kExtra)) {
+    if (code & kExtra) {
+    } else if (code & kMotion) {
+      if (!(code & kWheel) && (code & 3) == 0) buttons = kLeftDrag;
     } else if (code & kWheel) {
       if ((code & 3) < 2) buttons = (code & 3) == 0 ? kWheelUp : kWheelDown;
     } else if ((code & 3) == 0) {
@@ -160,6 +176,35 @@ size_t InputParser::MouseReport(std::string_view rest, bool final, std::vector<T
   if (buttons & kLeftUp) leftDown_ = false;
   if (buttons != 0 && col >= 0 && row >= 0) out->push_back(TermRead::Mouse(col, row, buttons));
   return used;
+}
+
+// Inside a bracketed paste everything up to its end mark is text, escapes and line breaks too;
+// a paste that never ends keeps what a field could take and drops the rest. An end mark cut
+// short waits for its rest, whatever the delay: the terminal sends it.
+size_t InputParser::Pasted(std::string_view rest, std::vector<TermRead>* out) {
+  size_t end = rest.find(kPasteEnd);
+  size_t take = end;
+  if (end == std::string_view::npos) {
+    take = rest.size();
+    for (size_t keep = std::min(rest.size(), kPasteEnd.size() - 1); keep > 0; --keep) {
+      if (rest.substr(rest.size() - keep) == kPasteEnd.substr(0, keep)) {
+        take = rest.size() - keep;
+        break;
+      }
+    }
+  }
+  pasted_.append(
+      rest.substr(0, std::min(take, kMostPasted - std::min(kMostPasted, pasted_.size()))));
+  if (end == std::string_view::npos) return take;
+  pasting_ = false;
+  std::vector<TermRead> chars;
+  for (size_t at = 0; at < pasted_.size();)
+    at += Character(std::string_view(pasted_).substr(at), true, &chars);
+  std::u32string text;
+  for (const TermRead& c : chars) text += c.ch;
+  pasted_.clear();
+  out->push_back(TermRead::Paste(std::move(text)));
+  return end + kPasteEnd.size();
 }
 
 // One character; a byte that begins no valid UTF-8 character is dropped.

@@ -21,6 +21,7 @@ struct KeySequence {
 
 class InputParser {
  public:
+  // A bracketed paste (xterm's ESC [ 200 ~ ... ESC [ 201 ~) is one Paste of its text.
   // mouse: the terminal reports the mouse (curses turned it on), in the SGR form (ESC [ < b ; x
   // ; y M or m) or the older one of three bytes after ESC [ M. unicode: the bytes are UTF-8, else
   // each byte from 0x80 on is the character of that number.
@@ -32,13 +33,15 @@ class InputParser {
   void Feed(std::string_view bytes, std::vector<TermRead>* out);
   // True while something is kept: the caller waits the escape delay for the rest, then calls
   // Finish.
-  bool Holding() const { return !held_.empty(); }
+  bool Holding() const { return !held_.empty() || pasting_; }
   // Nothing more came in time: what was kept is decoded as it stands (an Esc on its own is the
   // Esc key).
   void Finish(std::vector<TermRead>* out);
 
   // The longest sequence kept at most: longer input that still matches nothing is given out.
   static constexpr size_t kMostHeld = 64;
+  // The most of one bracketed paste kept (a field holds 32767 characters at most).
+  static constexpr size_t kMostPasted = 65536;
 
  private:
   enum class Match { None, Partial, Whole };
@@ -47,6 +50,7 @@ class InputParser {
   size_t Key(std::string_view rest, bool final, std::vector<TermRead>* out, Match* match) const;
   size_t MouseReport(std::string_view rest, bool final, std::vector<TermRead>* out, Match* match);
   size_t Character(std::string_view rest, bool final, std::vector<TermRead>* out) const;
+  size_t Pasted(std::string_view rest, std::vector<TermRead>* out);
   void Run(bool final, std::vector<TermRead>* out);
 
   std::vector<KeySequence> keys_;
@@ -55,6 +59,8 @@ class InputParser {
   bool unicode_;
   bool leftDown_ = false;  // the older mouse report does not say which button went up
   std::string held_;
+  bool pasting_ = false;  // inside a bracketed paste
+  std::string pasted_;    // what came of it so far
 };
 
 }  // namespace drivers::terminal

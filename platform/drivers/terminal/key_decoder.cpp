@@ -18,16 +18,27 @@ struct KeyName {
 };
 
 constexpr KeyName kKeys[] = {
-    {TermKey::Up, VK_UP, false},           {TermKey::Down, VK_DOWN, false},
-    {TermKey::Left, VK_LEFT, false},       {TermKey::Right, VK_RIGHT, false},
-    {TermKey::Home, VK_HOME, false},       {TermKey::End, VK_END, false},
-    {TermKey::PageUp, VK_PRIOR, false},    {TermKey::PageDown, VK_NEXT, false},
-    {TermKey::Insert, VK_INSERT, false},   {TermKey::Delete, VK_DELETE, false},
-    {TermKey::Backspace, VK_BACK, false},  {TermKey::Enter, VK_RETURN, false},
-    {TermKey::BackTab, VK_TAB, true},      {TermKey::ShiftUp, VK_UP, true},
-    {TermKey::ShiftDown, VK_DOWN, true},   {TermKey::ShiftLeft, VK_LEFT, true},
-    {TermKey::ShiftRight, VK_RIGHT, true}, {TermKey::ShiftHome, VK_HOME, true},
+    {TermKey::Up, VK_UP, false},
+    {TermKey::Down, VK_DOWN, false},
+    {TermKey::Left, VK_LEFT, false},
+    {TermKey::Right, VK_RIGHT, false},
+    {TermKey::Home, VK_HOME, false},
+    {TermKey::End, VK_END, false},
+    {TermKey::PageUp, VK_PRIOR, false},
+    {TermKey::PageDown, VK_NEXT, false},
+    {TermKey::Insert, VK_INSERT, false},
+    {TermKey::Delete, VK_DELETE, false},
+    {TermKey::Backspace, VK_BACK, false},
+    {TermKey::Enter, VK_RETURN, false},
+    {TermKey::BackTab, VK_TAB, true},
+    {TermKey::ShiftUp, VK_UP, true},
+    {TermKey::ShiftDown, VK_DOWN, true},
+    {TermKey::ShiftLeft, VK_LEFT, true},
+    {TermKey::ShiftRight, VK_RIGHT, true},
+    {TermKey::ShiftHome, VK_HOME, true},
     {TermKey::ShiftEnd, VK_END, true},
+    {TermKey::ShiftInsert, VK_INSERT, true},
+    {TermKey::ShiftDelete, VK_DELETE, true},
 };
 
 // Escape sequences curses may hand over byte by byte when the terminal description lacks them.
@@ -39,7 +50,16 @@ struct RawSequence {
 const RawSequence kRaw[] = {
     {U"[1;3S", TermEvent::Close()},
     {U"[Z", TermEvent::Key(VK_TAB, true)},
+    {U"[2;2~", TermEvent::Key(VK_INSERT, true)},
+    {U"[3;2~", TermEvent::Key(VK_DELETE, true)},
+    {U"[2;5~", TermEvent::Chord(VK_INSERT, false, true, false)},
 };
+
+// The control characters of the edit's clipboard and undo keys, and their letters.
+constexpr struct {
+  char32_t ch;
+  UINT letter;
+} kEditChords[] = {{0x03, 'C'}, {0x16, 'V'}, {0x18, 'X'}, {0x1a, 'Z'}};
 
 bool IsChar(const TermRead& r, char32_t c) { return r.kind == TermRead::Kind::Char && r.ch == c; }
 
@@ -59,7 +79,14 @@ class Decoder {
       case TermRead::Kind::Char: return r.ch == kEsc ? Escape() : Char(r.ch);
       case TermRead::Kind::Key: return Key(r);
       case TermRead::Kind::Mouse: return Mouse(r);
+      case TermRead::Kind::Paste: return Paste(r.text);
     }
+  }
+
+  void Paste(std::u32string_view text) {
+    std::string ansi;
+    for (char32_t c : text) ansi += AnsiOf(c);
+    if (!ansi.empty()) out_.push_back(TermEvent::Paste(std::move(ansi)));
   }
 
   void Char(char32_t c) {
@@ -71,6 +98,8 @@ class Decoder {
       case 0x7f: return out_.push_back(TermEvent::Key(VK_BACK));
       default: break;
     }
+    for (const auto& chord : kEditChords)
+      if (c == chord.ch) return out_.push_back(TermEvent::Chord(chord.letter, false, true, false));
     // Printable characters are typed as the programs' ANSI text holds them; control characters
     // (and C1 controls, 0x80 to 0x9f) are dropped.
     if ((c >= 0x20 && c < 0x7f) || c >= 0xa0) out_.push_back(TermEvent::Char(AnsiOf(c)));
@@ -78,6 +107,8 @@ class Decoder {
 
   void Key(const TermRead& r) {
     if (r.key == TermKey::Resize) return out_.push_back(TermEvent::Resize());
+    if (r.key == TermKey::CtrlInsert)
+      return out_.push_back(TermEvent::Chord(VK_INSERT, false, true, false));
     if (r.key == TermKey::Function) {
       if (r.fn == kAltF4) out_.push_back(TermEvent::Close());
       return;
@@ -91,6 +122,7 @@ class Decoder {
       out_.push_back(TermEvent::Mouse(message, r.col, r.row, wheel));
     };
     if (r.buttons & kLeftDown) add(WM_LBUTTONDOWN);
+    if (r.buttons & kLeftDrag) add(WM_MOUSEMOVE);
     if (r.buttons & kLeftUp) add(WM_LBUTTONUP);
     if (r.buttons & kLeftClick) add(WM_LBUTTONDOWN), add(WM_LBUTTONUP);
     if (r.buttons & kLeftDouble) {
@@ -107,7 +139,13 @@ class Decoder {
       ++at_;
       return out_.push_back(TermEvent::Close());
     }
-    if (IsChar(next, kEsc) || next.kind == TermRead::Kind::Mouse) {
+    if (IsChar(next, 0x7f) || IsChar(next, 0x08) ||
+        (next.kind == TermRead::Kind::Key && next.key == TermKey::Backspace)) {
+      ++at_;
+      return out_.push_back(TermEvent::Chord(VK_BACK, false, false, true));
+    }
+    if (IsChar(next, kEsc) || next.kind == TermRead::Kind::Mouse ||
+        next.kind == TermRead::Kind::Paste) {
       return out_.push_back(TermEvent::Key(VK_ESCAPE));
     }
     if (IsChar(next, '[') || IsChar(next, 'O')) return Sequence();

@@ -84,7 +84,6 @@ TerminalDriver::TerminalDriver(std::unique_ptr<CursesTerminal> terminal)
       machine_(MachineName(nullptr, nullptr)),
       line_(grid_.Rows() < terminal_->Rows()) {
   grid_.SetFocusBrackets(terminal_->FocusBrackets());
-  InstallFatalSignalHandlers();
   if (pipe2(suspendPipe_, O_NONBLOCK | O_CLOEXEC) == 0) {
     InstallSuspendHandler(suspendPipe_[1]);
     terminal_->WatchResize(suspendPipe_[1]);
@@ -188,9 +187,9 @@ bool TerminalDriver::PlaceStatusLine() {
 
 void TerminalDriver::DrawBottomLine() {
   // What the process wrote to standard error comes before the size note and the status.
-  std::string note = message_.empty()
-                         ? SizeNote(grid_.Cols(), grid_.Rows(), WindowsExtent(), Metrics().cell)
-                         : message_;
+  std::string note = message_;
+  if (note.empty()) note = SizeNote(grid_.Cols(), grid_.Rows(), WindowsExtent(), Metrics().cell);
+  if (note.empty()) note = LargeNote(terminal_->ReportedCols(), terminal_->ReportedRows());
   if (!line_) {  // the note, if any, goes over the desktop's bottom row
     if (!note.empty()) {
       terminal_->DrawNote(note, win32::Tone::Stop);
@@ -233,10 +232,15 @@ void TerminalDriver::Flush() {
   lastFrameMs_ = now;
 }
 
+// The cursor follows the focus: the caret in a field, else resting on the focused button's
+// label or list row.
 void TerminalDriver::PlaceCaret() {
   POINT caret = grid_.CaretCell();
   terminal_->ShowCaret(grid_.CaretShown() ? std::optional(std::pair<int, int>(caret.x, caret.y))
                                           : std::nullopt);
+  POINT spot{};
+  terminal_->RestCursor(grid_.FocusSpot(&spot) ? std::optional(std::pair<int, int>(spot.x, spot.y))
+                                               : std::nullopt);
 }
 
 // The visible top-level windows, in screen pixels: what the terminal would need to show whole.
@@ -299,7 +303,8 @@ bool TerminalDriver::DeliverPending() {
   bool any = false;
   while (!pending_.empty()) {
     TermEvent e = pending_.front();
-    bool typed = e.kind == TermEvent::Kind::Key || e.kind == TermEvent::Kind::Char;
+    bool typed = e.kind == TermEvent::Kind::Key || e.kind == TermEvent::Kind::Char ||
+                 e.kind == TermEvent::Kind::Paste;
     if (any && !typed) break;
     pending_.pop_front();
     Deliver(e);
@@ -341,8 +346,9 @@ void TerminalDriver::ShowStderr() {
 void TerminalDriver::Deliver(const TermEvent& e) {
   if (e.kind != TermEvent::Kind::Resize) message_.clear();
   switch (e.kind) {
-    case TermEvent::Kind::Key: return win32::InputKey(e.vk, e.shift);
+    case TermEvent::Kind::Key: return win32::InputKey(e.vk, e.shift, e.ctrl, e.alt);
     case TermEvent::Kind::Char: return win32::InputChar(e.ch);
+    case TermEvent::Kind::Paste: return win32::InputPaste(e.text);
     case TermEvent::Kind::Close: return win32::InputClose();
     case TermEvent::Kind::Resize: return Resized();
     case TermEvent::Kind::Mouse: break;
@@ -370,7 +376,6 @@ void TerminalDriver::Shutdown() {
   if (shut_) return;
   shut_ = true;
   RemoveSuspendHandler();
-  RemoveFatalSignalHandlers();
   terminal_->End();
   EndStderrCapture();
   for (int& fd : suspendPipe_) {

@@ -3,6 +3,12 @@
 // Without ES_AUTOHSCROLL a typed character that would make the text wider than the field is
 // refused (EN_MAXTEXT, as Windows does), while text the program sets is kept whole. With
 // ES_AUTOHSCROLL the view follows the caret.
+//
+// The selection runs from an anchor to the caret: Shift with a key or a drag moves the caret and
+// leaves the anchor, a double click takes a word. Cut, copy and paste go through the clipboard
+// (win32/clipboard.h), and one step can be undone, with the keys and messages of a Windows edit.
+// Where characters are drawn is asked of the field's measured text (field_text.h) and the
+// canvas's EditCaretAt, so the selection knows nothing of the field's geometry.
 #include <algorithm>
 #include <string>
 
@@ -12,6 +18,7 @@
 #include "edit_buffer.h"
 #include "field_text.h"
 #include "notify.h"
+#include "win32/clipboard.h"
 #include "win32/driver.h"
 
 namespace win32 {
@@ -25,28 +32,67 @@ constexpr size_t kDefaultLimit = 32767;
 // EM_LIMITTEXT 0 on a single-line edit.
 constexpr size_t kLargestLimit = 0x7FFFFFFE;
 
+// The control characters Ctrl with a letter types (TranslateMessage), which a Windows edit takes
+// as its clipboard and undo keys.
+constexpr char kCtrlC = 0x03, kCtrlV = 0x16, kCtrlX = 0x18, kCtrlZ = 0x1A;
+
+bool Down(int vk) { return GetKeyState(vk) < 0; }
+
+// What typing lets into the text: printable characters of the code page.
+bool Typeable(char ch) {
+  auto c = static_cast<unsigned char>(ch);
+  return c >= 0x20 && c != 0x7F;
+}
+
+// A paste into a single line takes the text up to its first line break, and of that what could
+// have been typed.
+std::string PasteFilter(std::string_view text) {
+  text = text.substr(0, std::min(text.find('\r'), text.find('\n')));
+  std::string out;
+  for (char c : text)
+    if (Typeable(c)) out += c;
+  return out;
+}
+
 class Edit {
  public:
   void Create(HWND hwnd, const CREATESTRUCTA* cs);
   LRESULT Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
  private:
+  LRESULT Clipboard(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void Char(HWND hwnd, char ch);
   void KeyDown(HWND hwnd, WPARAM vk);
-  void Click(HWND hwnd, int x);
+  void Arrow(HWND hwnd, WPARAM vk);
+  void Press(HWND hwnd, int x, bool word);
+  void Drag(HWND hwnd, int x);
+  void Release(HWND hwnd);
+  void Copy(HWND hwnd);
+  void Cut(HWND hwnd);
+  void Paste(HWND hwnd, std::string_view text);
+  void Clear(HWND hwnd);
+  bool Undo(HWND hwnd);
   void SetText(HWND hwnd, const char* text);
-  void ReplaceSel(HWND hwnd, std::string_view text);
+  void ReplaceSel(HWND hwnd, std::string_view text, EditBuffer::Undo undo);
   void Changed(HWND hwnd);
   void Moved(HWND hwnd);
+  void OfferSelection(HWND hwnd);
   size_t FittingLength(HWND hwnd, std::string_view insert) const;
   void ScrollToCaret(HWND hwnd);
   void Paint(HWND hwnd);
+  // The character in front of which a click at client x falls.
+  size_t CharAt(HWND hwnd, int x) const;
 
   EditBuffer buffer_;
   size_t limit_ = kDefaultLimit;
   size_t offset_ = 0;  // first character shown
   bool focused_ = false;
+  bool dragging_ = false;
 };
+
+bool ReadOnly(HWND hwnd) { return (controls::StyleOf(hwnd) & ES_READONLY) != 0; }
+// What a password field holds never leaves it.
+bool Secret(HWND hwnd) { return (controls::StyleOf(hwnd) & ES_PASSWORD) != 0; }
 
 void Edit::Create(HWND, const CREATESTRUCTA* cs) {
   if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) buffer_.Set(cs->lpszName);
@@ -62,8 +108,24 @@ LRESULT Edit::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(buffer_.Text().size());
     case WM_CHAR: Char(hwnd, static_cast<char>(wParam)); return 0;
     case WM_KEYDOWN: KeyDown(hwnd, wParam); return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: Click(hwnd, GET_X_LPARAM(lParam)); return 0;
+    case WM_SYSKEYDOWN:
+      // Alt+Backspace undoes, as in every Windows edit.
+      if (wParam == VK_BACK && Down(VK_MENU)) return Undo(hwnd), 0;
+      return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_LBUTTONDOWN: Press(hwnd, GET_X_LPARAM(lParam), false); return 0;
+    case WM_LBUTTONDBLCLK: Press(hwnd, GET_X_LPARAM(lParam), true); return 0;
+    case WM_MOUSEMOVE: Drag(hwnd, GET_X_LPARAM(lParam)); return 0;
+    case WM_LBUTTONUP: Release(hwnd); return 0;
+    case WM_CAPTURECHANGED: dragging_ = false; return 0;
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+    case EM_CANUNDO:
+    case EM_EMPTYUNDOBUFFER:
+    case kInputPasteMessage: return Clipboard(hwnd, msg, wParam, lParam);
     case WM_SETFOCUS:
       focused_ = true;
       controls::Repaint(hwnd);
@@ -80,6 +142,8 @@ LRESULT Edit::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       DWORD end = static_cast<DWORD>(buffer_.SelEnd());
       if (wParam) *reinterpret_cast<DWORD*>(wParam) = start;
       if (lParam) *reinterpret_cast<DWORD*>(lParam) = end;
+      // Positions that do not fit a word are only to be had through the pointers.
+      if (end > 0xFFFF) return -1;
       return MAKELRESULT(start, end);
     }
     case EM_SETSEL:
@@ -88,12 +152,34 @@ LRESULT Edit::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case EM_REPLACESEL: {
       const char* text = reinterpret_cast<const char*>(lParam);
-      ReplaceSel(hwnd, text ? text : "");
+      ReplaceSel(hwnd, text ? text : "", wParam ? EditBuffer::Undo::Step : EditBuffer::Undo::None);
       return 0;
     }
     case EM_LIMITTEXT: limit_ = wParam ? static_cast<size_t>(wParam) : kLargestLimit; return 0;
     case EM_GETLIMITTEXT: return static_cast<LRESULT>(limit_);
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+}
+
+LRESULT Edit::Clipboard(HWND hwnd, UINT msg, WPARAM, LPARAM lParam) {
+  switch (msg) {
+    case WM_COPY: Copy(hwnd); return 0;
+    case WM_CUT: Cut(hwnd); return 0;
+    case WM_PASTE: Paste(hwnd, ClipboardText(win32::Clipboard::Clipboard)); return 0;
+    case kInputPasteMessage: {
+      const char* text = reinterpret_cast<const char*>(lParam);
+      Paste(hwnd, text ? text : "");
+      return 0;
+    }
+    case WM_CLEAR: Clear(hwnd); return 0;
+    case WM_UNDO:
+    case EM_UNDO:
+      // A single-line edit answers TRUE whether or not there was anything to undo.
+      Undo(hwnd);
+      return TRUE;
+    case EM_CANUNDO: return buffer_.CanUndo();
+    case EM_EMPTYUNDOBUFFER: buffer_.EmptyUndo(); return 0;
+    default: return 0;
   }
 }
 
@@ -103,52 +189,147 @@ void Edit::SetText(HWND hwnd, const char* text) {
   Changed(hwnd);
 }
 
-// Typing and EM_REPLACESEL keep to the limit and, without ES_AUTOHSCROLL, to the field.
-void Edit::ReplaceSel(HWND hwnd, std::string_view text) {
+// Typing, pastes and EM_REPLACESEL keep to the limit and, without ES_AUTOHSCROLL, to the field.
+void Edit::ReplaceSel(HWND hwnd, std::string_view text, EditBuffer::Undo undo) {
   EditBuffer::Limits limits;
   limits.chars = limit_;
   if (!(controls::StyleOf(hwnd) & ES_AUTOHSCROLL)) limits.width = FittingLength(hwnd, text);
-  EditBuffer::Change change = buffer_.Replace(text, limits);
+  EditBuffer::Change change = buffer_.Replace(text, limits, undo);
   if (change.changed) Changed(hwnd);
   else Moved(hwnd);
   if (change.truncated) controls::NotifyParent(hwnd, EN_MAXTEXT);
 }
 
+// Left of the field counts back from the first character shown, so a drag out of it scrolls.
+size_t Edit::CharAt(HWND hwnd, int x) const {
+  const std::string& all = buffer_.Text();
+  size_t offset = std::min(offset_, all.size());
+  controls::FieldSpan span = controls::FieldSpanOf(hwnd);
+  if (x < span.left) return offset ? offset - 1 : 0;
+  return offset + controls::CharAt(std::string_view(all).substr(offset), x, span);
+}
+
 void Edit::Char(HWND hwnd, char ch) {
-  if (controls::StyleOf(hwnd) & ES_READONLY) return;
-  unsigned char c = static_cast<unsigned char>(ch);
-  if (c == '\b') {
+  switch (ch) {
+    case kCtrlC: return Copy(hwnd);
+    case kCtrlX: return Cut(hwnd);
+    case kCtrlV: return Paste(hwnd, ClipboardText(win32::Clipboard::Clipboard));
+    case kCtrlZ: Undo(hwnd); return;
+    default: break;
+  }
+  if (ReadOnly(hwnd)) return;
+  if (ch == '\b') {
     if (buffer_.DeleteBack()) Changed(hwnd);
-  } else if (c >= 0x20 && c != 0x7F) {
-    ReplaceSel(hwnd, std::string_view(&ch, 1));
+  } else if (Typeable(ch)) {
+    ReplaceSel(hwnd, std::string_view(&ch, 1), EditBuffer::Undo::Typing);
   }
 }
 
 void Edit::KeyDown(HWND hwnd, WPARAM vk) {
-  size_t caret = buffer_.Caret();
   switch (vk) {
     case VK_LEFT:
-      buffer_.MoveTo(buffer_.HasSelection() ? buffer_.SelStart() : caret ? caret - 1 : 0);
-      break;
-    case VK_RIGHT: buffer_.MoveTo(buffer_.HasSelection() ? buffer_.SelEnd() : caret + 1); break;
-    case VK_HOME: buffer_.MoveTo(0); break;
-    case VK_END: buffer_.MoveTo(buffer_.Text().size()); break;
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END: return Arrow(hwnd, vk);
     case VK_DELETE:
-      if (!(controls::StyleOf(hwnd) & ES_READONLY) && buffer_.DeleteForward()) {
-        Changed(hwnd);
-      }
+      if (Down(VK_SHIFT)) return Cut(hwnd);
+      if (!ReadOnly(hwnd) && buffer_.DeleteForward()) Changed(hwnd);
+      return;
+    case VK_INSERT:
+      if (Down(VK_CONTROL)) return Copy(hwnd);
+      if (Down(VK_SHIFT)) return Paste(hwnd, ClipboardText(win32::Clipboard::Clipboard));
       return;
     default: return;
+  }
+}
+
+// With Shift the caret moves and the anchor stays; without, a selection collapses to its side.
+void Edit::Arrow(HWND hwnd, WPARAM vk) {
+  bool extend = Down(VK_SHIFT), word = Down(VK_CONTROL);
+  size_t caret = buffer_.Caret();
+  size_t to = caret;
+  switch (vk) {
+    case VK_LEFT: to = word ? buffer_.WordBefore(caret) : caret ? caret - 1 : 0; break;
+    case VK_RIGHT: to = word ? buffer_.WordAfter(caret) : caret + 1; break;
+    case VK_HOME: to = 0; break;
+    case VK_END: to = buffer_.Text().size(); break;
+    default: break;
+  }
+  if (extend) {
+    buffer_.ExtendTo(to);
+    OfferSelection(hwnd);
+  } else if (buffer_.HasSelection() && !word && (vk == VK_LEFT || vk == VK_RIGHT)) {
+    buffer_.MoveTo(vk == VK_LEFT ? buffer_.SelStart() : buffer_.SelEnd());
+  } else {
+    buffer_.MoveTo(to);
   }
   Moved(hwnd);
 }
 
-void Edit::Click(HWND hwnd, int x) {
-  std::string_view shown =
-      std::string_view(buffer_.Text()).substr(std::min(offset_, buffer_.Text().size()));
-  buffer_.MoveTo(offset_ + controls::CharAt(shown, x, controls::FieldSpanOf(hwnd)));
+// A press puts the caret there and holds the mouse for a drag; a double click takes the word.
+void Edit::Press(HWND hwnd, int x, bool word) {
+  size_t at = CharAt(hwnd, x);
+  if (word) buffer_.SelectWord(at);
+  else buffer_.MoveTo(at);
   if (GetFocus() != hwnd) SetFocus(hwnd);
+  if (!IsWindow(hwnd)) return;
+  if (word) {
+    OfferSelection(hwnd);
+  } else {
+    SetCapture(hwnd);
+    dragging_ = true;
+  }
   Moved(hwnd);
+}
+
+void Edit::Drag(HWND hwnd, int x) {
+  if (!dragging_ || GetCapture() != hwnd) return;
+  size_t at = CharAt(hwnd, x);
+  if (at == buffer_.Caret()) return;
+  buffer_.ExtendTo(at);
+  Moved(hwnd);
+}
+
+void Edit::Release(HWND hwnd) {
+  if (!dragging_) return;
+  dragging_ = false;
+  if (GetCapture() == hwnd) ReleaseCapture();
+  OfferSelection(hwnd);
+}
+
+// The text the user selected is the selection other programs may paste (X's PRIMARY).
+void Edit::OfferSelection(HWND hwnd) {
+  if (buffer_.HasSelection() && !Secret(hwnd))
+    SetClipboardText(win32::Clipboard::Selection, buffer_.Selected());
+}
+
+void Edit::Copy(HWND hwnd) {
+  if (buffer_.HasSelection() && !Secret(hwnd))
+    SetClipboardText(win32::Clipboard::Clipboard, buffer_.Selected());
+}
+
+void Edit::Cut(HWND hwnd) {
+  if (ReadOnly(hwnd) || Secret(hwnd) || !buffer_.HasSelection()) return;
+  Copy(hwnd);
+  Clear(hwnd);
+}
+
+void Edit::Clear(HWND hwnd) {
+  if (ReadOnly(hwnd) || !buffer_.HasSelection()) return;
+  ReplaceSel(hwnd, {}, EditBuffer::Undo::Step);
+}
+
+void Edit::Paste(HWND hwnd, std::string_view text) {
+  if (ReadOnly(hwnd)) return;
+  std::string line = PasteFilter(text);
+  if (line.empty()) return;
+  ReplaceSel(hwnd, line, EditBuffer::Undo::Step);
+}
+
+bool Edit::Undo(HWND hwnd) {
+  if (ReadOnly(hwnd) || !buffer_.UndoLast()) return false;
+  Changed(hwnd);
+  return true;
 }
 
 // The text changed: keep the core's copy in step (for whoever reads it without WM_GETTEXT),

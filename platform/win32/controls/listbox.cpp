@@ -70,6 +70,8 @@ class ListBox {
   void EnsureVisible(HWND hwnd, int index);
   int PageRows(HWND hwnd) const;
   int MaxTop(int rows) const;
+  static int ItemHeight();
+  static bool KeepWholeRows(HWND hwnd);
   bool ShowsBar(HWND hwnd, const CellBox& box) const;
   bool BarFits(DWORD style, const CellBox& box) const;
   ScrollLook BarLook(const CellBox& box) const;
@@ -105,8 +107,11 @@ LRESULT ListBox::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         controls::NotifyParent(hwnd, focused_ ? LBN_SETFOCUS : LBN_KILLFOCUS);
       }
       return 0;
-    case WM_ENABLE:
-    case WM_SIZE: controls::Repaint(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_ENABLE: controls::Repaint(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_SIZE:
+      if (KeepWholeRows(hwnd)) return 0;  // sized again, and told so
+      controls::Repaint(hwnd);
+      return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_KEYDOWN: KeyDown(hwnd, wParam); return 0;
     case WM_CHAR: Char(hwnd, static_cast<char>(wParam)); return 0;
     case WM_LBUTTONDOWN: Click(hwnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
@@ -148,7 +153,7 @@ LRESULT ListBox::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case LB_FINDSTRING:
       return Find(static_cast<INT>(wParam), reinterpret_cast<const char*>(lParam));
-    case LB_GETITEMHEIGHT: return CurrentMetrics().lineHeight;
+    case LB_GETITEMHEIGHT: return ItemHeight();
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
   }
 }
@@ -252,6 +257,26 @@ LRESULT ListBox::Find(INT start, const char* prefix) const {
     if (StartsWithNoCase(lines_.At(static_cast<size_t>(i)), prefix)) return i;
   }
   return LB_ERR;
+}
+
+// The height of one row, in pixels.
+int ListBox::ItemHeight() { return CurrentMetrics().lineHeight; }
+
+// Without LBS_NOINTEGRALHEIGHT a list shows whole rows only, as Windows keeps it: whenever it is
+// sized, a client area that would show part of a row is shortened to the rows above it (one
+// shorter than a row is left alone). True when it was shortened.
+bool ListBox::KeepWholeRows(HWND hwnd) {
+  if (controls::StyleOf(hwnd) & LBS_NOINTEGRALHEIGHT) return false;
+  RECT client{}, window{};
+  GetClientRect(hwnd, &client);
+  GetWindowRect(hwnd, &window);
+  int row = ItemHeight();
+  int height = client.bottom - client.top;
+  if (row <= 0 || height <= row || height % row == 0) return false;
+  SetWindowPos(hwnd, nullptr, 0, 0, window.right - window.left,
+               window.bottom - window.top - height % row,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return true;
 }
 
 int ListBox::PageRows(HWND hwnd) const { return std::max(1, controls::BoxOf(hwnd).rows); }

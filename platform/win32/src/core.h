@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "rect.h"
@@ -110,6 +111,12 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const struct ::DialogTemplate*
 INT_PTR RunModal(HWND dialog, HWND owner);
 void DialogFocus(HWND control);  // focus moved by the keyboard: select an edit's text
 void RecordDialogFocus(HWND control);
+// The default push button (default_button.cpp).
+LRESULT DialogCodeOf(HWND control);   // WM_GETDLGCODE; 0 for null
+HWND FindDefaultButton(HWND dialog);  // the child that has BS_DEFPUSHBUTTON now
+void SetDefaultButtonLook(HWND dialog, const DialogState& state, HWND focus);
+// The focus moved to `focus`: the dialog it is in shows its default look on the right button.
+void DefaultFollowsFocus(HWND focus);
 
 // ---- Messages ----
 bool TakeMessage(MSG* out, HWND filter, UINT min, UINT max, bool remove);
@@ -126,6 +133,8 @@ void PostKey(HWND target, UINT message, WPARAM vk, LPARAM lParam, bool shift, bo
              bool front);
 // Keyboard input from a driver, whose window BindKey chooses when the message is taken.
 void PostInputKey(UINT message, WPARAM vk, LPARAM lParam, bool shift, bool ctrl, bool alt);
+// Text pasted from outside, bound to the focus as a key is (kInputPasteMessage).
+void PostInputPaste(std::string_view text);
 // Gives a key message taken now its window (the focus, else the active window); false when
 // nothing takes it.
 bool BindKey(MSG& msg);

@@ -6,38 +6,14 @@
 namespace win32::core {
 namespace {
 
-LRESULT CodeOf(HWND control) { return control ? SendMessageA(control, WM_GETDLGCODE, 0, 0) : 0; }
-
-HWND FindDefaultButton(HWND dialog) {
-  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    if (CodeOf(c) & DLGC_DEFPUSHBUTTON) return c;
-  }
-  return nullptr;
-}
-
 void SetDefId(HWND dialog, DialogState& state, WORD id) {
   HWND next = GetDlgItem(dialog, id);
   WORD oldId = state.defId;
   state.defId = id;
-  LRESULT code = CodeOf(next);
+  LRESULT code = DialogCodeOf(next);
   if (next && !(code & (DLGC_UNDEFPUSHBUTTON | DLGC_BUTTON))) return;
   HWND old = GetDlgItem(dialog, oldId);
-  if (!old || !(CodeOf(old) & DLGC_DEFPUSHBUTTON)) old = FindDefaultButton(dialog);
-  if (old && old != next) SendMessageA(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-  if (next && (code & DLGC_UNDEFPUSHBUTTON))
-    SendMessageA(next, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-}
-
-// The focused push button looks like the default one; elsewhere the dialog's default does.
-void SetDefaultButtonLook(HWND dialog, const DialogState& state, HWND focus) {
-  HWND old = FindDefaultButton(dialog);
-  LRESULT code = CodeOf(focus);
-  HWND next = focus;
-  if (!focus || !(code & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON))) {
-    next = state.defId ? GetDlgItem(dialog, state.defId) : nullptr;
-    code = CodeOf(next);
-    if (!(code & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON))) next = nullptr;
-  }
+  if (!old || !(DialogCodeOf(old) & DLGC_DEFPUSHBUTTON)) old = FindDefaultButton(dialog);
   if (old && old != next) SendMessageA(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
   if (next && (code & DLGC_UNDEFPUSHBUTTON))
     SendMessageA(next, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
@@ -75,7 +51,6 @@ void RestoreFocus(HWND dialog, bool justActivated) {
 }
 
 void NextControl(HWND dialog, WPARAM wParam, LPARAM lParam) {
-  DialogState* state = DialogOf(dialog);
   HWND target = nullptr;
   if (LOWORD(lParam)) {
     target = reinterpret_cast<HWND>(wParam);
@@ -86,7 +61,6 @@ void NextControl(HWND dialog, WPARAM wParam, LPARAM lParam) {
   }
   if (!target || !IsChild(dialog, target)) return;
   DialogFocus(target);
-  if ((state = DialogOf(dialog))) SetDefaultButtonLook(dialog, *state, target);
 }
 
 void EraseBackground(HWND dialog, WPARAM dc) {

@@ -18,8 +18,9 @@ HWND ChangeFocus(HWND hwnd) {
   if (hwnd) RecordDialogFocus(hwnd);
   if (Peek(old)) SendMessageA(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
   if (ui.focus != hwnd) return old;
-  if (Peek(hwnd))
-    SendMessageA(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(Peek(old) ? old : nullptr), 0);
+  if (!Peek(hwnd)) return old;
+  SendMessageA(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(Peek(old) ? old : nullptr), 0);
+  if (ui.focus == hwnd && Peek(hwnd)) DefaultFollowsFocus(hwnd);
   return old;
 }
 

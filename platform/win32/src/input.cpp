@@ -156,6 +156,10 @@ void InputChar(char ch) {
   PostKeyPair(VirtualKeyOf(ch), static_cast<unsigned char>(ch), shift, false, false);
 }
 
+void InputPaste(std::string_view text) {
+  if (!text.empty()) core::PostInputPaste(text);
+}
+
 void InputMouse(UINT message, POINT screen, int wheelDelta) {
   Later([=] { RouteMouse(message, screen, wheelDelta); });
 }

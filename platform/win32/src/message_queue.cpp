@@ -1,6 +1,8 @@
 // The one message queue of the one user-interface thread: posted messages wait here, in order,
 // until the message loop takes them.
 #include <deque>
+#include <memory>
+#include <string>
 
 #include "core.h"
 #include "win32/mmsystem.h"
@@ -15,8 +17,16 @@ struct Posted {
   bool shift = false;
   bool ctrl = false;
   bool alt = false;
-  bool toFocus = false;  // keyboard input: its window is chosen when it is taken
+  bool toFocus = false;                     // keyboard input: its window is chosen when it is taken
+  std::shared_ptr<const std::string> text;  // a paste from outside: what lParam points to
 };
+
+// The text of the paste taken last: it lives until the next one is taken, long enough for the
+// message that points to it to be dispatched.
+std::shared_ptr<const std::string>& TakenText() {
+  static std::shared_ptr<const std::string> taken;
+  return taken;
+}
 
 std::deque<Posted>& Queue() {
   static std::deque<Posted> queue;
@@ -45,9 +55,12 @@ void Push(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool front, boo
 
 // The character a key gives, for TranslateMessage: a typed character travels in the scan-code
 // byte of lParam; the few keys that produce a control character are mapped here.
-int CharacterOf(WPARAM vk, LPARAM lParam) {
+int CharacterOf(WPARAM vk, LPARAM lParam, bool ctrl, bool alt) {
   int typed = static_cast<int>((lParam >> 16) & 0xff);
   if (typed) return typed;
+  // Ctrl with a letter is the control character of that letter (Ctrl+C is 0x03), as a keyboard
+  // layout gives it; the edit control takes its clipboard keys so.
+  if (ctrl && !alt && vk >= 'A' && vk <= 'Z') return static_cast<int>(vk - 'A' + 1);
   switch (vk) {
     case VK_RETURN: return '\r';
     case VK_TAB: return '\t';
@@ -74,6 +87,10 @@ bool TakeMessage(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
     if (!Wanted(m, filter, min, max)) {
       ++it;
       continue;
+    }
+    if (it->text) {
+      TakenText() = it->text;
+      m.lParam = reinterpret_cast<LPARAM>(it->text->c_str());
     }
     *out = m;
     UiState& ui = Ui();
@@ -104,6 +121,11 @@ void PostInputKey(UINT message, WPARAM vk, LPARAM lParam, bool shift, bool ctrl,
   Push(nullptr, message, vk, lParam, false, shift, ctrl, alt, true);
 }
 
+void PostInputPaste(std::string_view text) {
+  Push(nullptr, kInputPasteMessage, 0, 0, false, false, false, false, true);
+  Queue().back().text = std::make_shared<const std::string>(text);
+}
+
 }  // namespace win32::core
 
 using namespace win32;
@@ -117,9 +139,9 @@ BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 BOOL TranslateMessage(const MSG* msg) {
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
-  int ch = CharacterOf(msg->wParam, msg->lParam);
-  if (!ch) return FALSE;
   UiState& ui = Ui();
+  int ch = CharacterOf(msg->wParam, msg->lParam, ui.ctrl, ui.alt);
+  if (!ch) return FALSE;
   // Posted messages come before the input still queued (the key's WM_KEYUP), as on Windows.
   PostKey(msg->hwnd, msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR,
           static_cast<WPARAM>(static_cast<unsigned char>(ch)), msg->lParam, ui.shift, ui.ctrl,

@@ -46,6 +46,10 @@ class CellGrid : public win32::Canvas {
 
   bool CaretShown() const { return caretShown_; }
   POINT CaretCell() const { return caret_; }
+  // The cell the focus rests on when no caret shows: the first character of the focused button's
+  // label, the start of the focused list row. False when the focused control drew none, or has
+  // been painted over since.
+  bool FocusSpot(POINT* cell) const;
 
   // Pixel to cell mapping.
   int ColumnAt(int x) const;  // the first column whose centre is at or right of x
@@ -85,8 +89,9 @@ class CellGrid : public win32::Canvas {
   void Put(int col, int row, char32_t ch, win32::Tone tone);
   void MinimizedFrame(const RECT& rect, std::string_view title, bool active);
   void TextIn(const win32::CellBox& box, int col, int row, std::string_view text, win32::Tone tone);
-  void LabelRow(const win32::CellBox& box, std::string_view label, UINT align, win32::Tone fill,
-                win32::Tone tone, bool focused);
+  void LabelRow(const win32::CellBox& box, std::string_view line, int labelAt, UINT align,
+                win32::Tone fill, win32::Tone tone, bool focused);
+  void RestFocus(const win32::CellBox& box, int col, int row);
 
   int cols_;
   int rows_;
@@ -98,6 +103,8 @@ class CellGrid : public win32::Canvas {
   bool caretShown_ = false;
   bool focusBrackets_ = false;
   POINT caret_{0, 0};
+  bool focusSpotSet_ = false;
+  POINT focusSpot_{0, 0};
 };
 
 }  // namespace drivers

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "win32/cell.h"
+#include "win32/clipboard.h"
 #include "win32/types.h"
 #include "win32/winuser.h"
 
@@ -294,6 +295,15 @@ class Driver {
     return false;
   }
 
+  // The clipboard (win32/clipboard.h). The core tells of each new text it was given, and asks
+  // for the text to paste: a driver that shares the clipboard with other programs answers true
+  // with theirs (in the code page); the default keeps the clipboard inside the program.
+  virtual void ClipboardChanged(Clipboard which, std::string_view text) { (void)which, (void)text; }
+  virtual bool ClipboardText(Clipboard which, std::string* text) {
+    (void)which, (void)text;
+    return false;
+  }
+
   // The program is ending: give the display back (restore the terminal).
   virtual void Shutdown() {}
   // The same from a signal handler, about to end the process: async-signal-safe calls only.
@@ -329,6 +339,9 @@ void InputClose();
 // signal's, it ends every modal loop (with what Esc answers there, a Yes/No box No) and then
 // closes the main window, shown or not, as its close box would. Not counted with the signals.
 void RequestClose();
+// Text pasted from outside into the program (a terminal's bracketed paste), in the code page:
+// routed as a key is, to the focus of the moment the loop takes it, as kInputPasteMessage.
+void InputPaste(std::string_view text);
 // The screen changed size (pixels): everything is repainted.
 void InputResize(SIZE screen);
 // The user (or a window manager) moved or sized a top-level window: its client area is now
