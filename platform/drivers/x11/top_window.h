@@ -62,6 +62,13 @@ class TopWindow {
   void Show(Shown state, bool activate, bool placeAt);
   // The window manager changed it (the user iconified or restored the window).
   void Observed(Shown state) { shown_ = state; }
+  // The window manager has yet to show the state the driver last asked for: a WM_STATE seen
+  // meanwhile may still be the one before. Cleared once the asked-for state is seen.
+  bool Awaiting(Shown seen) {
+    if (awaiting_ == Shown::Hidden) return false;
+    if (seen == awaiting_) awaiting_ = Shown::Hidden;
+    return true;
+  }
 
  private:
   void SetProtocols();
@@ -79,6 +86,7 @@ class TopWindow {
   HICON icon_ = nullptr;
   bool lookSet_ = false;
   Shown shown_ = Shown::Hidden;
+  Shown awaiting_ = Shown::Hidden;  // none
   bool everMapped_ = false;
 };
 

@@ -180,6 +180,10 @@ bool X11Driver::OnWmState(TopWindow& t) {
       data && format == 32 && count > 0)
     state = reinterpret_cast<long*>(data)[0];
   if (data) XFree(data);
+  TopWindow::Shown seen = state == NormalState   ? TopWindow::Shown::Normal
+                          : state == IconicState ? TopWindow::Shown::Iconic
+                                                 : TopWindow::Shown::Hidden;
+  if (seen != TopWindow::Shown::Hidden && t.Awaiting(seen)) return false;
   if (state == NormalState && t.State() == TopWindow::Shown::Iconic) {
     t.Observed(TopWindow::Shown::Normal);
     if (!t.Reported().iconic) return false;

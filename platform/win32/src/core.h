@@ -86,8 +86,9 @@ Canvas& WindowCanvas(HWND hwnd);   // for the non-client painter: window coordin
 void ReleaseWindowCanvas();
 
 // ---- What the driver is told (window_report.cpp, focus_facts.cpp) ----
-// Tells the driver what changed about the top-level windows and the focus since it was last told.
-void ReportToDriver();
+// Tells the driver what changed about the top-level windows (and, with `focus`, the focus's key
+// facts) since it was last told: the windows before painting, both again before Flush.
+void ReportToDriver(bool focus);
 FocusFacts CurrentFocusFacts();
 // Counts the drivers set so far: a new one has been told nothing yet.
 unsigned DriverGeneration();

@@ -10,9 +10,9 @@ bool Idle(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
   ServeCloseRequests();
   if (TakeMessage(msg, filter, min, max, remove)) return true;
   PlaceDefaultWindows();
-  ReportToDriver();  // the driver knows every window before it is painted
+  ReportToDriver(false);  // the driver knows every window before it is painted
   PaintFrom(nullptr);
-  ReportToDriver();  // what the painting changed (a caption drawn anew, a window gone)
+  ReportToDriver(true);  // what the painting changed (a caption drawn anew, a window gone)
   CurrentDriver().Flush();
   return TakeMessage(msg, filter, min, max, remove);
 }

@@ -10,9 +10,9 @@ BOOL UpdateWindow(HWND hwnd) {
   if (!w) return FALSE;
   if (IsShown(*w)) {
     PlaceDefaultWindows();
-    ReportToDriver();
+    ReportToDriver(false);
     PaintFrom(hwnd);
-    ReportToDriver();
+    ReportToDriver(true);
     CurrentDriver().Flush();
   }
   return TRUE;

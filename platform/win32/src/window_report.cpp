@@ -108,19 +108,19 @@ void ReportWindow(Reports& last, HWND hwnd) {
 
 }  // namespace
 
-void ReportToDriver() {
+void ReportToDriver(bool focus) {
   Reports& last = Last();
   Driver& driver = CurrentDriver();
   if (last.driver != DriverGeneration()) last = Reports{DriverGeneration()};
   std::vector<HWND> tops = OwnersFirst();
   ReportGone(last, tops);
   for (HWND hwnd : tops) ReportWindow(last, hwnd);
-  if (!CurrentMetrics().keyHints) return;
-  FocusFacts focus = CurrentFocusFacts();
-  if (!last.focusTold || !(focus == last.focus)) {
-    last.focus = focus;
+  if (!focus || !CurrentMetrics().keyHints) return;
+  FocusFacts facts = CurrentFocusFacts();
+  if (!last.focusTold || !(facts == last.focus)) {
+    last.focus = facts;
     last.focusTold = true;
-    driver.FocusChanged(focus);
+    driver.FocusChanged(facts);
   }
 }
 

@@ -22,6 +22,10 @@ inline RECT Union(const RECT& a, const RECT& b) {
           std::max(a.bottom, b.bottom)};
 }
 
+inline bool Same(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 inline RECT Inset(const RECT& r, int by) {
   return {r.left + by, r.top + by, r.right - by, r.bottom - by};
 }
