@@ -332,11 +332,11 @@ TEST_F(DialogTest, TheDefaultLookFollowsTheFocus) {
   auto style = [](HWND b) { return GetWindowLongA(b, GWL_STYLE) & BS_TYPEMASK; };
   ASSERT_EQ(edit, GetFocus());
   EXPECT_EQ(BS_DEFPUSHBUTTON, style(two));
-  constexpr unsigned kStyle = msgseq::sent | msgseq::wparam | msgseq::lparam;
+  constexpr unsigned kStyle = msgseq::Sent | msgseq::WParam | msgseq::LParam;
 
   static const msgseq::Message kToOne[] = {
-      {WM_KILLFOCUS, msgseq::sent},
-      {WM_SETFOCUS, msgseq::sent},
+      {WM_KILLFOCUS, msgseq::Sent},
+      {WM_SETFOCUS, msgseq::Sent},
       {BM_SETSTYLE, kStyle, BS_PUSHBUTTON, TRUE},     // Two
       {BM_SETSTYLE, kStyle, BS_DEFPUSHBUTTON, TRUE},  // One
   };
@@ -349,8 +349,8 @@ TEST_F(DialogTest, TheDefaultLookFollowsTheFocus) {
   EXPECT_EQ(SendMessageA(dialog, DM_GETDEFID, 0, 0), MAKELONG(15, DC_HASDEFID));
 
   static const msgseq::Message kToTwo[] = {
-      {WM_KILLFOCUS, msgseq::sent},
-      {WM_SETFOCUS, msgseq::sent},
+      {WM_KILLFOCUS, msgseq::Sent},
+      {WM_SETFOCUS, msgseq::Sent},
       {BM_SETSTYLE, kStyle, BS_PUSHBUTTON, TRUE},     // One
       {BM_SETSTYLE, kStyle, BS_DEFPUSHBUTTON, TRUE},  // Two
   };
@@ -361,9 +361,9 @@ TEST_F(DialogTest, TheDefaultLookFollowsTheFocus) {
 
   // Back to the field: the default already shows the look, nothing changes.
   static const msgseq::Message kToEdit[] = {
-      {EM_SETSEL, msgseq::sent},
-      {WM_KILLFOCUS, msgseq::sent},
-      {WM_SETFOCUS, msgseq::sent},
+      {EM_SETSEL, msgseq::Sent},
+      {WM_KILLFOCUS, msgseq::Sent},
+      {WM_SETFOCUS, msgseq::Sent},
   };
   recorder.Clear();
   Key(VK_TAB);
@@ -379,8 +379,8 @@ TEST_F(DialogTest, TheDefaultLookFollowsTheFocus) {
   EXPECT_EQ(log.commands, std::vector<WPARAM>{MAKEWPARAM(12, BN_CLICKED)});
 
   static const msgseq::Message kBackToTheDefault[] = {
-      {WM_KILLFOCUS, msgseq::sent},
-      {WM_SETFOCUS, msgseq::sent},
+      {WM_KILLFOCUS, msgseq::Sent},
+      {WM_SETFOCUS, msgseq::Sent},
       {BM_SETSTYLE, kStyle, BS_PUSHBUTTON, TRUE},     // One
       {BM_SETSTYLE, kStyle, BS_DEFPUSHBUTTON, TRUE},  // Two
   };
@@ -553,12 +553,12 @@ TEST_F(DialogTest, ClickOnAStandardButtonSendsItsCommand) {
   Pump();
   std::vector<msgseq::Recorded> posted;
   for (const auto& m : recorder.Of(button)) {
-    if (m.flags & msgseq::posted) posted.push_back(m);
+    if (m.flags & msgseq::Posted) posted.push_back(m);
   }
   LPARAM at = MAKELPARAM(centre.x - r.left, centre.y - r.top);
   const msgseq::Message want[] = {
-      {WM_LBUTTONDOWN, msgseq::posted | msgseq::lparam, 0, at},
-      {WM_LBUTTONUP, msgseq::posted | msgseq::lparam, 0, at},
+      {WM_LBUTTONDOWN, msgseq::Posted | msgseq::LParam, 0, at},
+      {WM_LBUTTONUP, msgseq::Posted | msgseq::LParam, 0, at},
   };
   EXPECT_TRUE(msgseq::Recorder::Compare(posted, want, 2));
   EXPECT_EQ(log.commands, std::vector<WPARAM>{MAKEWPARAM(101, BN_CLICKED)});

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "code_page.h"
 #include "pixel_rect.h"
+#include "win32/code_page.h"
 
 namespace drivers::x11 {
 
@@ -23,7 +23,7 @@ Font::~Font() {
 }
 
 SIZE Font::Measure(std::string_view text) const {
-  std::string utf8 = FromCodePage(text);
+  std::string utf8 = win32::AnsiToUtf8(text);
   XGlyphInfo info{};
   XftTextExtentsUtf8(display_, font_, reinterpret_cast<const FcChar8*>(utf8.data()),
                      static_cast<int>(utf8.size()), &info);
@@ -85,7 +85,7 @@ const Font::Drawn* Font::Kept(std::string_view text, pixel::Shade shade, uint32_
   picture_.Put(plain, all, scratch_, gc_, 0, 0);
   XRectangle clip{0, 0, static_cast<unsigned short>(width), static_cast<unsigned short>(height)};
   XftDrawSetClipRectangles(draw_, 0, 0, &clip, 1);
-  std::string utf8 = FromCodePage(text);
+  std::string utf8 = win32::AnsiToUtf8(text);
   XftDrawStringUtf8(draw_, &colours_.Of(shade), font_, x, y,
                     reinterpret_cast<const FcChar8*>(utf8.data()), static_cast<int>(utf8.size()));
   picture_.Get(scratch_, 0, 0, plain, all);
@@ -103,7 +103,7 @@ const Font::Drawn* Font::Kept(std::string_view text, pixel::Shade shade, uint32_
 void Font::Draw(pixel::PixelSurface& surface, int x, int y, std::string_view text,
                 pixel::Shade shade) const {
   if (text.empty()) return;
-  std::string utf8 = FromCodePage(text);
+  std::string utf8 = win32::AnsiToUtf8(text);
   auto bytes = reinterpret_cast<const FcChar8*>(utf8.data());
   int length = static_cast<int>(utf8.size());
   XGlyphInfo info{};
@@ -113,9 +113,9 @@ void Font::Draw(pixel::PixelSurface& surface, int x, int y, std::string_view tex
   RECT whole = pixel::Union(ink, {x, y, x + info.xOff, y + Height()});
   RECT box = pixel::Intersect(whole, surface.Clip());
   if (pixel::Empty(box)) return;
-  RECT inside = pixel::Intersect(whole, {0, 0, surface.Width(), surface.Height()});
   uint32_t back = 0;
-  if (pixel::Same(inside, whole) && OneColour(surface, whole, &back)) {
+  if (win32::Contains(RECT{0, 0, surface.Width(), surface.Height()}, whole) &&
+      OneColour(surface, whole, &back)) {
     int w = static_cast<int>(whole.right - whole.left),
         h = static_cast<int>(whole.bottom - whole.top);
     if (const Drawn* d = Kept(text, shade, back, w, h, x - static_cast<int>(whole.left),

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "rect.h"
 #include "win32/driver.h"
+#include "win32/rect.h"
 #include "window.h"
 
 namespace win32::core {
