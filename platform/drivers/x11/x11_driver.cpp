@@ -61,6 +61,7 @@ void X11Driver::Shutdown() {
   shut_ = true;
   bool lost = x_->Lost();
   windows_.clear();
+  share_.reset();
   captionFont_.reset();
   font_.reset();
   colours_.reset();

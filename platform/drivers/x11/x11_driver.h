@@ -18,6 +18,7 @@
 #include "win32/driver.h"
 #include "x_display.h"
 #include "x_picture.h"
+#include "x_selection.h"
 
 namespace drivers::x11 {
 
@@ -34,6 +35,9 @@ class X11Driver : public win32::Driver {
   SIZE ScreenSize() const override;
   RECT FrameInsets(DWORD style, DWORD exStyle) const override;
   int CaptionWidth(std::string_view title, DWORD style) const override;  // caption_width.cpp
+  // x_selection.cpp: the core's clipboard as the display's CLIPBOARD and PRIMARY selections
+  void ClipboardChanged(win32::Clipboard which, std::string_view text) override;
+  bool ClipboardText(win32::Clipboard which, std::string* text) override;
   void WindowChanged(HWND window, const win32::TopWindowState& state) override;
   void WindowDestroyed(HWND window) override;
   win32::Canvas* Screen() override { return shut_ ? nullptr : &canvas_; }
@@ -63,6 +67,10 @@ class X11Driver : public win32::Driver {
   bool OnWmState(TopWindow& t);
   POINT ScreenPoint(TopWindow& t, int x, int y);
 
+  // x_selection.cpp
+  SelectionShare& Share();
+  bool OnSelectionEvent(const XEvent& e);
+
   // The dialog font's fontconfig name at this display's scale.
   std::string FontPattern() const;
 
@@ -75,7 +83,10 @@ class X11Driver : public win32::Driver {
   std::unique_ptr<XDisplay> x_;
   std::unique_ptr<Colours> colours_;
   std::unique_ptr<Font> font_;
-  mutable std::unique_ptr<Font> captionFont_;  // bold, made when a caption is first measured
+  mutable std::unique_ptr<Font> captionFont_;
+  std::unique_ptr<SelectionShare> share_;  // made at the first copy or paste
+  Time lastTime_ = CurrentTime;  // of the user's last key or click  // bold, made when a caption is
+                                 // first measured
   std::unique_ptr<XPicture> picture_;
   pixel::PixelCanvas canvas_;
   std::vector<std::unique_ptr<TopWindow>> windows_;

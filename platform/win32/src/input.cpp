@@ -42,6 +42,7 @@ HWND MouseTarget(POINT screen) {
 }
 
 WPARAM ButtonsFor(UINT message) {
+  if (message == WM_MBUTTONDOWN) return MK_MBUTTON;
   return (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) ? MK_LBUTTON : 0;
 }
 

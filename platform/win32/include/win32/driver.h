@@ -331,8 +331,9 @@ void InputKey(UINT vk, bool shift = false, bool ctrl = false, bool alt = false);
 // A typed character, a byte of the programs' code page (Windows-1252): WM_KEYDOWN, which
 // TranslateMessage turns into WM_CHAR, then WM_KEYUP; routed as InputKey's.
 void InputChar(char ch);
-// A mouse event at a screen point: WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_MOUSEMOVE or
-// WM_MOUSEWHEEL (wheelDelta: +120 away from the user). Client hits become client messages;
+// A mouse event at a screen point: WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_MBUTTONDOWN,
+// WM_MBUTTONUP, WM_MOUSEMOVE or WM_MOUSEWHEEL (wheelDelta: +120 away from the user). Client hits
+// become client messages;
 // a click on a frame's close box closes that window.
 void InputMouse(UINT message, POINT screen, int wheelDelta = 0);
 // The user asks the active top-level window to close (Alt+F4): WM_SYSCOMMAND SC_CLOSE; with no
