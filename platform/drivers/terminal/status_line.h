@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "drivers/machine_name.h"
+
 namespace drivers::terminal {
 
 struct StatusFacts {
@@ -15,9 +17,7 @@ struct StatusFacts {
   bool hasList = false;       // the focused window holds a list box
 };
 
-// "simulated machine", with the machine file's name when one is given; "real ports"; or what
-// the backend setting names when it is neither.
-std::string MachineName(const char* backend, const char* machineFile);
+using drivers::MachineName;  // drivers/machine_name.h
 
 // The line, at most `cols` characters (code points) long; what does not fit is left off, the
 // least needed first.

@@ -44,6 +44,8 @@ class TopWindow {
   // Shows what changed of the picture (and `also`, client pixels); false when nothing was.
   bool Present(const XPicture& picture, const RECT& also = {});
 
+  // The client height the window was first shown with (machine_strip.cpp), 0 until then.
+  int& FirstHeight() { return firstHeight_; }
   // The client rectangle on the screen as the core and the X server last agreed on it.
   RECT& Known() { return known_; }
   // Asks for the X window's client area at this screen rectangle (the frame's outer corner at
@@ -80,6 +82,7 @@ class TopWindow {
   XIC ic_ = nullptr;
   pixel::PixelSurface surface_;
   GC gc_ = nullptr;
+  int firstHeight_ = 0;
   RECT known_{};
   WindowLook look_;
   win32::TopWindowState state_;

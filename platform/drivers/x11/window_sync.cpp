@@ -121,6 +121,7 @@ void X11Driver::DrawCaret(TopWindow& t) {
 void X11Driver::Present(TopWindow& t, const RECT& also) {
   RECT stale = canvas_.TakeCaretDamage(t.Hwnd());
   RECT caret = canvas_.Caret().root == t.Hwnd() ? canvas_.CaretRect() : RECT{};
+  DrawMachineStrip(t);
   bool copied = t.Present(*picture_, also);
   if (stale.right > stale.left) t.Present(*picture_, stale);
   if (copied || stale.right > stale.left || caret.right > caret.left) DrawCaret(t);

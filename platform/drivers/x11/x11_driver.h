@@ -34,7 +34,8 @@ class X11Driver : public win32::Driver {
   win32::DisplayMetrics Metrics() const override;
   SIZE ScreenSize() const override;
   RECT FrameInsets(DWORD style, DWORD exStyle) const override;
-  int CaptionWidth(std::string_view title, DWORD style) const override;  // caption_width.cpp
+  int CaptionWidth(std::string_view title, DWORD style) const override;     // caption_width.cpp
+  void PortMachine(const char* backend, const char* machineFile) override;  // machine_strip.cpp
   // x_selection.cpp: the core's clipboard as the display's CLIPBOARD and PRIMARY selections
   void ClipboardChanged(win32::Clipboard which, std::string_view text) override;
   bool ClipboardText(win32::Clipboard which, std::string* text) override;
@@ -67,6 +68,10 @@ class X11Driver : public win32::Driver {
   bool OnWmState(TopWindow& t);
   POINT ScreenPoint(TopWindow& t, int x, int y);
 
+  // machine_strip.cpp: where the main window says which machine its ports are on
+  RECT MachineStrip(TopWindow& t) const;
+  void DrawMachineStrip(TopWindow& t);
+
   // x_selection.cpp
   SelectionShare& Share();
   bool OnSelectionEvent(const XEvent& e);
@@ -84,6 +89,7 @@ class X11Driver : public win32::Driver {
   std::unique_ptr<Colours> colours_;
   std::unique_ptr<Font> font_;
   mutable std::unique_ptr<Font> captionFont_;
+  std::string machine_;                    // the port machine, as MachineName says it
   std::unique_ptr<SelectionShare> share_;  // made at the first copy or paste
   Time lastTime_ = CurrentTime;  // of the user's last key or click  // bold, made when a caption is
                                  // first measured

@@ -1,0 +1,35 @@
+// What a display says about the ports the program talks to, from the port library's settings as
+// the process entry hands them over (Driver::PortMachine): the terminal's bottom line and the X11
+// window's status strip say the same words.
+#pragma once
+
+#include <cstring>
+#include <string>
+
+namespace drivers {
+
+namespace machine_name_detail {
+constexpr size_t kShownSetting = 24;  // characters of a setting's value shown at most
+
+// A setting's value shown on screen: printable ASCII only, cut.
+inline std::string Shown(const char* value) {
+  std::string out;
+  for (const char* p = value; *p && out.size() < kShownSetting; ++p)
+    out.push_back(*p >= 0x20 && *p < 0x7f ? *p : '?');
+  return out;
+}
+}  // namespace machine_name_detail
+
+// "simulated machine", with the machine file's name when one is given; "real ports"; or what
+// the backend setting names when it is neither.
+inline std::string MachineName(const char* backend, const char* machineFile) {
+  using machine_name_detail::Shown;
+  std::string b = backend ? backend : "";
+  if (b.empty() || b == "hardware") return "real ports";
+  if (b != "sim") return "no ports: TREVOLO_BACKEND=" + Shown(backend);
+  if (!machineFile || !*machineFile) return "simulated machine";
+  const char* slash = std::strrchr(machineFile, '/');
+  return "simulated machine (" + Shown(slash ? slash + 1 : machineFile) + ")";
+}
+
+}  // namespace drivers
