@@ -1,5 +1,9 @@
 # Install step: the program just installed (PROGRAM), which carries the build tree's RUNPATH
 # (BUILD_RPATH), gets the installed one (INSTALLED_RPATH; none when empty), written in place.
+# READ_ELF leaves the variable as it was when the program has none, and every program's install
+# step runs in the same scope.
+unset(runpath)
+unset(elf_error)
 file(READ_ELF "${PROGRAM}" RUNPATH runpath ERROR elf_error)
 if(elf_error OR NOT runpath STREQUAL BUILD_RPATH)
   return()  # already written by an earlier install

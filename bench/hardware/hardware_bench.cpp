@@ -74,6 +74,25 @@ ReadPath CalledInbPath() {
           [] { ioperm(kPort, 1, 0); }};
 }
 
+// The least a guarded read can cost: inb behind a call and one test of one word in memory, as
+// any path that checks a grant before its inb needs at least. Under TCG the branch alone ends a
+// translated block.
+volatile uint64_t grantedWord = ~0ull;
+__attribute__((noinline)) uint8_t TestedInb(uint16_t port) {
+  if (!((grantedWord >> (port & 63)) & 1)) return 0;
+  return BareInb(port);
+}
+uint8_t (*volatile testedInb)(uint16_t) = TestedInb;
+
+ReadPath TestedInbPath() {
+  return {"inb behind a test", kFastReads,
+          [] { return ioperm(kPort, 1, 1) == 0 ? "" : SystemError("ioperm"); },
+          [](int reads) {
+            for (int i = 0; i < reads; ++i) sink = testedInb(kPort);
+          },
+          [] { ioperm(kPort, 1, 0); }};
+}
+
 std::string BeginFast() {
   SetZorvane(1);
   EnablePorts(kPort, kPort);
@@ -140,7 +159,7 @@ void Target(const char* what, double ratio, double limit) {
               ratio <= limit ? "met" : "missed");
 }
 
-enum { kInb, kCalledInb, kFast, kNormal, kPread, kCycle };
+enum { kInb, kCalledInb, kFast, kNormal, kPread, kCycle, kTested };
 
 void Report(const std::vector<ReadPath>& paths) {
   const double inb = paths[kInb].ns, pread = paths[kPread].ns;
@@ -155,13 +174,18 @@ void Report(const std::vector<ReadPath>& paths) {
   // Under TCG a call and its return alone cost a fifth of an emulated inb, so no function in a
   // shared library comes near the bare loop; the library's own share is judged against the
   // same inb behind a call.
-  Target("fast Inp / inb in a call (the library's own share)", fast / called, 1.10);
+  Target("fast Inp / inb in a call (the library's own share)", fast / called, 1.05);
   std::printf("bench: fast Inp / bare inb = %.3f (inb in a call / bare inb = %.3f: the call)\n",
               fast / inb, called / inb);
   std::printf(
       "bench: fast Inp's hot path: %d instructions in libtrevolo.so.1, %.1f ns beyond "
       "the call: %s\n",
       kInpHotPathInstructions, fast - called, kInpHotPath);
+  const double tested = paths[kTested].ns;
+  std::printf(
+      "bench: inb behind a call and one test / inb in a call = %.3f (the least any guarded "
+      "path can cost); fast Inp / that = %.3f\n",
+      tested / called, fast / tested);
   Target("normal Inp / cheapest kernel path", paths[kNormal].ns / kernel, 1.30);
 }
 
@@ -200,8 +224,8 @@ bool KeepBest(const std::string& output, std::vector<ReadPath>& paths) {
 int main(int argc, char** argv) {
   RequireHarness("hardware_bench");
   int fd = -1;
-  std::vector<ReadPath> paths{InbPath(),       CalledInbPath(), FastInpPath(),
-                              NormalInpPath(), PreadPath(fd),   IopermCyclePath()};
+  std::vector<ReadPath> paths{InbPath(),     CalledInbPath(),   FastInpPath(),  NormalInpPath(),
+                              PreadPath(fd), IopermCyclePath(), TestedInbPath()};
   if (argc == 2 && std::strcmp(argv[1], kOneProcess) == 0) return TimeOneProcess(paths);
   for (ReadPath& path : paths) path.ns = std::numeric_limits<double>::infinity();
   for (int i = 0; i < kProcesses; ++i) {

@@ -1,9 +1,11 @@
 // What a one-shot C program pays per process for linking the port library: a program that links
 // only libtrevolo and makes one normal-mode read, against a plain C program that does the same
 // without it, each started afresh many times in alternation (spawn to exit, medians). Inside the
-// QEMU guest the read is a real one of the POST latch and the peer does it as Debian's `inb` does
-// (ioperm, inb); elsewhere the library reads the simulated machine and the peer prints the same
-// line. For scale, the plain program once more with the C++ runtime loaded.
+// QEMU guest the read is a real one of the POST latch, the plain program does it as Debian's `inb`
+// does (ioperm, inb), and `trevolo-io in 0x80` runs beside Debian's `inb 0x80` itself, each
+// also given as its cost above a program that does nothing; elsewhere the library reads the
+// simulated machine and the plain program prints the same line. For scale, the plain program
+// once more with the C++ runtime loaded.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness.h"
@@ -98,48 +101,80 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// The middle half of a run: its first and third quartiles.
+std::pair<double, double> Quartiles(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return {v[v.size() / 4], v[v.size() * 3 / 4]};
+}
+
 void Target(const char* what, double ratio, double limit) {
   std::printf("bench: %s = %.3f (target at most %.2f): %s\n", what, ratio, limit,
               ratio <= limit ? "met" : "missed");
 }
 
+// Debian's inb, where the guest image carries it: it touches a port, so never outside.
+constexpr char kDebianInb[] = "/usr/bin/inb";
+
+// The first four, always there; then trevolo-io and Debian's inb where they are.
+enum : size_t { kLibrary, kPlain, kCxx, kEmpty };
+
+struct Lineup {
+  std::vector<Program> programs;
+  size_t tool = 0;  // trevolo-io's place, 0 for none
+  size_t inb = 0;   // Debian's inb's, 0 for none
+};
+
 // The programs timed: the library's one-shot, its plain C peer, the same with the C++ runtime
-// loaded, and the installed command where it was built beside them.
-std::vector<Program> ProgramsTimed(bool guest, const std::string& dir, bool tool) {
-  std::vector<Program> programs{{"one-shot C program on libtrevolo",
-                                 dir + "/oneshot_trevolo",
-                                 Environment(guest ? nullptr : "TREVOLO_BACKEND=sim"),
-                                 {}},
-                                {guest ? "plain C program (ioperm, inb)" : "plain C program",
-                                 dir + "/oneshot_plain",
-                                 Environment(nullptr),
-                                 {}},
-                                {"plain C program with the C++ runtime loaded",
-                                 dir + "/oneshot_cxx_runtime",
-                                 Environment(nullptr),
-                                 {}}};
-  if (guest) programs[1].path = dir + "/oneshot_inb";
-  if (tool) {
-    programs.push_back({"trevolo-io in 0x80",
-                        dir + "/trevolo-io",
-                        Environment(guest ? nullptr : "TREVOLO_BACKEND=sim"),
-                        {},
-                        {"in", "0x80"}});
+// loaded, a program that does nothing, and the installed command where it was built beside them
+// with, in the guest, Debian's inb.
+Lineup ProgramsTimed(bool guest, const std::string& dir) {
+  const char* sim = guest ? nullptr : "TREVOLO_BACKEND=sim";
+  Lineup l;
+  l.programs = {
+      {"one-shot C program on libtrevolo", dir + "/oneshot_trevolo", Environment(sim), {}},
+      {guest ? "plain C program (ioperm, inb)" : "plain C program",
+       dir + (guest ? "/oneshot_inb" : "/oneshot_plain"),
+       Environment(nullptr),
+       {}},
+      {"plain C program with the C++ runtime loaded",
+       dir + "/oneshot_cxx_runtime",
+       Environment(nullptr),
+       {}},
+      {"empty C program", dir + "/oneshot_empty", Environment(nullptr), {}}};
+  if (access((dir + "/trevolo-io").c_str(), X_OK) == 0) {
+    l.tool = l.programs.size();
+    l.programs.push_back(
+        {"trevolo-io in 0x80", dir + "/trevolo-io", Environment(sim), {}, {"in", "0x80"}});
   }
-  return programs;
+  if (guest && access(kDebianInb, X_OK) == 0) {
+    l.inb = l.programs.size();
+    l.programs.push_back({"Debian's inb 0x80", kDebianInb, Environment(nullptr), {}, {"0x80"}});
+  }
+  return l;
 }
 
-// Each prints something, and the library's one-shot what its plain peer prints.
-bool PrintAlike(const std::vector<Program>& programs) {
-  const std::string expected = Output(programs[1]);
+// Each prints something (the empty program aside), the library's one-shot what its plain peer
+// prints, and trevolo-io in decimal what Debian's inb prints.
+bool PrintAlike(const Lineup& l) {
+  const std::vector<Program>& programs = l.programs;
+  const std::string expected = Output(programs[kPlain]);
   for (const Program& p : programs) {
     std::string got = Output(p);
-    bool samePrint = &p == &programs[0] || &p == &programs[1];
-    if (got.empty() || (samePrint && got != expected)) {
+    bool samePrint = &p == &programs[kLibrary] || &p == &programs[kPlain];
+    if ((got.empty() && &p != &programs[kEmpty]) || (samePrint && got != expected)) {
       std::printf("bench: %s (%s) printed \"%s\", its peer \"%s\"\n", p.label, p.path.c_str(),
                   got.c_str(), expected.c_str());
       return false;
     }
+  }
+  if (!l.tool || !l.inb) return true;
+  Program decimal = programs[l.tool];
+  decimal.args = {"--dec", "in", "0x80"};
+  std::string ours = Output(decimal), debian = Output(programs[l.inb]);
+  if (ours != debian) {
+    std::printf("bench: trevolo-io --dec in 0x80 printed \"%s\", Debian's inb \"%s\"\n",
+                ours.c_str(), debian.c_str());
+    return false;
   }
   return true;
 }
@@ -164,19 +199,46 @@ bool TimeAll(std::vector<Program>& programs, int runs) {
   return true;
 }
 
-void Report(const std::vector<Program>& programs, int runs, bool guest, bool tool) {
-  const double library = Median(programs[0].us), plain = Median(programs[1].us),
-               cxx = Median(programs[2].us);
-  std::printf("bench: per process, median of %d fresh starts%s:\n", runs,
-              guest ? " (one read of port 0x80 each)" : " (simulated machine)");
-  for (const Program& p : programs) std::printf("bench:   %-46s %8.1f us\n", p.label, Median(p.us));
-  // The goal is the guest's: a one-shot read of a real port within 1.10x of Debian's inb.
-  const double io = tool ? Median(programs[3].us) : 0;
+// trevolo-io against Debian's inb: the ratio of the medians, the spread of the rounds' own
+// ratios (each round ran both once), and each one's cost above the empty program.
+void ReportAgainstInb(const Lineup& l) {
+  const std::vector<Program>& programs = l.programs;
+  const double io = Median(programs[l.tool].us), debian = Median(programs[l.inb].us),
+               empty = Median(programs[kEmpty].us);
+  Target("trevolo-io in 0x80 / Debian's inb 0x80", io / debian, 1.05);
+  std::vector<double> rounds;
+  for (size_t i = 0; i < programs[l.tool].us.size(); ++i)
+    rounds.push_back(programs[l.tool].us[i] / programs[l.inb].us[i]);
+  auto [low, high] = Quartiles(rounds);
+  std::printf("bench: its rounds' ratios: median %.3f, quartiles %.3f to %.3f\n", Median(rounds),
+              low, high);
+  std::printf("bench: above the empty program: trevolo-io %.1f us, Debian's inb %.1f us\n",
+              io - empty, debian - empty);
+}
+
+void Report(const Lineup& l, int runs, bool guest) {
+  const std::vector<Program>& programs = l.programs;
+  const double library = Median(programs[kLibrary].us), plain = Median(programs[kPlain].us),
+               cxx = Median(programs[kCxx].us), empty = Median(programs[kEmpty].us);
+  std::printf("bench: per process, median of %d fresh starts%s, and above the empty program:\n",
+              runs, guest ? " (one read of port 0x80 each)" : " (simulated machine)");
+  for (const Program& p : programs) {
+    double us = Median(p.us);
+    auto [low, high] = Quartiles(p.us);
+    std::printf("bench:   %-46s %8.1f us  %+8.1f us  (quartiles %.1f to %.1f)\n", p.label, us,
+                us - empty, low, high);
+  }
+  const double io = l.tool ? Median(programs[l.tool].us) : 0;
   if (guest) {
     Target("one-shot Inport(0x80) on libtrevolo / ioperm and inb", library / plain, 1.10);
-    if (tool) Target("trevolo-io in 0x80 / ioperm and inb", io / plain, 1.10);
+    if (l.tool && l.inb) {
+      ReportAgainstInb(l);
+    } else if (l.tool) {
+      Target("trevolo-io in 0x80 / ioperm and inb (Debian's inb is not in this image)", io / plain,
+             1.05);
+    }
   } else {
-    if (tool) std::printf("bench: trevolo-io in 0x80 / plain C program = %.3f\n", io / plain);
+    if (l.tool) std::printf("bench: trevolo-io in 0x80 / plain C program = %.3f\n", io / plain);
     std::printf(
         "bench: one-shot C program on libtrevolo / plain C program = %.3f (the goal, at most "
         "1.10, is the guest's real read)\n",
@@ -193,12 +255,10 @@ void Report(const std::vector<Program>& programs, int runs, bool guest, bool too
 int main() {
   const bool guest = HarnessMarked();
   const std::string dir = Directory();
-  // The installed command a script calls, where it was built beside the others.
-  const bool tool = access((dir + "/trevolo-io").c_str(), X_OK) == 0;
-  std::vector<Program> programs = ProgramsTimed(guest, dir, tool);
-  if (!PrintAlike(programs)) return 1;
+  Lineup lineup = ProgramsTimed(guest, dir);
+  if (!PrintAlike(lineup)) return 1;
   const int runs = guest ? 200 : 1000;
-  if (!TimeAll(programs, runs)) return 1;
-  Report(programs, runs, guest, tool);
+  if (!TimeAll(lineup.programs, runs)) return 1;
+  Report(lineup, runs, guest);
   return 0;
 }

@@ -1,16 +1,19 @@
 // What a program's start costs in the registry (create the DefaultIcon key, set its default
 // value, close it), against the least SQLite can do for the same row: one insert in one
-// transaction on a WAL database. Then whole processes: twenty programs starting at once against
-// one alone, and twenty trevolo-reg writers at once against one. Each figure is reported as a
-// ratio against its peer, measured in one run, with its goal beside it.
+// transaction on a WAL database. Then whole processes, on an idle machine and with a busy loop on
+// every core: twenty programs starting at once against one alone, a hundred against a hundred
+// that open no registry, and twenty trevolo-reg writers at once against one. Each figure is
+// reported as a ratio against its peer, measured in one run, with its goal beside it.
 #include "registry/registry_control.h"
 #include "temp_dir.h"
 #include "win32/winreg.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -179,11 +182,11 @@ double LoneStart() {
 }
 
 // Started together; each one's time runs from its own spawn to its exit. The slowest.
-double SlowestOfTogether(int programs) {
+double SlowestOfTogether(int programs, const std::vector<std::string>& args) {
   std::map<pid_t, Clock::time_point> started;
   for (int i = 0; i < programs; ++i) {
     Clock::time_point start = Clock::now();
-    started[Spawn({START_PROBE})] = start;
+    started[Spawn(args)] = start;
   }
   double worst = 0;
   for (int i = 0; i < programs; ++i) {
@@ -196,25 +199,78 @@ double SlowestOfTogether(int programs) {
 }
 
 struct Together {
-  double ratio = -1;  // the median over paired rounds
-  double lone = 0;
+  double ratio = -1;         // the median over paired rounds
+  double low = 0, high = 0;  // the rounds' lowest and highest ratio
+  double peer = 0;           // medians of the peer's and the starts' times
   double slowest = 0;
 };
 
-// Paired rounds, lone starts right before each start of twenty, so that both meet the same
-// load on a shared machine.
+Together Summarise(std::vector<double> ratios, std::vector<double> peers,
+                   std::vector<double> slowests) {
+  auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+  return {Median(ratios), *low, *high, Median(peers), Median(slowests)};
+}
+
+constexpr int kRounds = 11;
+
+// Paired rounds, lone starts right before each start of many at once, so that both meet the
+// same load on a shared machine.
 Together StartsTogether(int programs) {
   std::vector<double> ratios, lones, slowests;
-  for (int round = 0; round < 11; ++round) {
+  for (int round = 0; round < kRounds; ++round) {
     double lone = LoneStart();
-    double slowest = SlowestOfTogether(programs);
+    double slowest = SlowestOfTogether(programs, {START_PROBE});
     if (lone <= 0 || slowest <= 0) return {};
     ratios.push_back(slowest / lone);
     lones.push_back(lone);
     slowests.push_back(slowest);
   }
-  return {Median(ratios), Median(lones), Median(slowests)};
+  return Summarise(ratios, lones, slowests);
 }
+
+// The same many starts of the same program against as many of it that open no registry: what
+// the machine takes to start them at all, so that the ratio is the registry's share.
+Together StartsAgainstTheirFloor(int programs) {
+  std::vector<double> ratios, floors, slowests;
+  for (int round = 0; round < kRounds; ++round) {
+    double floor = SlowestOfTogether(programs, {START_PROBE, "--no-registry"});
+    double slowest = SlowestOfTogether(programs, {START_PROBE});
+    if (floor <= 0 || slowest <= 0) return {};
+    ratios.push_back(slowest / floor);
+    floors.push_back(floor);
+    slowests.push_back(slowest);
+  }
+  return Summarise(ratios, floors, slowests);
+}
+
+// A busy loop on every core, at the programs' own priority, for as long as it lives: the
+// machine at load, as a desktop building something is.
+class CpuHogs {
+ public:
+  CpuHogs() {
+    long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    for (long i = 0; i < cores; ++i) {
+      pid_t pid = fork();
+      if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);  // a bench cut short leaves no loop spinning
+        if (getppid() == 1) _exit(0);
+        volatile unsigned long spin = 0;
+        for (;;) spin = spin + 1;
+      }
+      if (pid > 0) pids_.push_back(pid);
+    }
+  }
+  ~CpuHogs() {
+    for (pid_t pid : pids_) kill(pid, SIGKILL);
+    for (pid_t pid : pids_) waitpid(pid, nullptr, 0);
+  }
+  CpuHogs(const CpuHogs&) = delete;
+  CpuHogs& operator=(const CpuHogs&) = delete;
+  std::size_t Count() const { return pids_.size(); }
+
+ private:
+  std::vector<pid_t> pids_;
+};
 
 // Rounds per second of writers running trevolo-reg add one after another, each on a value of
 // its own.
@@ -247,6 +303,66 @@ void PrintRow(const char* figure, double ratio, const char* goal) {
   }
 }
 
+constexpr int kTogether = 20;
+constexpr int kMany = 100;
+
+struct Starts {
+  Together twenty, twentyFloor, hundred;
+};
+
+Starts MeasureStarts() {
+  Starts s;
+  s.twenty = StartsTogether(kTogether);
+  s.twentyFloor = StartsAgainstTheirFloor(kTogether);
+  s.hundred = StartsAgainstTheirFloor(kMany);
+  return s;
+}
+
+// Many starts at once on the machine as it is, then with a busy loop on every core. Other work
+// on the machine is no part of the figures: the load average says how much there was.
+void ReportStarts() {
+  double before[1] = {0}, during[1] = {0};
+  getloadavg(before, 1);
+  Starts idle = MeasureStarts(), load;
+  std::size_t hogs = 0;
+  {
+    CpuHogs hog;
+    hogs = hog.Count();
+    load = MeasureStarts();
+    getloadavg(during, 1);
+  }
+  const struct {
+    const char* figure;
+    const Together& together;
+    const char* goal;
+  } rows[] = {
+      {"slowest of 20 at once / a lone start, idle", idle.twenty, "at most 2"},
+      {"slowest of 20 at once / a lone start, load", load.twenty, "at most 2"},
+      {"20 at once / 20 opening no registry, idle", idle.twentyFloor, ""},
+      {"20 at once / 20 opening no registry, load", load.twentyFloor, ""},
+      {"100 at once / 100 opening no registry, idle", idle.hundred, "at most 1.2"},
+      {"100 at once / 100 opening no registry, load", load.hundred, "at most 1.2"},
+  };
+  for (const auto& row : rows) PrintRow(row.figure, row.together.ratio, row.goal);
+  std::printf(
+      "(%d paired rounds each; load: a busy loop on each of %zu cores; load average %.1f before "
+      "the idle rounds, %.1f during the loaded ones)\n",
+      kRounds, hogs, before[0], during[0]);
+  for (const auto& row : rows) {
+    std::printf("(%s: ratios %.2f to %.2f; peer %.2f ms, ours %.2f ms)\n", row.figure,
+                row.together.low, row.together.high, row.together.peer * 1e3,
+                row.together.slowest * 1e3);
+  }
+}
+
+void ReportWriters() {
+  double one = WriterRounds(1, 100);
+  double twenty = WriterRounds(kTogether, 10);
+  PrintRow("20 trevolo-reg writers' rounds/s / one writer's",
+           one > 0 && twenty > 0 ? twenty / one : -1, "at least 1");
+  std::printf("(one writer %.0f rounds/s, 20 writers %.0f)\n", one, twenty);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -271,16 +387,7 @@ int main(int argc, char** argv) {
   if (open != reporter.times.end() && bareOpen != reporter.times.end() && bareOpen->second > 0) {
     PrintRow("store open and checks / bare SQLite open", open->second / bareOpen->second, "");
   }
-  constexpr int kTogether = 20;
-  Together together = StartsTogether(kTogether);
-  PrintRow("slowest of 20 starts at once / a lone start", together.ratio, "at most 3");
-  double one = WriterRounds(1, 100);
-  double twenty = WriterRounds(kTogether, 10);
-  PrintRow("20 trevolo-reg writers' rounds/s / one writer's",
-           one > 0 && twenty > 0 ? twenty / one : -1, "at least 1");
-  std::printf(
-      "(a lone start %.2f ms, the slowest of 20 %.2f ms; one writer %.0f rounds/s, 20 "
-      "writers %.0f)\n",
-      together.lone * 1e3, together.slowest * 1e3, one, twenty);
+  ReportStarts();
+  ReportWriters();
   return 0;
 }

@@ -2,8 +2,9 @@
 // terminal this runs in): keys per second while typing into Kestrin's address field, the bytes
 // and system calls (counted by `perf stat`, when it is installed) each typed key costs, the time
 // from a Read key to its log line on screen, the time from exec to the first full screen and the
-// memory then resident, each against a bare curses program that draws the same line (and the
-// first screen also against `dialog` and `whiptail` showing a message box). Prints one table of
+// memory then resident and its proportional share, each against a bare curses program that
+// draws the same line (the first screen also against `dialog` and `whiptail` showing a message
+// box; the memory also against dialog's and a bare C curses box's). Prints one table of
 // the ratios measured in this one run, each with its goal. Read, the first screen and the memory
 // are measured in rounds that run both programs one after the other, and each ratio is the
 // median of the rounds' ratios: on a shared machine the load drifts within a run.
@@ -255,15 +256,18 @@ double ReadOnce(const Target& t, const std::string& dir) {
 struct Start {
   double seconds = 0;  // exec to the last piece of the first screen, median
   double rssKiB = 0;   // resident once it waits for input, median
+  double pssKiB = 0;   // its proportional share: shared pages divided among their users
 };
 
-double ResidentKiB(pid_t pid) {
-  FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+// A field of /proc/<pid>/smaps_rollup, in KiB.
+double MemoryKiB(pid_t pid, const char* field) {
+  FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/smaps_rollup").c_str(), "r");
   if (!f) return 0;
   char line[256];
   double kib = 0;
+  size_t n = std::strlen(field);
   while (std::fgets(line, sizeof line, f))
-    if (std::strncmp(line, "VmRSS:", 6) == 0) kib = std::atof(line + 6);
+    if (std::strncmp(line, field, n) == 0 && line[n] == ':') kib = std::atof(line + n + 1);
   std::fclose(f);
   return kib;
 }
@@ -276,7 +280,7 @@ Start StartOnce(const std::vector<std::string>& argv, const std::string& last,
   if (!p.Until(last, 1)) return {};
   double seconds = Seconds(Clock::now() - start);
   p.Settle();
-  return {seconds, ResidentKiB(p.Pid())};
+  return {seconds, MemoryKiB(p.Pid(), "Rss"), MemoryKiB(p.Pid(), "Pss")};
 }
 
 double Median(std::vector<double> v) {
@@ -292,6 +296,7 @@ struct Paired {
   double ours = 0;
   double peer = 0;
   double ratio = 0;
+  double low = 0, high = 0;  // the rounds' ratios: first and third quartile
 };
 
 template <typename Sample>
@@ -311,15 +316,34 @@ Paired InRounds(int rounds, const Sample& sample) {
     peer.push_back(b);
     ratios.push_back(a / b);
   }
-  return {Median(ours), Median(peer), Median(ratios)};
+  std::sort(ratios.begin(), ratios.end());
+  return {Median(ours), Median(peer), Median(ratios), ratios[ratios.size() / 4],
+          ratios[ratios.size() * 3 / 4]};
 }
 
 double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
 
+// Samples taken in pairs: both medians, the median of the pairs' ratios and their quartiles.
+Paired Spread(const std::vector<double>& ours, const std::vector<double>& peer) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < ours.size() && i < peer.size(); ++i)
+    ratios.push_back(Ratio(ours[i], peer[i]));
+  if (ratios.empty()) return {};
+  std::sort(ratios.begin(), ratios.end());
+  return {Median(ours), Median(peer), Median(ratios), ratios[ratios.size() / 4],
+          ratios[ratios.size() * 3 / 4]};
+}
+
 void Row(const std::string& figure, const std::string& ours, const std::string& peer, double ratio,
-         const char* goal, bool met) {
-  std::printf("| %-42s | %12s | %-24s | %6.2f | %-16s | %-3s |\n", figure.c_str(), ours.c_str(),
-              peer.c_str(), ratio, goal, met ? "yes" : "no");
+         const char* goal, bool met, std::string spread = "") {
+  std::printf("| %-42s | %12s | %-24s | %6.2f | %-11s | %-16s | %-3s |\n", figure.c_str(),
+              ours.c_str(), peer.c_str(), ratio, spread.c_str(), goal, met ? "yes" : "no");
+}
+
+std::string Between(const Paired& p) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f-%.2f", p.low, p.high);
+  return buf;
 }
 
 std::string Fixed(double v, const char* unit, int digits = 1) {
@@ -334,7 +358,7 @@ struct Peer {
   const char* name;
   std::vector<std::string> argv;
   std::string last;
-  Paired start, memory;
+  Paired start, memory, share;
 };
 
 struct Figures {
@@ -344,8 +368,11 @@ struct Figures {
   std::vector<Peer> peers;
 };
 
-Figures Measure(const Target& kestrin, const Target& bare, const std::string& dir, int pairs,
-                int reads) {
+bool IsBox(const Peer& peer) { return peer.name == std::string("bare C box"); }
+
+// The bare C box is a memory peer only: what a C curses program keeps, with no C++ runtime.
+Figures Measure(const Target& kestrin, const Target& bare, const std::string& box,
+                const std::string& dir, int pairs, int reads) {
   Figures f;
   f.kKeys = KeysPerSecond(kestrin, dir, pairs), f.bKeys = KeysPerSecond(bare, dir, pairs);
   f.kCost = CountPerKey(kestrin, dir, pairs, false);
@@ -356,19 +383,22 @@ Figures Measure(const Target& kestrin, const Target& bare, const std::string& di
   f.read = InRounds(reads, [&](bool ours) { return ReadOnce(ours ? kestrin : bare, dir); });
   const std::string msg = "Port Address(Hex): 2C";
   f.peers = {
-      {"bare curses", bare.argv, "2C", {}, {}},
-      {"dialog", {"dialog", "--msgbox", msg, "7", "40"}, "(Hex): 2C", {}, {}},
-      {"whiptail", {"whiptail", "--msgbox", msg, "7", "40"}, "<Ok>", {}, {}},
+      {"bare curses", bare.argv, "2C", {}, {}, {}},
+      {"dialog", {"dialog", "--msgbox", msg, "7", "40"}, "(Hex): 2C", {}, {}, {}},
+      {"whiptail", {"whiptail", "--msgbox", msg, "7", "40"}, "<Ok>", {}, {}, {}},
+      {"bare C box", {box}, "2C", {}, {}, {}},
   };
   for (Peer& peer : f.peers) {
-    std::vector<double> kRss, pRss;
+    std::vector<double> kRss, pRss, kPss, pPss;
     peer.start = InRounds(reads, [&](bool ours) {
       Start s = ours ? StartOnce(kestrin.argv, "Tab next", dir)
                      : StartOnce(peer.argv, peer.last, dir);
       (ours ? kRss : pRss).push_back(s.rssKiB);
+      (ours ? kPss : pPss).push_back(s.pssKiB);
       return s.seconds;
     });
-    peer.memory = {Median(kRss), Median(pRss), Median(pRss) > 0 ? Median(kRss) / Median(pRss) : 0};
+    peer.memory = Spread(kRss, pRss);
+    peer.share = Spread(kPss, pPss);
   }
   return f;
 }
@@ -392,11 +422,33 @@ void PrintCosts(const Figures& f) {
   if (f.kCost.calls < 0) std::printf("(system calls not counted: perf is not installed)\n");
 }
 
+// Resident against the bare C box, the proportional share against dialog: the goals; the
+// others for reference.
+void PrintMemory(const Figures& f) {
+  for (const Peer& peer : f.peers) {
+    if (peer.argv[0] == "whiptail") continue;
+    bool box = IsBox(peer);
+    Row("idle memory (resident)", Fixed(peer.memory.ours, "KiB", 0),
+        std::string(peer.name) + " " + Fixed(peer.memory.peer, "KiB", 0), peer.memory.ratio,
+        box ? "<= 1.2" : "(for reference)",
+        !box || (peer.memory.ratio > 0 && peer.memory.ratio <= 1.2), Between(peer.memory));
+  }
+  for (const Peer& peer : f.peers) {
+    if (peer.argv[0] == "whiptail") continue;
+    bool dialog = peer.argv[0] == "dialog";
+    Row("idle memory (proportional share)", Fixed(peer.share.ours, "KiB", 0),
+        std::string(peer.name) + " " + Fixed(peer.share.peer, "KiB", 0), peer.share.ratio,
+        dialog ? "<= 1.0" : "(for reference)",
+        !dialog || (peer.share.ratio > 0 && peer.share.ratio <= 1.0), Between(peer.share));
+  }
+}
+
 void PrintTable(const Figures& f) {
-  std::printf("| %-42s | %12s | %-24s | %6s | %-16s | %-3s |\n", "figure (one run)", "kestrin",
-              "peer", "ratio", "goal", "met");
-  std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(44, '-').c_str(), std::string(14, '-').c_str(),
-              std::string(26, '-').c_str(), std::string(8, '-').c_str(),
+  std::printf("| %-42s | %12s | %-24s | %6s | %-11s | %-16s | %-3s |\n", "figure (one run)",
+              "kestrin", "peer", "ratio", "quartiles", "goal", "met");
+  std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", std::string(44, '-').c_str(),
+              std::string(14, '-').c_str(), std::string(26, '-').c_str(),
+              std::string(8, '-').c_str(), std::string(13, '-').c_str(),
               std::string(18, '-').c_str(), std::string(5, '-').c_str());
   double keys = Ratio(f.kKeys, f.bKeys);
   Row("typing into a field, keys/s", Fixed(f.kKeys, "", 0), "bare curses " + Fixed(f.bKeys, "", 0),
@@ -404,37 +456,33 @@ void PrintTable(const Figures& f) {
   PrintCosts(f);
   Row("Read key to log line, median", Fixed(f.read.ours * 1e3, "ms", 2),
       "bare curses " + Fixed(f.read.peer * 1e3, "ms", 2), f.read.ratio, "<= 1.1",
-      f.read.ratio <= 1.1);
+      f.read.ratio <= 1.1, Between(f.read));
   for (const Peer& peer : f.peers) {
+    if (IsBox(peer)) continue;
     bool bareOne = &peer == &f.peers[0];
     Row("exec to first full screen, median", Fixed(peer.start.ours * 1e3, "ms", 2),
         std::string(peer.name) + " " + Fixed(peer.start.peer * 1e3, "ms", 2), peer.start.ratio,
-        bareOne ? "<= 1.3" : "(for reference)", !bareOne || peer.start.ratio <= 1.3);
+        bareOne ? "<= 1.3" : "(for reference)", !bareOne || peer.start.ratio <= 1.3,
+        Between(peer.start));
   }
-  for (const Peer& peer : f.peers) {
-    if (peer.argv[0] == "whiptail") continue;
-    bool bareOne = &peer == &f.peers[0];
-    Row("idle memory (resident)", Fixed(peer.memory.ours, "KiB", 0),
-        std::string(peer.name) + " " + Fixed(peer.memory.peer, "KiB", 0), peer.memory.ratio,
-        bareOne ? "<= 1.3" : "(for reference)", !bareOne || peer.memory.ratio <= 1.3);
-  }
+  PrintMemory(f);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s KESTRIN BARE_FIELD [PAIRS] [READS]\n", argv[0]);
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s KESTRIN BARE_FIELD BARE_BOX [PAIRS] [READS]\n", argv[0]);
     return 2;
   }
-  int pairs = argc > 3 ? std::atoi(argv[3]) : 2000;
-  int reads = argc > 4 ? std::atoi(argv[4]) : 21;
+  int pairs = argc > 4 ? std::atoi(argv[4]) : 2000;
+  int reads = argc > 5 ? std::atoi(argv[5]) : 21;
   support::TempDir temp("terminal-bench");
   // Kestrin starts with the focus on Read; three Tabs reach the address field (Read, Close,
   // Write, then the field), whose text is then selected and replaced by what is typed.
   Target kestrin = {"kestrin", {argv[1]}, "\t\t\t", "\x1b"};
   Target bare = {"bare curses", {argv[2]}, "", "q"};
-  Figures f = Measure(kestrin, bare, temp.Path(), pairs, reads);
+  Figures f = Measure(kestrin, bare, argv[3], temp.Path(), pairs, reads);
   PrintTable(f);
   return f.kKeys > 0 && f.bKeys > 0 && f.read.ratio > 0 && f.peers[0].start.ratio > 0 ? 0 : 1;
 }

@@ -9,7 +9,7 @@
 # Programs copied from <build>/bin when present; the hardware tests and benchmarks are required.
 # The programs are the ones the build lists (<build>/programs.list, one a line).
 guest_required="hardware_tests hardware_bench oneshot_bench oneshot_trevolo oneshot_inb oneshot_plain
-  oneshot_cxx_runtime"
+  oneshot_empty oneshot_cxx_runtime"
 # Besides them, when built: the command-line port tool and the helper that gives it a terminal.
 guest_tools="trevolo-io tty_answer"
 
@@ -94,6 +94,25 @@ initramfs_system_paths() {
     mkdir -p "$root$(dirname "$real")"
     ln -s "$lib" "$root$real"
   done
+}
+
+initramfs_library() {
+  [ -e "$2$1" ] && return 0
+  mkdir -p "$2$(dirname "$1")"
+  initramfs_copy "$(readlink -f "$1")" "$2$1"
+}
+
+# initramfs_needed <program> <root>: the libraries and loader named in the program's ELF headers,
+# for programs that must not be loaded on the host (ldd would map them).
+initramfs_needed() {
+  local program=$1 root=$2 soname lib
+  for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'); do
+    lib=$(ldconfig -p | awk -v name="$soname" '$1 == name && /x86-64/ { print $NF; exit }')
+    [ -n "$lib" ] || { echo "qemu: $program needs $soname, which this machine lacks" >&2; return 1; }
+    initramfs_library "$lib" "$root"
+  done
+  lib=$(readelf -l "$program" | sed -n 's/.*program interpreter: \([^]]*\)\]$/\1/p')
+  [ -z "$lib" ] || initramfs_library "$lib" "$root"
 }
 
 initramfs_library() {

@@ -223,7 +223,8 @@ def dynamic_path(binary):
 class Runpath(unittest.TestCase):
     """What the loader is told, by the prefix the build is configured for: nothing under /usr, where
     it finds the library itself; elsewhere the library directory outright, which it still honours
-    for a program given file capabilities. The library itself needs no search path."""
+    for a program given file capabilities. The library itself needs no search path, nor does
+    trevolo-io, which has the library linked in."""
 
     CASES = [("/usr", ""), ("/opt/porttools", "/opt/porttools/lib:$ORIGIN/../lib")]
 
@@ -235,14 +236,16 @@ class Runpath(unittest.TestCase):
                      "-DCMAKE_C_COMPILER=" + ARGS.cc, "-DCMAKE_CXX_COMPILER=" + ARGS.cxx,
                      "-DCMAKE_INSTALL_PREFIX=" + prefix, "-DTREVOLO_TESTS=OFF",
                      "-DTREVOLO_BENCH=OFF"])
-                run([ARGS.cmake, "--build", build, "--target", "trevolo-io", "-j4"])
-                # Only what was built: the library's folder and the tool's, as DESTDIR stages them.
-                for folder in ("platform/trevolo", "tools/trevolo-io"):
+                run([ARGS.cmake, "--build", build, "--target", "trevolo-io", "dallix", "-j4"])
+                # Only what was built: the library's folder and the programs', as DESTDIR stages
+                # them.
+                for folder in ("platform/trevolo", "tools/trevolo-io", "dallix"):
                     run([ARGS.cmake, "-DCMAKE_INSTALL_COMPONENT=runtime", "-P",
                          os.path.join(build, folder, "cmake_install.cmake")],
                         env=dict(os.environ, DESTDIR=stage))
-                tool = os.path.join(stage, prefix.lstrip("/"), "bin", "trevolo-io")
-                self.assertEqual(dynamic_path(tool), expected)
+                bin_dir = os.path.join(stage, prefix.lstrip("/"), "bin")
+                self.assertEqual(dynamic_path(os.path.join(bin_dir, "dallix")), expected)
+                self.assertEqual(dynamic_path(os.path.join(bin_dir, "trevolo-io")), "")
                 libraries = [os.path.join(top, f) for top, _, files in os.walk(stage)
                              for f in files if f.startswith("libtrevolo.so.1.")]
                 self.assertEqual(len(libraries), 1, libraries)

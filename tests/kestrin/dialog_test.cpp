@@ -154,6 +154,30 @@ TEST_F(KestrinDialog, TypedFieldsAndEnterWrite) {
   EXPECT_EQ(ListLines(Log), (Lines{"Out 0x81, 0x7e", "OK"}));
 }
 
+// Shift+Home selects what the address field holds, so the typed 1 replaces it: the read goes to
+// port 0x1 (it went to 0x1378, the 1 put before the 378 the selection had ignored). The default
+// frame follows the focus: Read shows it while it has the focus, Write (the dialog's default)
+// while the field has it.
+TEST_F(KestrinDialog, ShiftHomeSelectsTheAddressAndTypingReplacesIt) {
+  auto isDefault = [&](int id) {
+    return (GetWindowLongA(Control(id), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  };
+  EXPECT_TRUE(isDefault(Read));
+  EXPECT_FALSE(isDefault(Write));
+  SetDlgItemTextA(Dialog(), Address, "378");
+  SetFocus(Control(Address));
+  EXPECT_FALSE(isDefault(Read));
+  EXPECT_TRUE(isDefault(Write));
+  Key(VK_END);
+  Key(VK_HOME, true);
+  win32::InputChar('1');
+  drivers::RunUntilIdle();
+  EXPECT_EQ(Text(Address), "1");
+  support::TraceReader trace;
+  Click(Read);
+  EXPECT_EQ(trace.Since().at(0), "Inport(0x1) = 0xff");
+}
+
 TEST_F(KestrinDialog, CloseEndsTheProgram) {
   HWND frame = Frame()->GetHandle();
   Click(Close);

@@ -121,6 +121,15 @@ TEST_P(Registration, ValueIsTheExecutablesPathRewrittenFromAnotherPlace) {
   EXPECT_EQ(Now(), Registered(fs::canonical(copy).string()));
 }
 
+// Every start sets its registration again; one that finds it there changes not a byte.
+TEST_P(Registration, AStartThatFindsItsRegistrationWritesNothing) {
+  Start({});
+  std::string before = StoreBytes();
+  Start({});
+  EXPECT_EQ(StoreBytes(), before);
+  EXPECT_EQ(Now(), Registered(support::ProgramPath(GetParam().binary)));
+}
+
 TEST_P(Registration, APathLongerThanTheBufferWritesNothing) {
   std::string deep = dir_.Path();
   while (deep.size() < 300) deep += "/a-rather-long-directory-name";

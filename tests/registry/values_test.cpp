@@ -1,6 +1,8 @@
 // Values: the default value as the programs write it, named values, sizes and buffers.
 #include "registry_fixture.h"
 
+#include <sqlite3.h>
+
 #include <cstring>
 
 namespace {
@@ -157,6 +159,70 @@ TEST_F(Values, NamedValuesKeepTypeBytesCaseAndOrder) {
   EXPECT_EQ(RegQueryValueExA(key, "nothing", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
   EXPECT_EQ(size, 0u);
   RegCloseKey(key);
+}
+
+// Setting what is stored already changes nothing and needs no write: with another program
+// holding the write lock, a program's start (the key made again, its default value set again)
+// goes through at once instead of queueing for the lock. Anything that differs still writes.
+TEST_F(Values, SettingWhatIsStoredTakesNoWriteLock) {
+  const BYTE dword[4] = {0x78, 0x03, 0, 0};
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon", 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueA(key, nullptr, REG_SZ, "/k", 0), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(key, "Port", 0, REG_DWORD, dword, 4), ERROR_SUCCESS);
+  ASSERT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  std::string before = Sqlite(file_, "SELECT group_concat(written) FROM key");
+
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  DWORD disposition = 0;
+  EXPECT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "kestrin.application\\defaulticon", 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &key, &disposition),
+            ERROR_SUCCESS);
+  EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
+  EXPECT_EQ(RegSetValueA(key, nullptr, REG_SZ, "/k", 0), ERROR_SUCCESS);
+  EXPECT_EQ(RegSetValueA(key, "", REG_SZ, "/k", 0), ERROR_SUCCESS);
+  EXPECT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon", REG_SZ, "/k", 0),
+            ERROR_SUCCESS);
+  EXPECT_EQ(RegSetValueExA(key, "PORT", 0, REG_DWORD, dword, 4), ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_EQ(Sqlite(file_, "SELECT group_concat(written) FROM key"), before);
+
+  // The same bytes as another type, a byte more or less, other bytes: each one is stored.
+  const BYTE longer[5] = {0x78, 0x03, 0, 0, 0};
+  const BYTE other[4] = {0x79, 0x03, 0, 0};
+  struct Change {
+    DWORD type;
+    std::vector<BYTE> data;
+  } changes[] = {
+      {REG_BINARY, {0x78, 0x03, 0, 0}},
+      {REG_BINARY, {longer, longer + 5}},
+      {REG_BINARY, {longer, longer + 3}},
+      {REG_BINARY, {other, other + 4}},
+  };
+  ASSERT_EQ(
+      RegOpenKeyExA(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon", 0, KEY_ALL_ACCESS, &key),
+      ERROR_SUCCESS);
+  for (const Change& change : changes) {
+    ASSERT_EQ(RegSetValueExA(key, "Port", 0, change.type, change.data.data(),
+                             static_cast<DWORD>(change.data.size())),
+              ERROR_SUCCESS);
+    BYTE data[8];
+    DWORD size = sizeof data;
+    DWORD type = 0;
+    ASSERT_EQ(RegQueryValueExA(key, "port", nullptr, &type, data, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, change.type);
+    EXPECT_EQ(std::vector<BYTE>(data, data + size), change.data);
+  }
+  EXPECT_EQ(RegSetValueA(key, nullptr, REG_SZ, "/k2", 0), ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon"), "/k2");
+  EXPECT_NE(Sqlite(file_, "SELECT group_concat(written) FROM key"), before);
 }
 
 // Key names are data: quotes, SQL and wildcards go in and come back as they are.

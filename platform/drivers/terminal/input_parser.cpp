@@ -139,12 +139,16 @@ unsigned WheelNotch(unsigned code) {
   }
 }
 
-// What an SGR report's code says: a left press or release (M or m), a move with the left button
-// held, or a notch of the wheel; other motion and the other buttons are nothing.
+// A move with the left button held is a drag; a move with another, or none, is nothing to us.
+unsigned Drag(unsigned code) {
+  return !(code & kWheel) && (code & 3) == 0 ? unsigned{kLeftDrag} : 0u;
+}
+
+// What an SGR report's code says: a left press or release (M or m), a drag, or a notch of the
+// wheel; the other buttons are nothing.
 unsigned SgrButtons(unsigned code, bool press) {
   if (code & kExtra) return 0;
-  if (code & kMotion)
-    return !(code & kWheel) && (code & 3) == 0 && press ? unsigned{kLeftDrag} : 0u;
+  if (code & kMotion) return press ? Drag(code) : 0;
   if (code & kWheel) return press ? WheelNotch(code) : 0;
   if ((code & 3) == 0) return press ? kLeftDown : kLeftUp;
   return 0;
@@ -153,7 +157,7 @@ unsigned SgrButtons(unsigned code, bool press) {
 // The older report says "a button went up" (3) without which: the left one, if it was down.
 unsigned OldButtons(unsigned code, bool leftDown) {
   if (code & kExtra) return 0;
-  if (code & kMotion) return !(code & kWheel) && (code & 3) == 0 ? unsigned{kLeftDrag} : 0u;
+  if (code & kMotion) return Drag(code);
   if (code & kWheel) return WheelNotch(code);
   if ((code & 3) == 0) return kLeftDown;
   if ((code & 3) == 3 && leftDown) return kLeftUp;

@@ -39,6 +39,36 @@ LSTATUS CopyData(const Bytes& bytes, LPBYTE data, DWORD* size) {
   return ERROR_SUCCESS;
 }
 
+// Setting what is stored already changes nothing, and a read finds that out: a program's start
+// sets its registration again every time, and a write would queue it behind every other
+// program's write for the lock. Anything else (a value that differs, a key to make, a failure
+// the read cannot tell apart from one the write would meet) goes on to the write, which does
+// everything again in its own transaction. The key's last-write time is that of its last change.
+LSTATUS SetUnlessStored(HKEY key, REGSAM need, LPCSTR subKey, LPCSTR valueName, DWORD type,
+                        const Bytes& bytes) {
+  Registry::Use use;  // one open of the store for both transactions
+  bool stored = false;
+  LSTATUS status = Registry::Instance().WithKey(
+      key, need, Store::Mode::Read, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
+        WalkResult walk;
+        LSTATUS found = WalkPath(tree, start, subKey, false, "", walk);
+        if (found != ERROR_SUCCESS) return found;
+        std::optional<ValueInfo> value = tree.Value(walk.id, valueName);
+        stored = value && value->type == type && value->data == bytes;
+        return ERROR_SUCCESS;
+      });
+  if (stored) return ERROR_SUCCESS;
+  if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) return status;
+  return Registry::Instance().WithKey(
+      key, need, Store::Mode::Write, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
+        WalkResult walk;
+        LSTATUS found = WalkPath(tree, start, subKey, true, "", walk);
+        if (found != ERROR_SUCCESS) return found;
+        tree.SetValue(walk.id, valueName, type, bytes);
+        return ERROR_SUCCESS;
+      });
+}
+
 }  // namespace
 
 // The size is ignored, as Windows ignores it: the string is stored whole with its terminator.
@@ -47,14 +77,7 @@ LSTATUS RegSetValueA(HKEY key, LPCSTR subKey, DWORD type, LPCSTR data, DWORD) {
   const auto* text = reinterpret_cast<const unsigned char*>(data);
   Bytes bytes(text, text + std::strlen(data) + 1);
   REGSAM need = Empty(subKey) ? KEY_SET_VALUE : 0;
-  return Registry::Instance().WithKey(
-      key, need, Store::Mode::Write, [&](KeyTree& tree, OpenKey start) -> LSTATUS {
-        WalkResult walk;
-        LSTATUS status = WalkPath(tree, start, subKey, true, "", walk);
-        if (status != ERROR_SUCCESS) return status;
-        tree.SetValue(walk.id, "", REG_SZ, bytes);
-        return ERROR_SUCCESS;
-      });
+  return SetUnlessStored(key, need, subKey, "", REG_SZ, bytes);
 }
 
 LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* data,
@@ -64,11 +87,7 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE
     return ERROR_INVALID_PARAMETER;
   }
   Bytes bytes = data ? Bytes(data, data + size) : Bytes();
-  return Registry::Instance().WithKey(key, KEY_SET_VALUE, Store::Mode::Write,
-                                      [&](KeyTree& tree, OpenKey start) -> LSTATUS {
-                                        tree.SetValue(start.id, NameOf(valueName), type, bytes);
-                                        return ERROR_SUCCESS;
-                                      });
+  return SetUnlessStored(key, KEY_SET_VALUE, nullptr, NameOf(valueName), type, bytes);
 }
 
 // A key without a default value reads as the empty string, as on Windows.

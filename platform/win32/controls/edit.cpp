@@ -1,14 +1,14 @@
 // The single-line edit control. The field shows what fits of its text by measured widths (on a
 // cell screen a character is a cell: as many characters as it owns cells, with no margin).
-// Without ES_AUTOHSCROLL a typed character that would make the text wider than the field is
-// refused (EN_MAXTEXT, as Windows does), while text the program sets is kept whole. With
-// ES_AUTOHSCROLL the view follows the caret.
+// Without ES_AUTOHSCROLL a typed character that would make the
+// text wider than the field is refused (EN_MAXTEXT, as Windows does), while text the program sets
+// is kept whole. With ES_AUTOHSCROLL the view follows the caret.
 //
 // The selection runs from an anchor to the caret: Shift with a key or a drag moves the caret and
 // leaves the anchor, a double click takes a word. Cut, copy and paste go through the clipboard
 // (win32/clipboard.h), and one step can be undone, with the keys and messages of a Windows edit.
-// Where characters are drawn is asked of the field's measured text (field_text.h) and the
-// canvas's EditCaretAt, so the selection knows nothing of the field's geometry.
+// Where characters are drawn is asked of three small functions (CharAt, Room, and the canvas's
+// EditCaretAt), so the selection knows nothing of the field's geometry.
 #include <algorithm>
 #include <string>
 
@@ -60,6 +60,7 @@ class Edit {
   LRESULT Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
  private:
+  LRESULT Selection(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT Clipboard(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void Char(HWND hwnd, char ch);
   void KeyDown(HWND hwnd, WPARAM vk);
@@ -78,11 +79,12 @@ class Edit {
   void Changed(HWND hwnd);
   void Moved(HWND hwnd);
   void OfferSelection(HWND hwnd);
-  size_t FittingLength(HWND hwnd, std::string_view insert) const;
   void ScrollToCaret(HWND hwnd);
   void Paint(HWND hwnd);
-  // The character in front of which a click at client x falls.
+  // The geometry: the character in front of which a click at client x falls, and how much of
+  // the text fits a field that does not scroll.
   size_t CharAt(HWND hwnd, int x) const;
+  size_t Room(HWND hwnd, std::string_view insert) const;
 
   EditBuffer buffer_;
   size_t limit_ = kDefaultLimit;
@@ -139,6 +141,17 @@ LRESULT Edit::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       controls::NotifyParent(hwnd, EN_KILLFOCUS);
       return 0;
     case WM_ENABLE: controls::Repaint(hwnd); return 0;
+    case EM_GETSEL:
+    case EM_SETSEL:
+    case EM_REPLACESEL:
+    case EM_LIMITTEXT:
+    case EM_GETLIMITTEXT: return Selection(hwnd, msg, wParam, lParam);
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+}
+
+LRESULT Edit::Selection(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case EM_GETSEL: {
       DWORD start = static_cast<DWORD>(buffer_.SelStart());
       DWORD end = static_cast<DWORD>(buffer_.SelEnd());
@@ -159,7 +172,7 @@ LRESULT Edit::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case EM_LIMITTEXT: limit_ = wParam ? static_cast<size_t>(wParam) : kLargestLimit; return 0;
     case EM_GETLIMITTEXT: return static_cast<LRESULT>(limit_);
-    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    default: return 0;
   }
 }
 
@@ -195,20 +208,26 @@ void Edit::SetText(HWND hwnd, const char* text) {
 void Edit::ReplaceSel(HWND hwnd, std::string_view text, EditBuffer::Undo undo) {
   EditBuffer::Limits limits;
   limits.chars = limit_;
-  if (!(controls::StyleOf(hwnd) & ES_AUTOHSCROLL)) limits.width = FittingLength(hwnd, text);
+  limits.width = Room(hwnd, text);
   EditBuffer::Change change = buffer_.Replace(text, limits, undo);
   if (change.changed) Changed(hwnd);
   else Moved(hwnd);
   if (change.truncated) controls::NotifyParent(hwnd, EN_MAXTEXT);
 }
 
+// The text's length once `insert` replaced the selection as far as it fits the field.
+size_t Edit::Room(HWND hwnd, std::string_view insert) const {
+  if (controls::StyleOf(hwnd) & ES_AUTOHSCROLL) return EditBuffer::kNoLimit;
+  size_t from = buffer_.SelStart(), to = buffer_.SelEnd();
+  size_t kept = buffer_.Text().size() - (to - from);
+  return kept +
+         controls::FittingPart(buffer_.Text(), from, to, insert, controls::FieldSpanOf(hwnd));
+}
+
 // Left of the field counts back from the first character shown, so a drag out of it scrolls.
 size_t Edit::CharAt(HWND hwnd, int x) const {
-  const std::string& all = buffer_.Text();
-  size_t offset = std::min(offset_, all.size());
-  controls::FieldSpan span = controls::FieldSpanOf(hwnd);
-  if (x < span.left) return offset ? offset - 1 : 0;
-  return offset + controls::CharAt(std::string_view(all).substr(offset), x, span);
+  long at = controls::CharAt(buffer_.Text(), offset_, x, controls::FieldSpanOf(hwnd));
+  return static_cast<size_t>(std::max(at, 0L));
 }
 
 void Edit::Char(HWND hwnd, char ch) {
@@ -364,14 +383,6 @@ void Edit::Moved(HWND hwnd) {
 void Edit::ScrollToCaret(HWND hwnd) {
   offset_ = controls::OffsetForCaret(buffer_.Text(), offset_, buffer_.Caret(),
                                      controls::FieldSpanOf(hwnd));
-}
-
-// The text's length once `insert` replaced the selection as far as it fits the field.
-size_t Edit::FittingLength(HWND hwnd, std::string_view insert) const {
-  size_t from = buffer_.SelStart(), to = buffer_.SelEnd();
-  size_t kept = buffer_.Text().size() - (to - from);
-  return kept +
-         controls::FittingPart(buffer_.Text(), from, to, insert, controls::FieldSpanOf(hwnd));
 }
 
 void Edit::Paint(HWND hwnd) {

@@ -29,14 +29,21 @@ size_t OffsetForCaret(std::string_view text, size_t offset, size_t caret, const 
   return offset;
 }
 
-size_t CharAt(std::string_view shown, int x, const FieldSpan& span) {
+long CharAt(std::string_view text, size_t offset, int x, const FieldSpan& span) {
+  offset = std::min(offset, text.size());
+  std::string_view shown = text.substr(offset);
   int along = x - span.left;
-  if (along <= 0 || shown.empty()) return 0;
-  size_t at = 0;
-  while (at < shown.size() && WidthOf(shown, 0, at + 1) <= along) ++at;
-  if (at < shown.size()) return at;
-  int last = std::max(1, WidthOf(shown, shown.size() - 1, shown.size()));
-  return shown.size() + static_cast<size_t>((along - TextWidth(shown)) / last);
+  auto at = static_cast<long>(offset);
+  if (along < 0) {
+    int unit = std::max(1, offset > 0 ? WidthOf(text, offset - 1, offset) : TextWidth(" "));
+    return at - static_cast<long>((-along + unit - 1) / unit);
+  }
+  size_t n = 0;
+  while (n < shown.size() && WidthOf(shown, 0, n + 1) <= along) ++n;
+  if (n < shown.size()) return at + static_cast<long>(n);
+  int last = std::max(
+      1, shown.empty() ? TextWidth(" ") : WidthOf(shown, shown.size() - 1, shown.size()));
+  return at + static_cast<long>(shown.size()) + (along - TextWidth(shown)) / last;
 }
 
 size_t FittingPart(std::string_view text, size_t from, size_t to, std::string_view insert,
