@@ -86,13 +86,13 @@ class X11Driver : public win32::Driver {
   bool LostWait();
 
   std::unique_ptr<XDisplay> x_;
+  int dpi_;  // the screen's dots an inch, as Xft.dpi says (screen_dpi.h)
   std::unique_ptr<Colours> colours_;
   std::unique_ptr<Font> font_;
-  mutable std::unique_ptr<Font> captionFont_;
-  std::string machine_;                    // the port machine, as MachineName says it
-  std::unique_ptr<SelectionShare> share_;  // made at the first copy or paste
-  Time lastTime_ = CurrentTime;  // of the user's last key or click  // bold, made when a caption is
-                                 // first measured
+  mutable std::unique_ptr<Font> captionFont_;  // bold, made when a caption is first measured
+  std::string machine_;                        // the port machine, as MachineName says it
+  std::unique_ptr<SelectionShare> share_;      // made at the first copy or paste
+  Time lastTime_ = CurrentTime;                // of the user's last key or click
   std::unique_ptr<XPicture> picture_;
   pixel::PixelCanvas canvas_;
   std::vector<std::unique_ptr<TopWindow>> windows_;
