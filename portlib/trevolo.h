@@ -4,8 +4,10 @@
  * GetLastState, called right after it, tells whether it failed and why. The state is kept per
  * thread, like errno.
  *
- * The backend is chosen by TREVOLO_BACKEND: "hardware" (the default: the machine's own ports) or
- * "sim" (a simulated PC, configured by the machine file named in TREVOLO_SIM_CONFIG).
+ * The backend is chosen by TREVOLO_BACKEND: "hardware" (the default: the machine's own ports,
+ * through the port broker trevolo-portd where the process lacks CAP_SYS_RAWIO and the broker's
+ * socket, /run/trevolo/portd.sock or TREVOLO_BROKER_SOCKET, exists), "broker" (the port broker
+ * always) or "sim" (a simulated PC, configured by the machine file named in TREVOLO_SIM_CONFIG).
  * TREVOLO_TRACE names a file to which every call is appended, one line a call. The environment
  * is read once, at the first call, through secure_getenv. Any other TREVOLO_BACKEND, or a machine
  * file that does not parse, is reported once on standard error, and then every call fails. A
@@ -33,6 +35,11 @@
  *   "Port access failed"       any other failure of the access itself
  *   "LPT lookup failed"        neither the BIOS data area nor the kernel's list could be read
  *   "Ports not enabled"        the simulated machine refuses EnablePorts
+ *   "Not in /etc/trevolo/ports.conf"  the port broker's policy grants no such access
+ *   "Port broker not running"  the broker's socket cannot be reached
+ *   "Port broker stopped answering"  the broker went away or missed its reply's deadline
+ *   "Port broker busy"         the broker serves as many programs as it may
+ *   "Fast mode needs CAP_SYS_RAWIO"  EnablePorts through the broker, which cannot lend it
  * A check that fails (range, width, LPT number) touches no port.
  */
 #ifndef TREVOLO_H

@@ -11,7 +11,7 @@
 guest_required="hardware_tests hardware_bench oneshot_bench oneshot_trevolo oneshot_inb oneshot_plain
   oneshot_empty oneshot_cxx_runtime"
 # Besides them, when built: the command-line port tool and the helper that gives it a terminal.
-guest_tools="trevolo-io tty_answer"
+guest_tools="trevolo-io tty_answer trevolo-portd broker_bench"
 
 # initramfs_build <build-dir> <kernel-dir> <out-dir> <step-dir...>: prints the archive's path
 initramfs_build() {

@@ -128,7 +128,7 @@ if command -v zsh >/dev/null; then
       tmux -S "$socket" send-keys C-u C-l
     }
     zsh_offers "trevolo-io dum" "> trevolo-io dump"
-    zsh_offers "trevolo-io dump --bank" "dump --index: the register that selects the bank"
+    zsh_offers "trevolo-io dump --bank" "dump: the register that selects the bank (an index with --index)"
     zsh_offers "trevolo-reg query HKC" 'HKCR\\  HKCU\\'
     zsh_offers "kestrin --display " "headless"
     tmux -S "$socket" kill-server

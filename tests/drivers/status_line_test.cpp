@@ -19,9 +19,14 @@ TEST(StatusLine, NamesTheMachineThePortsAreOn) {
       {"sim", "/work/machines/family-9x", "simulated machine (family-9x)"},
       {"sim", "lab\x1b[2J", "simulated machine (lab?[2J)"},
       {"qemu", nullptr, "no ports: TREVOLO_BACKEND=qemu"},
+      {"broker", nullptr, "ports through the broker"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(MachineName(c.backend, c.file), c.name) << (c.backend ? c.backend : "(unset)");
+  // What the library chose where the setting left it the choice.
+  EXPECT_EQ(MachineName(nullptr, nullptr, "broker"), "ports through the broker");
+  EXPECT_EQ(MachineName("hardware", nullptr, "broker"), "ports through the broker");
+  EXPECT_EQ(MachineName(nullptr, nullptr, "hardware"), "real ports");
 }
 
 TEST(StatusLine, SaysWhatTheKeysDoInTheFocusedWindow) {

@@ -16,7 +16,8 @@ import time
 import unittest
 
 ARGS = None
-PAGES = ["kestrin.1", "zorvane.1", "dallix.1", "trevolo-reg.1", "trevolo-io.1", "trevolo.3"]
+PAGES = ["kestrin.1", "zorvane.1", "dallix.1", "trevolo-reg.1", "trevolo-io.1", "trevolo.3",
+         "ports.conf.5", "trevolo-portd.8"]
 PROGRAMS = ["kestrin.1", "zorvane.1", "dallix.1"]
 
 # Which pages must name a setting read by the code under each folder: the program pages for all
@@ -93,6 +94,28 @@ class Rendering(unittest.TestCase):
                               if "referenced manual not found" not in line
                               and "mandoc.db" not in line]
                 self.assertEqual(complaints, [])
+
+    def test_man_renders_every_page_within_its_width(self):
+        # man(1) on Debian formats with groff, which breaks a table mandoc lays out fine: a
+        # column too wide for the line comes out one word a line, far to the right.
+        for page in PAGES:
+            with self.subTest(page=page):
+                p = subprocess.run(["groff", "-mandoc", "-Tutf8", "-ww", "-rLL=78n",
+                                    source("man", page)], capture_output=True, text=True)
+                self.assertEqual(p.returncode, 0, p.stderr)
+                self.assertEqual(p.stderr.splitlines(), [])
+
+    def test_quotes_close_before_the_next_opens(self):
+        # A .Dq runs to the end of its line: a second one on that line is quoted inside the first.
+        for page in PAGES:
+            text = rendered(page)
+            depth, nested = 0, []
+            for at, c in enumerate(text):
+                depth += {"“": 1, "”": -1}.get(c, 0)
+                if depth not in (0, 1):
+                    nested.append(text[max(0, at - 30):at + 30])
+            with self.subTest(page=page):
+                self.assertEqual(nested[:1], [])
 
     def test_references_to_the_projects_own_pages_lead_to_pages_that_exist(self):
         ours = {os.path.splitext(p)[0] for p in PAGES}

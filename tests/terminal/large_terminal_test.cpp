@@ -5,8 +5,11 @@
 
 #include <signal.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "pty_run.h"
 #include "temp_dir.h"
@@ -70,6 +73,31 @@ TEST(LargeTerminal, AfterAChangeOfSize) {
   ASSERT_TRUE(run.WaitFor(kUp, kStartMs)) << run.Out();
   run.Resize(65535, 65535);
   ExpectSmallAndAnswering(run);
+}
+
+// The size comes anywhere in the start-up: before curses reads it, while LINES and COLUMNS tell
+// curses the size drawn on, or after. TREVOLO_RESTORE_SWEEP=N runs N timings.
+TEST(LargeTerminal, AnywhereInTheStartUp) {
+  support::TempDir dir("large");
+  std::string script = std::string(kLimit) + "exec \"$0\"";
+  auto t0 = std::chrono::steady_clock::now();
+  {
+    PtyRun run("/bin/sh", {"-c", script, KESTRIN_PROGRAM}, Env(dir));
+    ASSERT_TRUE(run.WaitFor(kUp, kStartMs)) << run.Out();
+  }
+  auto startUs = std::chrono::duration_cast<std::chrono::microseconds>(
+                     std::chrono::steady_clock::now() - t0)
+                     .count();
+  const char* sweep = std::getenv("TREVOLO_RESTORE_SWEEP");
+  int n = sweep && std::atoi(sweep) > 0 ? std::atoi(sweep) : 10;
+  for (int i = 0; i < n && !HasFailure(); ++i) {
+    long at = startUs * 3 / 2 * i / n;
+    SCOPED_TRACE("at " + std::to_string(at) + " us");
+    PtyRun run("/bin/sh", {"-c", script, KESTRIN_PROGRAM}, Env(dir));
+    std::this_thread::sleep_for(std::chrono::microseconds(at));
+    run.Resize(65535, 65535);
+    ExpectSmallAndAnswering(run);
+  }
 }
 
 }  // namespace

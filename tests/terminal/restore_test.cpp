@@ -5,8 +5,11 @@
 // TREVOLO_RESTORE_SWEEP=N runs N timings per sweep instead of the quick default.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <termios.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -108,6 +111,89 @@ TEST(Restore, ASizeChangeAnywhereInTheStartUp) {
     }
   }
   EXPECT_EQ(first, "") << "of " << n;
+}
+
+// The terminal stops taking output anywhere in the start-up, before curses, while curses sends
+// its first screen or after: the second SIGTERM still ends the program at once, and the terminal
+// is given back in line mode.
+TEST(Restore, TwoSigtermsWhileTheTerminalTakesNoOutputAnywhereInTheStartUp) {
+  support::TempDir dir("restore");
+  long startUs = 0;
+  ASSERT_NO_FATAL_FAILURE(StartUpUs(dir, &startUs));
+  int n = Timings(30);
+  int broken = 0;
+  std::string first;
+  for (int i = 0; i < n; ++i) {
+    long at = startUs * 3 / 2 * i / n;
+    PtyRun run(KESTRIN_PROGRAM, Env(dir));
+    int terminal = open(run.TerminalName().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    SleepUs(at);
+    tcflow(terminal, TCOOFF);
+    SleepUs(20000);
+    kill(run.Pid(), SIGTERM);
+    SleepUs(50000);
+    kill(run.Pid(), SIGTERM);
+    Ended e = run.Wait(3000);
+    close(terminal);
+    std::string why;
+    if (e.status < 0) why += " did not end;";
+    if (!ptyrun::Cooked(e.modes)) why += " left the terminal raw;";
+    if (!why.empty() && broken++ == 0) first = "at " + std::to_string(at) + " us:" + why;
+  }
+  EXPECT_EQ(broken, 0) << "of " << n << "; the first " << first;
+}
+
+// The same on the way out: the terminal stops taking output at timings after the first SIGTERM,
+// while the program closes its window and gives the terminal back.
+TEST(Restore, TheTerminalStopsTakingOutputAnywhereInTheShutDown) {
+  support::TempDir dir("restore");
+  int n = Timings(30);
+  int broken = 0;
+  std::string first;
+  for (int i = 0; i < n; ++i) {
+    long gap = 3000L * i / n;
+    PtyRun run(KESTRIN_PROGRAM, Env(dir));
+    ASSERT_TRUE(run.WaitFor(kUp, kEndMs)) << run.Out();
+    int terminal = open(run.TerminalName().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    kill(run.Pid(), SIGTERM);
+    SleepUs(gap);
+    tcflow(terminal, TCOOFF);
+    SleepUs(50000);
+    kill(run.Pid(), SIGTERM);
+    Ended e = run.Wait(3000);
+    close(terminal);
+    std::string why;
+    if (e.status < 0) why += " did not end;";
+    if (!ptyrun::Cooked(e.modes)) why += " left the terminal raw;";
+    if (!why.empty() && broken++ == 0) first = "gap " + std::to_string(gap) + " us:" + why;
+  }
+  EXPECT_EQ(broken, 0) << "of " << n << "; the first " << first;
+}
+
+// Ctrl-S typed anywhere in the start-up, while the terminal still has output flow control on:
+// the screen still comes, without a Ctrl-Q.
+TEST(Restore, ACtrlSAnywhereInTheStartUpDoesNotStopTheScreen) {
+  support::TempDir dir("restore");
+  long startUs = 0;
+  ASSERT_NO_FATAL_FAILURE(StartUpUs(dir, &startUs));
+  int n = Timings(30);
+  int broken = 0;
+  std::string first;
+  for (int i = 0; i < n; ++i) {
+    long at = startUs * 3 / 2 * i / n;
+    PtyRun run(KESTRIN_PROGRAM, Env(dir));
+    SleepUs(at);
+    run.Send("\x13");
+    std::string why;
+    if (!run.WaitFor(kUp, 3000)) why = " never drew its dialog;";
+    kill(run.Pid(), SIGTERM);
+    if (!why.empty()) run.Send("\x11");  // Ctrl-Q lets it end
+    why += Broken(run.Wait(kEndMs));
+    if (!why.empty() && broken++ == 0) first = "at " + std::to_string(at) + " us:" + why;
+  }
+  EXPECT_EQ(broken, 0) << "of " << n << "; the first " << first;
 }
 
 TEST(Restore, ASecondSigintSoonAfterTheFirst) {

@@ -106,6 +106,6 @@ TEST(MachineFile, MissingFileIsABadFile) {
 
 TEST(Backend, UnknownNameFailsEveryCall) {
   ChildRun r = run_probe({"TREVOLO_BACKEND=simulator"}, {"InportW 0x80", "GetLastState"});
-  EXPECT_EQ(r.err, "trevolo: TREVOLO_BACKEND=simulator: expected hardware or sim\n");
+  EXPECT_EQ(r.err, "trevolo: TREVOLO_BACKEND=simulator: expected hardware, sim or broker\n");
   EXPECT_EQ(r.out, "0xffff\n0x1 \"Unknown TREVOLO_BACKEND\"\n");
 }

@@ -209,6 +209,8 @@ class Commands(unittest.TestCase):
                  {"backend": "hardware", "machine": ""}, "machine file:     none (real ports)\n"),
                 ([], {"TREVOLO_BACKEND": ""}, {"backend": "hardware"}, "backend:          hardware"),
                 ([], {"TREVOLO_BACKEND": "bogus"}, {"backend": "bogus"}, "not a backend"),
+                ([], {"TREVOLO_BACKEND": "broker"}, {"backend": "broker", "machine": ""},
+                 "backend:          broker (ports through the broker)\n"),
             ]
             for args, env, fields, line in cases:
                 with self.subTest(args=args, env=env):
@@ -269,7 +271,7 @@ class Refusals(unittest.TestCase):
         (["dump", "--index", "0x70", "0x71", "0xfe", "--count", "3"], "Value too wide"),
         (["dump", "0xfff0", "--count", "17"], "Port out of range"),
         (["dump", "--flat", "0xff80", "256"], "Port out of range"),
-        (["out", "--mask", "0x100", "0x80", "1"], "Value too wide"),
+        (["out", "--mask", "0x100", "0x80", "1"], "mask 0x100: Value too wide"),
         (["dump", "--key", "0x87,0x100", "--index", "0x70", "0x71"], "Value too wide"),
         (["dump", "--bank", "0x100", "--index", "0x70", "0x71"], "Value too wide"),
         (["dump", "--bank", "1", "--bank-reg", "0x10000", "0x378"], "Port out of range"),
@@ -310,6 +312,7 @@ class Refusals(unittest.TestCase):
                 self.assert_refused(run(["in", bad]), 'bad port "%s"' % bad)
                 self.assert_refused(run(["out", "0x80", bad]), 'bad value "%s"' % bad)
                 self.assert_refused(run(["--", "out", "0x80", bad]), 'bad value "%s"' % bad)
+                self.assert_refused(run(["out", "--mask", bad, "0x80", "1"]), 'bad mask "%s"' % bad)
 
     def test_ports_beyond_the_last_and_wide_values_are_refused_with_the_librarys_text(self):
         for args, text in self.LIMITS:

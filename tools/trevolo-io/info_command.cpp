@@ -1,12 +1,11 @@
 // info: what a run would use (backend, machine file, privilege, lockdown, ioperm, /dev/port, the
-// LPT table's source), found from the environment and the file system alone: it makes no library
-// call, so it touches no port and opens neither /dev/port nor /dev/mem.
+// LPT table's source), found from the environment and the file system, and the library's word
+// on its backend: it makes no port operation, so it touches no port, opens neither /dev/port nor
+// /dev/mem, and does not connect to the broker.
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <sys/auxv.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -36,13 +35,6 @@ struct Info {
   std::string lockdown;  // none, integrity, confidentiality; "" when unknown
   std::string ioperm, devPort, lpt;
 };
-
-bool HoldsRawio() {
-  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
-  if (syscall(SYS_capget, &header, data) != 0) return false;
-  return data[CAP_SYS_RAWIO / 32].effective >> (CAP_SYS_RAWIO % 32) & 1;
-}
 
 // The bracketed mode of "none [integrity] confidentiality".
 std::string LockdownMode() {
@@ -110,6 +102,7 @@ std::string LptSource(const Info& i) {
     return i.machine == "built-in" ? "the built-in machine (LPT1 0x378, LPT2 0x278, no LPT3)"
                                    : "the machine file's lpt lines";
   if (!i.backend.known) return "none: every look-up fails";
+  if (i.backend.name == "broker") return "the port broker, from the machine's own table";
   std::vector<std::string> ports = Parports();
   if (!ports.empty()) {
     std::string s = "the kernel's parport list, in the BIOS's order:";

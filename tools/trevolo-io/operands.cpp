@@ -42,11 +42,11 @@ uint32_t PortOperand(const std::string& text, Width w) {
   return static_cast<uint32_t>(port);
 }
 
-uint32_t ValueOperand(const std::string& text, Width w) {
-  uint64_t value = NumberOperand(text, "value");
+uint32_t ValueOperand(const std::string& text, Width w, const char* what) {
+  uint64_t value = NumberOperand(text, what);
   if (!ValueFits(value, w))
-    throw UsageError{"value " + text + ": " + kValueTooWide + " (" + WidthNoun(w) + " is at most " +
-                         Hex(Ones(w)) + ")",
+    throw UsageError{std::string(what) + " " + text + ": " + kValueTooWide + " (" + WidthNoun(w) +
+                         " is at most " + Hex(Ones(w)) + ")",
                      false};
   return static_cast<uint32_t>(value);
 }

@@ -19,6 +19,6 @@ void ExpectOperands(const CommandLine& line, size_t min, size_t max, const char*
 
 uint64_t NumberOperand(const std::string& text, const char* what);
 uint32_t PortOperand(const std::string& text, Width w);
-uint32_t ValueOperand(const std::string& text, Width w);
+uint32_t ValueOperand(const std::string& text, Width w, const char* what = "value");
 // A count or a duration: min..max.
 uint64_t CountOperand(const std::string& text, const char* what, uint64_t min, uint64_t max);

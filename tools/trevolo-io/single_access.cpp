@@ -38,7 +38,7 @@ int OutCommand(const CommandLine& line, Width w) {
   uint32_t port = PortOperand(line.operands[0], w);
   uint32_t value = ValueOperand(line.operands[1], w);
   std::optional<uint32_t> mask;
-  if (line.mask) mask = ValueOperand(*line.mask, w);
+  if (line.mask) mask = ValueOperand(*line.mask, w, "mask");
   std::string under = mask ? " under the mask " + Hex(*mask) : "";
   if (!Confirmed("Write " + Hex(value) + under + " to port " + Hex(port) + "?", line.yes)) {
     PrintError("nothing written");

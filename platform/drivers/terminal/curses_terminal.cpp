@@ -282,6 +282,9 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Open(std::string* why) {
 
 void CursesTerminal::Start() {
   ReadSize();
+  // Before curses' first write: a Ctrl-S typed as the program starts would otherwise stop that
+  // write until a Ctrl-Q (clearing IXON lets output stopped by one go on).
+  NoFlowControl();
   // Until its first endwin, this curses writes out what it has at every cursor jump: a frame
   // went out in a write a row, a log line in three. One suspension before anything is drawn
   // and every update after it is one write.

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "drivers/drivers.h"
@@ -17,10 +18,13 @@
 #include "status_line.h"
 #include "stderr_capture.h"
 #include "terminal_restore.h"
+#include "trevolo_backend.h"
 #include "win32/clock.h"
 #include "win32/code_page.h"
 #include "win32/rect.h"
 #include "win32/winuser.h"
+
+#pragma weak trevolo_backend_name
 
 namespace drivers::terminal {
 namespace {
@@ -62,6 +66,14 @@ bool InputEnded(int fd) {
   return (again.revents & POLLIN) && (ioctl(fd, FIONREAD, &waiting) != 0 || waiting == 0);
 }
 
+// Where the setting leaves the choice to the library (real ports, or the broker when this
+// process may not reach them), the library says what it chose. Weak: a test's program may run
+// without the library.
+const char* ChosenBackend(const char* b) {
+  if ((b && *b && std::strcmp(b, "hardware") != 0) || !trevolo_backend_name) return nullptr;
+  return trevolo_backend_name();
+}
+
 }  // namespace
 
 TerminalDriver::TerminalDriver(std::unique_ptr<CursesTerminal> terminal)
@@ -87,7 +99,7 @@ win32::DisplayMetrics TerminalDriver::Metrics() const {
 }
 
 void TerminalDriver::PortMachine(const char* backend, const char* machineFile) {
-  machine_ = MachineName(backend, machineFile);
+  machine_ = MachineName(backend, machineFile, ChosenBackend(backend));
 }
 
 void TerminalDriver::WindowChanged(HWND window, const win32::TopWindowState& state) {
@@ -373,13 +385,67 @@ void TerminalDriver::Shutdown() {
 
 void TerminalDriver::EmergencyRestore() { RestoreSavedTerminal(); }
 
+namespace {
+
+constexpr int kCounted[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The entry's handler, while the entry cannot have one: the first signal is a close request, the
+// second gives the terminal back and ends the process at once.
+void OnSignalWhileStarting(int sig) {
+  if (win32::RequestCloseFromSignal() < 2) return;
+  RestoreSavedTerminal();
+  signal(sig, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(sig);
+}
+
+// The entry holds the signals back until the driver is made, but curses' first screen goes out in
+// writes that wait for as long as the terminal takes no output (Ctrl-S typed before the start, an
+// emulator that stopped reading): held back, no signal could end the program then. While curses
+// starts they are taken, counted as the entry counts them (SIGQUIT: the fatal handler).
+class SignalsWhileStarting {
+ public:
+  SignalsWhileStarting() {
+    struct sigaction action {};
+    action.sa_handler = OnSignalWhileStarting;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int i = 0; i < kCount; ++i) sigaction(kCounted[i], &action, &before_[i]);
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : kCounted) sigaddset(&set, sig);
+    sigaddset(&set, SIGQUIT);
+    sigprocmask(SIG_UNBLOCK, &set, &mask_);
+  }
+  ~SignalsWhileStarting() {
+    sigprocmask(SIG_SETMASK, &mask_, nullptr);
+    for (int i = 0; i < kCount; ++i) sigaction(kCounted[i], &before_[i], nullptr);
+  }
+  SignalsWhileStarting(const SignalsWhileStarting&) = delete;
+  SignalsWhileStarting& operator=(const SignalsWhileStarting&) = delete;
+
+ private:
+  static constexpr int kCount = sizeof(kCounted) / sizeof(kCounted[0]);
+  struct sigaction before_[kCount] = {};
+  sigset_t mask_{};
+};
+
+}  // namespace
+
 }  // namespace drivers::terminal
 
 namespace drivers {
 
 std::unique_ptr<win32::Driver> MakeTerminalDriver() {
   std::string why;
-  auto terminal = terminal::CursesTerminal::Open(&why);
+  std::unique_ptr<terminal::CursesTerminal> terminal;
+  {
+    terminal::SignalsWhileStarting taken;
+    terminal = terminal::CursesTerminal::Open(&why);
+  }
   if (!terminal) {
     std::fprintf(stderr, "%s: cannot start the terminal: %s; or set TREVOLO_DISPLAY=headless\n",
                  program_invocation_short_name, why.c_str());

@@ -49,9 +49,9 @@ void PrintUsage(const char* program) {
   if (&kProgramUsage && kProgramUsage) std::fputs(kProgramUsage, stdout);
   std::printf(
       "\n"
-      "Environment: TREVOLO_BACKEND (hardware or sim), TREVOLO_SIM_CONFIG, TREVOLO_TRACE,\n"
-      "TREVOLO_REGISTRY, TREVOLO_DISPLAY (%s), TREVOLO_SHOW,\n"
-      "TREVOLO_HEADLESS_INPUT. See %s(1).\n",
+      "Environment: TREVOLO_BACKEND (hardware, broker or sim), TREVOLO_BROKER_SOCKET,\n"
+      "TREVOLO_SIM_CONFIG, TREVOLO_TRACE, TREVOLO_REGISTRY, TREVOLO_DISPLAY (%s),\n"
+      "TREVOLO_SHOW, TREVOLO_HEADLESS_INPUT. See %s(1).\n",
       displays.c_str(), program);
 }
 

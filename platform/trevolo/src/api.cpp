@@ -3,6 +3,7 @@
 // hidden, so the library's own calls bind directly.
 #pragma GCC visibility push(default)
 #include "trevolo.h"
+#include "trevolo_backend.h"
 #pragma GCC visibility pop
 
 #include "caller.h"
@@ -158,5 +159,7 @@ uint32_t GetLastState(char* text) {
   }
   return result;
 }
+
+const char* trevolo_backend_name(void) { return Library::get().name(); }
 
 }  // extern "C"

@@ -40,6 +40,17 @@ class Backend {
   virtual State write(uint32_t port, Width w, uint32_t value, bool fast) = 0;
   virtual State enable(uint32_t first, uint32_t last) = 0;
   virtual State disable(uint32_t first, uint32_t last) = 0;
+  // Optional: byte reads of the n ports from `first` on, in order, into out, all in normal mode;
+  // ok only when every one succeeded (out is then whole; otherwise ask port by port). For a
+  // dump, where one system call can read the run. The default reads them one by one.
+  virtual State read_run(uint32_t first, uint32_t n, uint8_t* out) {
+    for (uint32_t i = 0; i < n; ++i) {
+      Reading r = read(first + i, Width::byte, false);
+      if (failed(r.state)) return r.state;
+      out[i] = static_cast<uint8_t>(r.value);
+    }
+    return State::ok;
+  }
   virtual Reading lpt(uint32_t n) = 0;  // n is 1..3
   virtual Reading nt() = 0;
   // The outcome of a call that reaches no device, such as switching fast mode.

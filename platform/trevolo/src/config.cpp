@@ -13,7 +13,8 @@ const char* setting(const char* name) {
 }  // namespace
 
 Config Config::from_environment() {
-  return {setting("TREVOLO_BACKEND"), setting("TREVOLO_SIM_CONFIG"), setting("TREVOLO_TRACE")};
+  return {setting("TREVOLO_BACKEND"), setting("TREVOLO_SIM_CONFIG"), setting("TREVOLO_TRACE"),
+          setting("TREVOLO_BROKER_SOCKET")};
 }
 
 }  // namespace trevolo

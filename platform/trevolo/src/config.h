@@ -9,6 +9,7 @@ struct Config {
   const char* backend = "";     // TREVOLO_BACKEND; empty means hardware
   const char* sim_config = "";  // TREVOLO_SIM_CONFIG; empty means the built-in machine
   const char* trace = "";       // TREVOLO_TRACE; empty means no trace
+  const char* broker = "";      // TREVOLO_BROKER_SOCKET; empty means the broker's own
 
   static Config from_environment();
 };

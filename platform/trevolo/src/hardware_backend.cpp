@@ -170,6 +170,17 @@ State HardwareBackend::write_granted(uint32_t port, Width w, uint32_t v) {
   return State::ok;
 }
 
+// One pread of /dev/port reads the run, byte by byte in the kernel, as the reads one by one
+// would.
+State HardwareBackend::read_run(uint32_t first, uint32_t n, uint8_t* out) {
+  int err = 0;
+  int fd = port_file(reader_, err);
+  if (fd < 0) return Backend::read_run(first, n, out);
+  ssize_t got = pread(fd, out, n, static_cast<off_t>(first));
+  if (got != static_cast<ssize_t>(n)) return got < 0 ? refusal(errno) : State::port_failed;
+  return State::ok;
+}
+
 Reading HardwareBackend::read(uint32_t port, Width w, bool fast) {
   if (fast && t_grant.covers(port, bytes(w))) [[likely]]
     return {direct_in(port, w), State::ok};
@@ -218,6 +229,7 @@ State HardwareBackend::write_byte(uint32_t, uint8_t) { return State::not_x86; }
 Reading HardwareBackend::read_granted(uint32_t, Width w) { return {ones(w), State::not_x86}; }
 State HardwareBackend::write_granted(uint32_t, Width, uint32_t) { return State::not_x86; }
 Reading HardwareBackend::read(uint32_t, Width w, bool) { return {ones(w), State::not_x86}; }
+State HardwareBackend::read_run(uint32_t, uint32_t, uint8_t*) { return State::not_x86; }
 State HardwareBackend::write(uint32_t, Width, uint32_t, bool) { return State::not_x86; }
 State HardwareBackend::enable(uint32_t, uint32_t) { return State::not_x86; }
 State HardwareBackend::disable(uint32_t, uint32_t) { return State::ok; }  // nothing was granted

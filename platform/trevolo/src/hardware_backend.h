@@ -26,6 +26,7 @@ class HardwareBackend final : public Backend {
   State write(uint32_t port, Width w, uint32_t value, bool fast) override;
   State enable(uint32_t first, uint32_t last) override;
   State disable(uint32_t first, uint32_t last) override;
+  State read_run(uint32_t first, uint32_t n, uint8_t* out) override;
   Reading lpt(uint32_t n) override;
   Reading nt() override;
   const uint64_t* direct() const override;

@@ -1,11 +1,14 @@
 #include "library.h"
 
+#include "broker_backend.h"
+#include "denial.h"
 #include "hardware_backend.h"
 #include "machine.h"
 #include "notice.h"
 #include "sim_backend.h"
 
 #include <sched.h>
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -13,20 +16,40 @@
 namespace trevolo {
 namespace {
 
+bool socket_exists(const char* path) {
+  struct stat st {};
+  return stat(path, &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
 // Configuration problems are reported once, here, and then by every call's state.
-Backend* make_backend(const Config& c) {
+Backend* make_backend(const Config& c, const char*& name) {
+  const char* socket = *c.broker ? c.broker : broker::kSocketPath;
   if (!*c.backend || !std::strcmp(c.backend, "hardware")) {
     // A machine file names a simulated machine: with the real one it is a mistake to point out.
     if (*c.sim_config)
       notice(
           "trevolo: TREVOLO_SIM_CONFIG is set, but the backend is the real ports (set "
           "TREVOLO_BACKEND=sim to use the machine file); going on with the real ports");
+    // Without the capability the kernel refuses the direct path (and fast mode): where a
+    // broker listens, it does the accesses instead.
+    if (!holds_rawio() && socket_exists(socket)) {
+      name = "broker";
+      return new BrokerBackend(socket);
+    }
+    name = "hardware";
     return new HardwareBackend();
   }
+  if (!std::strcmp(c.backend, "broker")) {
+    name = "broker";
+    return new BrokerBackend(socket);
+  }
   if (std::strcmp(c.backend, "sim") != 0) {
-    std::fprintf(stderr, "trevolo: TREVOLO_BACKEND=%s: expected hardware or sim\n", c.backend);
+    std::fprintf(stderr, "trevolo: TREVOLO_BACKEND=%s: expected hardware, sim or broker\n",
+                 c.backend);
+    name = "none";
     return new FailingBackend(State::bad_backend);
   }
+  name = "sim";
   if (!*c.sim_config) return new SimBackend(Machine{});
   ParsedMachine parsed = load_machine(c.sim_config);
   if (!parsed.ok()) {
@@ -46,7 +69,7 @@ int progress = not_made;
 
 }  // namespace
 
-Library::Library(const Config& c) : backend_(make_backend(c)), trace_(c.trace) {}
+Library::Library(const Config& c) : backend_(make_backend(c, name_)), trace_(c.trace) {}
 
 Library& Library::get() {
   if (__atomic_load_n(&progress, __ATOMIC_ACQUIRE) == made) [[likely]]

@@ -18,10 +18,13 @@ class Library {
 
   Backend& backend() { return *backend_; }
   const Trace& trace() const { return trace_; }
+  // "hardware", "sim", "broker", or "none" when the configuration is unusable.
+  const char* name() const { return name_; }
 
   static Library& get();
 
  private:
+  const char* name_ = "none";
   Backend* backend_;
   Trace trace_;
 };

@@ -21,6 +21,11 @@ constexpr const char* texts[] = {
     "Port access failed",
     "LPT lookup failed",
     "Ports not enabled",
+    "Not in /etc/trevolo/ports.conf",
+    "Port broker not running",
+    "Port broker stopped answering",
+    "Port broker busy",
+    "Fast mode needs CAP_SYS_RAWIO",
 };
 
 constexpr bool all_fit() {
@@ -29,7 +34,7 @@ constexpr bool all_fit() {
   return true;
 }
 static_assert(all_fit(), "a state text outgrows a 32-byte buffer");
-static_assert(sizeof texts / sizeof texts[0] == static_cast<unsigned>(State::not_enabled) + 1);
+static_assert(sizeof texts / sizeof texts[0] == static_cast<unsigned>(State::fast_needs_rawio) + 1);
 
 }  // namespace
 
@@ -50,6 +55,20 @@ const char* next_step(State s) {
       return "the process holds CAP_SYS_RAWIO and was still refused: kernel lockdown (mount "
              "securityfs to see it), a seccomp filter or a security module; try "
              "TREVOLO_BACKEND=sim";
+    case State::broker_policy:
+      return "the port broker's policy grants this user no such access: ask for a line in "
+             "/etc/trevolo/ports.conf (see ports.conf(5)), or try TREVOLO_BACKEND=sim";
+    case State::broker_down:
+    case State::broker_gone:
+      return "start the port broker (systemctl start trevolo-portd.socket), or run as root, or "
+             "try TREVOLO_BACKEND=sim";
+    case State::broker_busy:
+      return "the port broker serves as many programs as it may: close one, or try "
+             "TREVOLO_BACKEND=sim";
+    case State::fast_needs_rawio:
+      return "fast mode runs port instructions in the program itself, which the broker cannot "
+             "do: run as root or give the program the capability (setcap cap_sys_rawio+ep "
+             "PROGRAM); normal mode works through the broker";
     case State::no_portio:
     case State::no_dev_port:
     case State::not_x86:

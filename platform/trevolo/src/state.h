@@ -23,6 +23,11 @@ enum class State : uint8_t {
   port_failed,
   lpt_failed,
   not_enabled,
+  broker_policy,
+  broker_down,
+  broker_gone,
+  broker_busy,
+  fast_needs_rawio,
 };
 
 // Every text with its terminator fits the smallest buffer a caller passes: 32 bytes.

@@ -20,11 +20,16 @@ inline std::string Shown(const char* value) {
 }
 }  // namespace machine_name_detail
 
-// "simulated machine", with the machine file's name when one is given; "real ports"; or what
-// the backend setting names when it is neither.
-inline std::string MachineName(const char* backend, const char* machineFile) {
+// "simulated machine", with the machine file's name when one is given; "real ports"; "ports
+// through the broker" when the setting asks for it or the library chose it (`chosen`, what
+// trevolo_backend_name says, where it was asked); or what the backend setting names when it is
+// none of these.
+inline std::string MachineName(const char* backend, const char* machineFile,
+                               const char* chosen = nullptr) {
   using machine_name_detail::Shown;
   std::string b = backend ? backend : "";
+  if (b == "broker" || (chosen && std::strcmp(chosen, "broker") == 0))
+    return "ports through the broker";
   if (b.empty() || b == "hardware") return "real ports";
   if (b != "sim") return "no ports: TREVOLO_BACKEND=" + Shown(backend);
   if (!machineFile || !*machineFile) return "simulated machine";
