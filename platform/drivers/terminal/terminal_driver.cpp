@@ -18,13 +18,10 @@
 #include "status_line.h"
 #include "stderr_capture.h"
 #include "terminal_restore.h"
-#include "trevolo_backend.h"
 #include "win32/clock.h"
 #include "win32/code_page.h"
 #include "win32/rect.h"
 #include "win32/winuser.h"
-
-#pragma weak trevolo_backend_name
 
 namespace drivers::terminal {
 namespace {
@@ -64,14 +61,6 @@ bool InputEnded(int fd) {
   if (InputGone(again)) return true;
   int waiting = 0;
   return (again.revents & POLLIN) && (ioctl(fd, FIONREAD, &waiting) != 0 || waiting == 0);
-}
-
-// Where the setting leaves the choice to the library (real ports, or the broker when this
-// process may not reach them), the library says what it chose. Weak: a test's program may run
-// without the library.
-const char* ChosenBackend(const char* b) {
-  if ((b && *b && std::strcmp(b, "hardware") != 0) || !trevolo_backend_name) return nullptr;
-  return trevolo_backend_name();
 }
 
 }  // namespace

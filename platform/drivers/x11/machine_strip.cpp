@@ -18,7 +18,7 @@ bool IsMainFrame(const win32::TopWindowState& s) {
 }  // namespace
 
 void X11Driver::PortMachine(const char* backend, const char* machineFile) {
-  machine_ = MachineName(backend, machineFile);
+  machine_ = MachineName(backend, machineFile, ChosenBackend(backend));
 }
 
 RECT X11Driver::MachineStrip(TopWindow& t) const {

@@ -6,6 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "trevolo_backend.h"
+
+// Weak: a test's program may run without the library.
+#pragma weak trevolo_backend_name
+
 namespace drivers {
 
 namespace machine_name_detail {
@@ -35,6 +40,14 @@ inline std::string MachineName(const char* backend, const char* machineFile,
   if (!machineFile || !*machineFile) return "simulated machine";
   const char* slash = std::strrchr(machineFile, '/');
   return "simulated machine (" + Shown(slash ? slash + 1 : machineFile) + ")";
+}
+
+// Where the setting leaves the choice to the library (real ports, or the broker when this
+// process may not reach them), the library says what it chose; null otherwise.
+inline const char* ChosenBackend(const char* setting) {
+  if ((setting && *setting && std::strcmp(setting, "hardware") != 0) || !trevolo_backend_name)
+    return nullptr;
+  return trevolo_backend_name();
 }
 
 }  // namespace drivers
