@@ -1,6 +1,5 @@
 #include "status_line.h"
 
-#include <cstring>
 #include <vector>
 
 #include "win32/utf8.h"
@@ -8,16 +7,7 @@
 namespace drivers::terminal {
 namespace {
 
-constexpr size_t kShownSetting = 24;  // characters of a setting's value shown at most
 constexpr int kMostKept = 6;
-
-// A setting's value shown on screen: printable ASCII only, cut.
-std::string Shown(const char* value) {
-  std::string out;
-  for (const char* p = value; *p && out.size() < kShownSetting; ++p)
-    out.push_back(*p >= 0x20 && *p < 0x7f ? *p : '?');
-  return out;
-}
 
 size_t Width(const std::string& s) { return win32::DecodeUtf8(s).size(); }
 
@@ -27,17 +17,6 @@ struct Item {
 };
 
 }  // namespace
-
-std::string MachineName(const char* backend, const char* machineFile, const char* chosen) {
-  std::string b = backend ? backend : "";
-  if (b == "broker" || (chosen && std::strcmp(chosen, "broker") == 0))
-    return "ports through the broker";
-  if (b.empty() || b == "hardware") return "real ports";
-  if (b != "sim") return "no ports: TREVOLO_BACKEND=" + Shown(backend);
-  if (!machineFile || !*machineFile) return "simulated machine";
-  const char* slash = std::strrchr(machineFile, '/');
-  return "simulated machine (" + Shown(slash ? slash + 1 : machineFile) + ")";
-}
 
 std::string LabelText(const std::string& text) {
   std::string out;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "drivers/machine_name.h"
+
 namespace drivers::terminal {
 
 struct StatusFacts {
@@ -15,11 +17,7 @@ struct StatusFacts {
   bool hasList = false;       // the focused window holds a list box
 };
 
-// "simulated machine", with the machine file's name when one is given; "real ports"; "ports
-// through the broker" when the setting asks for it or the library chose it (`chosen`, what
-// trevolo_backend_name says, where it was asked); or what the backend setting names when it is
-// none of these.
-std::string MachineName(const char* backend, const char* machineFile, const char* chosen = nullptr);
+using drivers::MachineName;  // drivers/machine_name.h
 
 // The line, at most `cols` characters (code points) long; what does not fit is left off, the
 // least needed first.

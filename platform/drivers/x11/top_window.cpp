@@ -64,7 +64,7 @@ std::string ClassOf(const char* program) {
 
 }  // namespace
 
-TopWindow::TopWindow(XDisplay& display, HWND hwnd, const RECT& client)
+TopWindow::TopWindow(XDisplay& display, HWND hwnd, const RECT& client, POINT frame)
     : display_(display),
       hwnd_(hwnd),
       surface_(static_cast<int>(client.right - client.left),
@@ -76,7 +76,7 @@ TopWindow::TopWindow(XDisplay& display, HWND hwnd, const RECT& client)
   a.event_mask = kEventMask;
   a.bit_gravity = NorthWestGravity;
   a.win_gravity = NorthWestGravity;
-  xid_ = XCreateWindow(d, display_.Root(), client.left, client.top, Dim(client.right - client.left),
+  xid_ = XCreateWindow(d, display_.Root(), frame.x, frame.y, Dim(client.right - client.left),
                        Dim(client.bottom - client.top), 0, CopyFromParent, InputOutput,
                        CopyFromParent, CWBackPixmap | CWEventMask | CWBitGravity | CWWinGravity,
                        &a);

@@ -27,8 +27,9 @@ struct WindowLook {
 
 class TopWindow {
  public:
-  // An unmapped X window with the client area's size at the client's screen position.
-  TopWindow(XDisplay& display, HWND hwnd, const RECT& client);
+  // An unmapped X window with the client area's size, at `frame`: the window's gravity is
+  // north-west, so the window manager takes the window's position for its frame's top left.
+  TopWindow(XDisplay& display, HWND hwnd, const RECT& client, POINT frame);
   ~TopWindow();
   TopWindow(const TopWindow&) = delete;
   TopWindow& operator=(const TopWindow&) = delete;
@@ -43,6 +44,8 @@ class TopWindow {
   // Shows what changed of the picture (and `also`, client pixels); false when nothing was.
   bool Present(const XPicture& picture, const RECT& also = {});
 
+  // The client height the window was first shown with (machine_strip.cpp), 0 until then.
+  int& FirstHeight() { return firstHeight_; }
   // The client rectangle on the screen as the core and the X server last agreed on it.
   RECT& Known() { return known_; }
   // Asks for the X window's client area at this screen rectangle (the frame's outer corner at
@@ -79,6 +82,7 @@ class TopWindow {
   XIC ic_ = nullptr;
   pixel::PixelSurface surface_;
   GC gc_ = nullptr;
+  int firstHeight_ = 0;
   RECT known_{};
   WindowLook look_;
   win32::TopWindowState state_;

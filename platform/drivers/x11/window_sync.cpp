@@ -50,7 +50,8 @@ void X11Driver::WindowChanged(HWND hwnd, const win32::TopWindowState& state) {
   if (shut_ || x_->Lost()) return;
   TopWindow* t = Find(hwnd);
   if (!t) {
-    windows_.push_back(std::make_unique<TopWindow>(*x_, hwnd, state.client));
+    windows_.push_back(std::make_unique<TopWindow>(*x_, hwnd, state.client,
+                                                   POINT{state.normal.left, state.normal.top}));
     t = windows_.back().get();
   }
   t->SetReported(state);
@@ -120,6 +121,7 @@ void X11Driver::DrawCaret(TopWindow& t) {
 void X11Driver::Present(TopWindow& t, const RECT& also) {
   RECT stale = canvas_.TakeCaretDamage(t.Hwnd());
   RECT caret = canvas_.Caret().root == t.Hwnd() ? canvas_.CaretRect() : RECT{};
+  DrawMachineStrip(t);
   bool copied = t.Present(*picture_, also);
   if (stale.right > stale.left) t.Present(*picture_, stale);
   if (copied || stale.right > stale.left || caret.right > caret.left) DrawCaret(t);

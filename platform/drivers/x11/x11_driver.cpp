@@ -10,6 +10,7 @@
 #include "classic_metrics.h"
 #include "drivers/drivers.h"
 #include "frame_extents.h"
+#include "screen_dpi.h"
 #include "win32/clock.h"
 #include "win32/winuser.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int kBlinkMs = 530;  // GetCaretBlinkTime's default
 // The dialog font: the programs ask for an 8 point sans serif, 11 pixels at 96 dots an inch.
-constexpr const char* kFontPattern = "sans-serif:pixelsize=11";
+constexpr int kFontPixels = 11;
 // A lost display: the main window is asked to close this many times before the process ends.
 constexpr int kLostRequests = 3;
 constexpr int kLostStatus = 1;  // the process's exit status after a lost display
@@ -27,16 +28,31 @@ constexpr int kLostStatus = 1;  // the process's exit status after a lost displa
 
 X11Driver::X11Driver(std::unique_ptr<XDisplay> display)
     : x_(std::move(display)),
+      dpi_(DpiFromResources(XResourceManagerString(x_->Get()))),
       colours_(std::make_unique<Colours>(x_->Get(), x_->ScreenNumber())),
-      font_(std::make_unique<Font>(x_->Get(), x_->ScreenNumber(), kFontPattern, *colours_)),
+      font_(
+          std::make_unique<Font>(x_->Get(), x_->ScreenNumber(), FontPattern().c_str(), *colours_)),
       picture_(std::make_unique<XPicture>(x_->Get(), x_->ScreenNumber())),
-      canvas_([this](HWND root, POINT* origin) { return SurfaceFor(root, origin); }, *font_) {}
+      canvas_([this](HWND root, POINT* origin) { return SurfaceFor(root, origin); }, *font_) {
+  canvas_.SetScale(ScaleOf(dpi_));
+}
 
 X11Driver::~X11Driver() { Shutdown(); }
 
+std::string X11Driver::FontPattern() const {
+  return "sans-serif:pixelsize=" + std::to_string(AtDpi(kFontPixels, dpi_));
+}
+
 // After Shutdown the driver answers as the null driver would, for whatever the core asks last.
+// The look's fixed measures follow the screen's dots an inch, as Windows scales its system
+// metrics; the font's measures follow by themselves.
 win32::DisplayMetrics X11Driver::Metrics() const {
-  return shut_ ? Driver::Metrics() : pixel::ClassicMetrics(*font_, font_->BaseUnits());
+  if (shut_) return Driver::Metrics();
+  win32::DisplayMetrics m = pixel::ClassicMetrics(*font_, font_->BaseUnits());
+  m.scale = ScaleOf(dpi_);
+  m.scrollBarWidth = AtDpi(m.scrollBarWidth, dpi_);
+  m.icon = {m.icon.cx * m.scale, m.icon.cy * m.scale};  // the stop icon, drawn at the scale
+  return m;
 }
 
 SIZE X11Driver::ScreenSize() const {
@@ -58,6 +74,8 @@ void X11Driver::Shutdown() {
   shut_ = true;
   bool lost = x_->Lost();
   windows_.clear();
+  share_.reset();
+  captionFont_.reset();
   font_.reset();
   colours_.reset();
   x_.reset();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "colours.h"
@@ -17,6 +18,7 @@
 #include "win32/driver.h"
 #include "x_display.h"
 #include "x_picture.h"
+#include "x_selection.h"
 
 namespace drivers::x11 {
 
@@ -32,6 +34,12 @@ class X11Driver : public win32::Driver {
   win32::DisplayMetrics Metrics() const override;
   SIZE ScreenSize() const override;
   RECT FrameInsets(DWORD style, DWORD exStyle) const override;
+  int CaptionWidth(std::string_view title, DWORD style) const override;  // caption_width.cpp
+  void PortMachine(const char* backend, const char* machineFile,
+                   const char* chosen) override;  // machine_strip.cpp
+  // x_selection.cpp: the core's clipboard as the display's CLIPBOARD and PRIMARY selections
+  void ClipboardChanged(win32::Clipboard which, std::string_view text) override;
+  bool ClipboardText(win32::Clipboard which, std::string* text) override;
   void WindowChanged(HWND window, const win32::TopWindowState& state) override;
   void WindowDestroyed(HWND window) override;
   win32::Canvas* Screen() override { return shut_ ? nullptr : &canvas_; }
@@ -61,6 +69,17 @@ class X11Driver : public win32::Driver {
   bool OnWmState(TopWindow& t);
   POINT ScreenPoint(TopWindow& t, int x, int y);
 
+  // machine_strip.cpp: where the main window says which machine its ports are on
+  RECT MachineStrip(TopWindow& t) const;
+  void DrawMachineStrip(TopWindow& t);
+
+  // x_selection.cpp
+  SelectionShare& Share();
+  bool OnSelectionEvent(const XEvent& e);
+
+  // The dialog font's fontconfig name at this display's scale.
+  std::string FontPattern() const;
+
   // The caret blinks on its own between inputs.
   int BlinkTimeout(int timeoutMs);
   void Blink();
@@ -68,8 +87,13 @@ class X11Driver : public win32::Driver {
   bool LostWait();
 
   std::unique_ptr<XDisplay> x_;
+  int dpi_;  // the screen's dots an inch, as Xft.dpi says (screen_dpi.h)
   std::unique_ptr<Colours> colours_;
   std::unique_ptr<Font> font_;
+  mutable std::unique_ptr<Font> captionFont_;  // bold, made when a caption is first measured
+  std::string machine_;                        // the port machine, as MachineName says it
+  std::unique_ptr<SelectionShare> share_;      // made at the first copy or paste
+  Time lastTime_ = CurrentTime;                // of the user's last key or click
   std::unique_ptr<XPicture> picture_;
   pixel::PixelCanvas canvas_;
   std::vector<std::unique_ptr<TopWindow>> windows_;

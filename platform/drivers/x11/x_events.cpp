@@ -37,6 +37,7 @@ bool X11Driver::HandlePending() {
 }
 
 bool X11Driver::Handle(XEvent& e) {
+  if (OnSelectionEvent(e)) return false;
   TopWindow* t = FindX(e.xany.window);
   if (!t) return false;
   switch (e.type) {
@@ -89,6 +90,10 @@ bool X11Driver::OnButton(TopWindow& t, const XButtonEvent& e) {
                                          win32::NowMs())
                          : WM_LBUTTONUP;
     win32::InputMouse(message, at);
+    return true;
+  }
+  if (e.button == Button2) {  // pastes the text selected last (PRIMARY), where it falls
+    win32::InputMouse(press ? WM_MBUTTONDOWN : WM_MBUTTONUP, at);
     return true;
   }
   if (press && (e.button == kWheelUp || e.button == kWheelDown)) {

@@ -71,6 +71,7 @@ class Edit {
   void Copy(HWND hwnd);
   void Cut(HWND hwnd);
   void Paste(HWND hwnd, std::string_view text);
+  void PasteSelection(HWND hwnd, int x);
   void Clear(HWND hwnd);
   bool Undo(HWND hwnd);
   void SetText(HWND hwnd, const char* text);
@@ -118,6 +119,7 @@ LRESULT Edit::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: Press(hwnd, GET_X_LPARAM(lParam), true); return 0;
     case WM_MOUSEMOVE: Drag(hwnd, GET_X_LPARAM(lParam)); return 0;
     case WM_LBUTTONUP: Release(hwnd); return 0;
+    case WM_MBUTTONDOWN: PasteSelection(hwnd, GET_X_LPARAM(lParam)); return 0;
     case WM_CAPTURECHANGED: dragging_ = false; return 0;
     case WM_CUT:
     case WM_COPY:
@@ -343,6 +345,18 @@ void Edit::Paste(HWND hwnd, std::string_view text) {
   std::string line = PasteFilter(text);
   if (line.empty()) return;
   ReplaceSel(hwnd, line, EditBuffer::Undo::Step);
+}
+
+// A middle click pastes what the user selected last, where it falls, as X programs do; the
+// field takes the focus as a click gives it.
+void Edit::PasteSelection(HWND hwnd, int x) {
+  if (ReadOnly(hwnd)) return;
+  std::string text = ClipboardText(win32::Clipboard::Selection);
+  if (GetFocus() != hwnd) SetFocus(hwnd);
+  if (!IsWindow(hwnd)) return;
+  buffer_.MoveTo(CharAt(hwnd, x));
+  Paste(hwnd, text);
+  Moved(hwnd);
 }
 
 bool Edit::Undo(HWND hwnd) {

@@ -42,6 +42,7 @@ HWND MouseTarget(POINT screen) {
 }
 
 WPARAM ButtonsFor(UINT message) {
+  if (message == WM_MBUTTONDOWN) return MK_MBUTTON;
   return (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) ? MK_LBUTTON : 0;
 }
 
@@ -102,6 +103,15 @@ void RouteMoved(HWND hwnd, const RECT& client, bool frameChanged) {
   RECT in = w->insets;
   if (frameChanged && core::HasFrame(w->style, w->exStyle))
     in = CurrentDriver().FrameInsets(w->style, w->exStyle);
+  if (w->style & WS_MINIMIZE) {
+    // A window manager places a window it holds as an icon: that is where it is restored to, in
+    // the frame of the window restored.
+    RECT frame = CurrentDriver().FrameInsets(w->style & ~WS_MINIMIZE, w->exStyle);
+    w->normal = {client.left - frame.left, client.top - frame.top, client.right + frame.right,
+                 client.bottom + frame.bottom};
+    w->placed = true;  // moved: no default place once it is restored
+    return;
+  }
   SetWindowPos(hwnd, nullptr, client.left - in.left, client.top - in.top,
                client.right - client.left + in.left + in.right,
                client.bottom - client.top + in.top + in.bottom,

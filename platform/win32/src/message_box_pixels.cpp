@@ -70,6 +70,21 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
+// The client width at which the frame shows the whole caption: as the driver's frame draws it
+// where the driver can tell, else the caption in the dialog font and room for the close box.
+int CaptionClient(HWND dialog, HDC dc) {
+  char caption[256];
+  GetWindowTextA(dialog, caption, sizeof caption);
+  auto style = static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE));
+  int frame = CurrentDriver().CaptionWidth(caption, style);
+  if (frame <= 0) {
+    SIZE base = CurrentMetrics().baseUnits;
+    return WidthOf(dc, caption) + MulDivRound(kCaptionRoom, base.cx, 4);
+  }
+  RECT in = FrameInsets(style, static_cast<DWORD>(GetWindowLongA(dialog, GWL_EXSTYLE)));
+  return frame - in.left - in.right;
+}
+
 struct Measured {
   SIZE text;
   int caption;
@@ -83,9 +98,7 @@ Measured MeasureBox(HWND dialog, Box& box, int widest) {
   RECT r{0, 0, 0, 0};
   DrawTextA(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX);
   box.lineHeight = CanvasOf(dc).MeasureText("").cy;
-  char caption[256];
-  GetWindowTextA(dialog, caption, sizeof caption);
-  Measured m{{r.right - r.left, r.bottom - r.top}, WidthOf(dc, caption)};
+  Measured m{{r.right - r.left, r.bottom - r.top}, CaptionClient(dialog, dc)};
   FreeDc(dc);
   return m;
 }
@@ -125,7 +138,7 @@ void PixelLayout(HWND dialog, Box& box) {
   SIZE button{ux(kButtonWidth), uy(kButtonHeight)};
   int row = count * button.cx + (count - 1) * ux(kButtonGap);
   SIZE client{std::max({textX + static_cast<int>(m.text.cx) + ux(kMarginX), row + 2 * ux(kMarginX),
-                        m.caption + ux(kCaptionRoom)}),
+                        m.caption}),
               uy(kMarginY) + content + uy(kMarginY) + button.cy + uy(kMarginY)};
   RECT frame = CentredFrame(dialog, box, client);
   SetWindowPos(dialog, nullptr, frame.left, frame.top, frame.right - frame.left,

@@ -152,14 +152,31 @@ void ClassicLook::ScrollBar(const RECT& r, int pos, int max, int page) {
   }
 }
 
-// A red disc with a dark rim and a white cross.
-void ClassicLook::StopIcon(int x, int y) {
-  s_.Stamp(kStopDisc, x, y, Shade::Black);
-  s_.Stamp(kStopFace, x, y, Shade::Red);
-  for (int i = 9; i < kStopSize - 9; ++i) {
-    s_.Fill({x + i, y + i - 1, x + i + 2, y + i + 2}, Shade::White);
-    s_.Fill({x + kStopSize - i - 2, y + i - 1, x + kStopSize - i, y + i + 2}, Shade::White);
+// A red disc with a dark rim and a white cross. Larger, it is the same picture with each pixel
+// a square, drawn on a picture of its own first so that what it leaves out stays as it was.
+void ClassicLook::StopIcon(int x, int y, int scale) {
+  if (scale <= 1) {
+    s_.Stamp(kStopDisc, x, y, Shade::Black);
+    s_.Stamp(kStopFace, x, y, Shade::Red);
+    for (int i = 9; i < kStopSize - 9; ++i) {
+      s_.Fill({x + i, y + i - 1, x + i + 2, y + i + 2}, Shade::White);
+      s_.Fill({x + kStopSize - i - 2, y + i - 1, x + kStopSize - i, y + i + 2}, Shade::White);
+    }
+    return;
   }
+  PixelSurface icon(kStopSize, kStopSize);
+  icon.SetClip({0, 0, kStopSize, kStopSize});
+  ClassicLook(icon, font_).StopIcon(0, 0, 1);
+  uint32_t face = RgbOf(Shade::Face);
+  for (int iy = 0; iy < kStopSize; ++iy) {
+    for (int ix = 0; ix < kStopSize; ++ix) {
+      uint32_t rgb = icon.At(ix, iy);
+      if (rgb == face) continue;
+      for (int dy = 0; dy < scale; ++dy)
+        for (int dx = 0; dx < scale; ++dx) s_.Plot(x + ix * scale + dx, y + iy * scale + dy, rgb);
+    }
+  }
+  s_.Touch({x, y, x + kStopSize * scale, y + kStopSize * scale});
 }
 
 }  // namespace drivers::pixel

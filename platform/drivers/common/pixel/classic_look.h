@@ -39,7 +39,8 @@ class ClassicLook {
   void Field(const RECT& r, bool disabled);
   // A scroll bar: the arrow boxes at its ends, the track, the thumb for pos of 0..max with page.
   void ScrollBar(const RECT& r, int pos, int max, int page);
-  void StopIcon(int x, int y);
+  // The stop icon, each of its pixels `scale` by `scale` device pixels.
+  void StopIcon(int x, int y, int scale = 1);
 
   static constexpr int kMarkSize = 13;
   static constexpr int kStopSize = kIconSize;

@@ -24,6 +24,8 @@ class PixelCanvas : public win32::Canvas {
   PixelCanvas(Finder find, const TextFace& font) : find_(std::move(find)), font_(font) {}
 
   const CaretSpot& Caret() const { return caret_; }
+  // Device pixels per pixel of a 96 dots-an-inch screen: the stop icon is drawn this much larger.
+  void SetScale(int scale) { scale_ = scale < 1 ? 1 : scale; }
   // The caret's rectangle in its root's client pixels.
   RECT CaretRect() const;
   void ForgetWindow(HWND root);
@@ -65,6 +67,7 @@ class PixelCanvas : public win32::Canvas {
   HWND root_ = nullptr;
   win32::PaintTarget window_;
   POINT origin_{};
+  int scale_ = 1;
   CaretSpot caret_;
   HWND staleRoot_ = nullptr;
   RECT stale_{};

@@ -114,7 +114,7 @@ void PixelCanvas::ScrollBar(const RECT& rect, const win32::ScrollLook& look) {
 void PixelCanvas::WindowFrame(const RECT&, std::string_view, const win32::FrameLook&) {}
 
 void PixelCanvas::StopIcon(int x, int y) {
-  if (target_) ClassicLook(*target_, font_).StopIcon(x - origin_.x, y - origin_.y);
+  if (target_) ClassicLook(*target_, font_).StopIcon(x - origin_.x, y - origin_.y, scale_);
 }
 
 }  // namespace drivers::pixel

@@ -235,6 +235,13 @@ class Driver {
   // that have a frame): the widths of its left, top (border and caption), right and bottom edges.
   // Default: one cell on each side, the caption sharing the top border's row.
   virtual RECT FrameInsets(DWORD style, DWORD exStyle) const;
+  // The least window width at which the frame shows `title` (Windows-1252) whole beside the
+  // marks and boxes of `style`, as the frame draws its caption; 0 where the driver cannot tell,
+  // and the core then allows the title as the dialog font measures it and room for a close box.
+  virtual int CaptionWidth(std::string_view title, DWORD style) const {
+    (void)title, (void)style;
+    return 0;
+  }
   // Which part of a frame drawn by Canvas::WindowFrame the screen point falls in, for a point
   // inside the window rectangle `window` (screen pixels) but outside its client area: HTCAPTION,
   // HTCLOSE, HTSYSMENU, HTMINBUTTON, HTMAXBUTTON, HTBOTTOMRIGHT or HTBORDER.
@@ -325,8 +332,9 @@ void InputKey(UINT vk, bool shift = false, bool ctrl = false, bool alt = false);
 // A typed character, a byte of the programs' code page (Windows-1252): WM_KEYDOWN, which
 // TranslateMessage turns into WM_CHAR, then WM_KEYUP; routed as InputKey's.
 void InputChar(char ch);
-// A mouse event at a screen point: WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_MOUSEMOVE or
-// WM_MOUSEWHEEL (wheelDelta: +120 away from the user). Client hits become client messages;
+// A mouse event at a screen point: WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_MBUTTONDOWN,
+// WM_MBUTTONUP, WM_MOUSEMOVE or WM_MOUSEWHEEL (wheelDelta: +120 away from the user). Client hits
+// become client messages;
 // a click on a frame's close box closes that window.
 void InputMouse(UINT message, POINT screen, int wheelDelta = 0);
 // The user asks the active top-level window to close (Alt+F4): WM_SYSCOMMAND SC_CLOSE; with no
