@@ -65,7 +65,8 @@ TEST(DesktopEntry, ASecondEntryRunsTheProgramInATerminal) {
     auto keys = ReadKeys(TerminalEntryPath(entry));
     EXPECT_EQ(keys["Type"], "Application");
     EXPECT_EQ(keys["Name"], std::string(entry.name) + " (terminal)");
-    EXPECT_EQ(keys["Exec"], std::string("env TREVOLO_DISPLAY=terminal ") + entry.program);
+    EXPECT_EQ(keys["Exec"], std::string(entry.program) + " --display terminal")
+        << "the programs' own switch: a package ships no env";
     EXPECT_EQ(keys["Terminal"], "true");
     EXPECT_EQ(keys.count("StartupWMClass"), 0u);
     EXPECT_EQ(keys["Icon"], window["Icon"]);

@@ -120,9 +120,23 @@ class Icons(unittest.TestCase):
         self.assertEqual(root.get("viewBox"), "0 0 256 256")
 
 
+def cache_value(name):
+    with open(os.path.join(ARGS.build, "CMakeCache.txt")) as f:
+        for line in f:
+            key, _, value = line.rstrip("\n").partition("=")
+            if key.split(":")[0] == name:
+                return value
+    raise KeyError(name)
+
+
+def component_id(program):
+    return "%s.%s" % (cache_value("TREVOLO_APPSTREAM_ID_PREFIX"), program.replace("-", "_"))
+
+
 def metainfo_path(program):
-    return os.path.join(program_dir(program),
-                        "org.trevolo.%s.metainfo.xml" % program.replace("-", "_"))
+    """The file the build made from the program's template."""
+    folder = os.path.relpath(program_dir(program), ARGS.source)
+    return os.path.join(ARGS.build, folder, component_id(program) + ".metainfo.xml")
 
 
 def desktop_keys(program):
@@ -162,9 +176,54 @@ class Metainfo(unittest.TestCase):
                 self.assertEqual(root.findtext("icon[@type='stock']"), keys["Icon"])
                 self.assertEqual(root.findtext("name"), keys["Name"])
 
+    def test_each_file_has_the_homepage_and_shows_pictures_the_tests_take(self):
+        screens = os.path.join(ARGS.source, "tests", "x11", "screens")
+        base = cache_value("TREVOLO_SCREENSHOT_URL")
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                root = ElementTree.parse(metainfo_path(program)).getroot()
+                self.assertEqual(root.findtext("url[@type='homepage']"),
+                                 cache_value("TREVOLO_HOMEPAGE"))
+                images = root.findall("screenshots/screenshot/image")
+                if program not in DESKTOP_PROGRAMS:
+                    continue
+                self.assertTrue(images, "a desktop program shows at least one picture")
+                for image in images:
+                    self.assertTrue(image.text.startswith(base), image.text)
+                    name = image.text[len(base):]
+                    self.assertTrue(name.startswith(program + "_"), name)
+                    with open(os.path.join(screens, name), "rb") as f:
+                        header = f.read(24)
+                    self.assertEqual(header[12:16], b"IHDR", name)
+                    width, height = struct.unpack(">II", header[16:24])
+                    self.assertEqual((int(image.get("width")), int(image.get("height"))),
+                                     (width, height), name)
+
+    def test_the_descriptions_name_where_the_program_shows(self):
+        def description(program):
+            root = ElementTree.parse(metainfo_path(program)).getroot()
+            return " ".join(" ".join(root.find("description").itertext()).split())
+        # Its launchable is the window's entry; a terminal is the second entry's.
+        self.assertIn("on the X display", description("kestrin"))
+        # As the library looks addresses up: the kernel's list first, the BIOS table without it.
+        text = description("dallix")
+        self.assertLess(text.index("kernel"), text.index("BIOS data area"))
+
     def test_the_licence_the_files_name_is_the_one_in_the_tree(self):
         with open(os.path.join(ARGS.source, "LICENSE")) as f:
             self.assertTrue(f.readline().startswith("MIT License"))
+
+    def test_the_debian_copyright_carries_the_licence_word_for_word(self):
+        with open(os.path.join(ARGS.source, "LICENSE")) as f:
+            licence = f.read()
+        terms = licence[licence.index("Permission"):].split()
+        with open(os.path.join(ARGS.source, "debian", "copyright")) as f:
+            copyright = f.read()
+        stanza = copyright[copyright.index("\nLicense: Expat\n") + 1:]
+        body = [line[1:] for line in stanza.splitlines()[1:] if line.startswith(" ")]
+        self.assertEqual(" ".join(" ".join(body).replace(" . ", " ").split()).split(), terms)
+        holder = re.search(r"Copyright \(c\) (\d+) (.+)", licence)
+        self.assertIn("Copyright: %s %s\n" % holder.groups(), copyright)
 
 
 class Installed(unittest.TestCase):

@@ -63,6 +63,7 @@ class Install(unittest.TestCase):
         cls.everything = install(os.path.join(cls.tmp, "all"))
         cls.runtime = install(os.path.join(cls.tmp, "runtime"), "runtime")
         cls.development = install(os.path.join(cls.tmp, "development"), "development")
+        cls.python = install(os.path.join(cls.tmp, "python"), "python")
 
     @classmethod
     def tearDownClass(cls):
@@ -72,16 +73,22 @@ class Install(unittest.TestCase):
         return os.path.join(self.libdir, name)
 
     def test_the_components_share_out_every_file_and_no_file_twice(self):
-        self.assertEqual(self.runtime | self.development, self.everything)
+        self.assertEqual(self.runtime | self.development | self.python, self.everything)
         self.assertEqual(self.runtime & self.development, set())
+        self.assertEqual((self.runtime | self.development) & self.python, set())
+
+    def test_python_holds_the_package_where_the_interpreter_looks(self):
+        self.assertEqual(self.python,
+                         {os.path.join(cache_value("TREVOLO_PYTHON_DIR"), "trevolo", "__init__.py")})
 
     def test_runtime_holds_what_a_user_runs(self):
         for program in PROGRAMS:
             self.assertIn("bin/" + program, self.runtime)
         for name in ("libtrevolo.so.1", "libtrevolo.so.1.0.0"):
             self.assertIn(self.lib(name), self.runtime)
-        for path in ("share/man/man1/trevolo-io.1", "share/applications/kestrin.desktop",
-                     "share/metainfo/org.trevolo.kestrin.metainfo.xml",
+        for path in ("share/doc/trevolo/LICENSE", "share/doc/trevolo/NEWS",
+                     "share/man/man1/trevolo-io.1", "share/applications/kestrin.desktop",
+                     "share/metainfo/%s.kestrin.metainfo.xml" % cache_value("TREVOLO_APPSTREAM_ID_PREFIX"),
                      "share/icons/hicolor/scalable/apps/kestrin.svg"):
             self.assertIn(path, self.runtime)
 
@@ -117,6 +124,34 @@ class Install(unittest.TestCase):
         prefix = cache_value("CMAKE_INSTALL_PREFIX").lstrip("/")
         staged = install(os.path.join(self.tmp, "stage"), destdir=True)
         self.assertEqual(staged, {os.path.join(prefix, f) for f in self.everything})
+
+    def test_pkg_config_names_the_install_prefix_and_drops_the_system_dirs(self):
+        pc = self.lib("pkgconfig/trevolo.pc")
+        with open(os.path.join(self.tmp, "all", pc)) as f:
+            self.assertIn("prefix=%s\n" % os.path.join(self.tmp, "all"), f.read())
+        ask = lambda top: run(["pkg-config", "--cflags", "--libs", "trevolo"],
+                              env=dict(os.environ, PKG_CONFIG_PATH=os.path.dirname(
+                                  os.path.join(top, pc)))).split()
+        top = os.path.join(self.tmp, "all")
+        self.assertEqual(ask(top), ["-I" + os.path.join(top, "include"),
+                                    "-L" + os.path.join(top, self.libdir), "-ltrevolo"])
+        # Installed for /usr (staged), the flags are the library alone.
+        stage = os.path.join(self.tmp, "usr-stage")
+        env = dict(os.environ, DESTDIR=stage)
+        subprocess.run([ARGS.cmake, "--install", ARGS.build, "--prefix", "/usr", "--component",
+                        "development"], env=env, check=True, capture_output=True)
+        self.assertEqual(ask(os.path.join(stage, "usr")), ["-ltrevolo"])
+
+    def test_a_usr_install_of_a_build_configured_elsewhere_drops_the_runpath_and_says_so(self):
+        if cache_value("CMAKE_INSTALL_PREFIX") in ("/usr", "/"):
+            self.skipTest("configured for /usr")
+        stage = os.path.join(self.tmp, "usr-runtime")
+        p = subprocess.run([ARGS.cmake, "--install", ARGS.build, "--prefix", "/usr", "--component",
+                            "runtime"], env=dict(os.environ, DESTDIR=stage), capture_output=True,
+                           text=True, check=True)
+        self.assertIn("configure with -DCMAKE_INSTALL_PREFIX=/usr", " ".join(p.stderr.split()))
+        for program in PROGRAMS:
+            self.assertEqual(dynamic_path(os.path.join(stage, "usr", "bin", program)), "", program)
 
     def test_the_library_carries_no_runpath(self):
         dynamic = run(["readelf", "-d", os.path.join(self.tmp, "all", self.lib("libtrevolo.so.1"))])
