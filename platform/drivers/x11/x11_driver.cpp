@@ -110,6 +110,11 @@ bool X11Driver::WaitForInput(int timeoutMs) {
     XFlush(x_->Get());
     if (HandlePending()) return true;
     if (x_->Lost()) return LostWait();
+    if (exposed_ && !x_->InputMethodTried()) {
+      XFlush(x_->Get());  // the first frame goes out first
+      OpenInputMethod();
+      continue;
+    }
     int left = timeoutMs < 0 ? -1 : static_cast<int>(until > NowMs() ? until - NowMs() : 0);
     pollfd fds[] = {{x_->Fd(), POLLIN, 0}, {win32::WakeFd(), POLLIN, 0}};
     int n = poll(fds, 2, BlinkTimeout(left));
@@ -128,6 +133,7 @@ bool X11Driver::WaitForInput(int timeoutMs) {
 namespace drivers {
 
 std::unique_ptr<win32::Driver> MakeX11Driver() {
+  x11::Font::Prepare();
   auto display = x11::XDisplay::Open(program_invocation_short_name);
   if (!display) return nullptr;
   auto driver = std::make_unique<x11::X11Driver>(std::move(display));

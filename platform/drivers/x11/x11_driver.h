@@ -51,6 +51,8 @@ class X11Driver : public win32::Driver {
 
   // x_events.cpp: what the X server reports, into the core
   bool HandlePending();
+  // Opened once a window is up and the driver has nothing to do, or at the first key before.
+  void OpenInputMethod();
   bool Handle(XEvent& e);
   bool OnKey(TopWindow& t, XKeyEvent& e);
   bool OnButton(TopWindow& t, const XButtonEvent& e);
@@ -78,6 +80,7 @@ class X11Driver : public win32::Driver {
   win32::DoubleClick clicks_;
   HWND active_ = nullptr;  // the core's active window when last flushed
   bool caretOn_ = true;
+  bool exposed_ = false;  // a window was shown and painted on the server's asking
   uint64_t blinkAt_ = 0;
   int lostRequests_ = 0;
   bool shut_ = false;
