@@ -1,8 +1,8 @@
 // Times the start of Kestrin on the X11 driver on an X server of its own (Xvfb, no window
 // manager) against the programs a user would pick instead, each a fresh process in rounds that
 // rotate the order, so that all meet the same load on a shared machine:
-//   exec to window painted: against xmessage (the last drawing before the window goes quiet,
-//     seen as damage on the screen);
+//   exec to window painted: against xmessage (the first drawing on the screen after which the
+//     window shows its final picture);
 //   exec to window mapped: against a bare Xlib window (XOpenDisplay, XCreateSimpleWindow,
 //     XMapWindow);
 //   idle memory, proportional and resident, once the window is painted and quiet: against
@@ -11,6 +11,7 @@
 // the 90th percentile) beside it.
 //   x11_start KESTRIN BARE_WINDOW [ROUNDS]
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
 #include <signal.h>
@@ -80,8 +81,22 @@ struct Sample {
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// Runs one program to its quiet first frame. The root's damage sees every drawing on the screen,
-// and the root's substructure the map, so nothing is missed however fast the program is.
+std::vector<char> Picture(Display* d, Window w) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return {};
+  XImage* image = XGetImage(d, w, 0, 0, static_cast<unsigned>(a.width),
+                            static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+  if (!image) return {};
+  std::vector<char> bytes(image->data,
+                          image->data + static_cast<size_t>(image->bytes_per_line) * image->height);
+  XDestroyImage(image);
+  return bytes;
+}
+
+// Runs one program to its quiet first frame. The root's substructure tells the map and the
+// root's damage every drawing on the screen, so nothing is missed however fast the program is.
+// After each run of drawings the window's picture is taken: painted is the first drawing from
+// which on the picture was the final one (drawing the same picture again later counts not).
 Sample Run(Display* d, int damageEvent, const Program& p, const std::string& dir) {
   XSync(d, False);
   while (XPending(d)) {
@@ -91,25 +106,35 @@ Sample Run(Display* d, int damageEvent, const Program& p, const std::string& dir
   Sample s;
   auto start = Clock::now();
   pid_t pid = Start(p, dir);
-  Clock::time_point mapped{}, painted{};
+  Clock::time_point mapped{}, drawn{};
+  Window window = 0;
+  struct Shot {
+    Clock::time_point at;
+    std::vector<char> picture;
+  };
+  std::vector<Shot> shots;
   auto deadline = start + std::chrono::seconds(10);
   for (;;) {
     auto now = Clock::now();
     if (now > deadline) Die((std::string(p.name) + " never painted a quiet window").c_str());
-    if (painted != Clock::time_point{} && now - painted > std::chrono::milliseconds(kQuietMs))
-      break;
+    if (drawn != Clock::time_point{} && now - drawn > std::chrono::milliseconds(kQuietMs)) break;
+    bool damaged = false;
+    Clock::time_point last{};
     while (XPending(d)) {
       XEvent e;
       XNextEvent(d, &e);
       auto at = Clock::now();
-      if (e.type == MapNotify && mapped == Clock::time_point{}) mapped = at;
-      if (e.type == damageEvent + XDamageNotify && mapped != Clock::time_point{}) painted = at;
+      if (e.type == MapNotify && !window) mapped = at, window = e.xmap.window;
+      if (e.type == damageEvent + XDamageNotify && window) damaged = true, last = drawn = at;
     }
+    if (damaged) shots.push_back({last, Picture(d, window)});
     pollfd fd{ConnectionNumber(d), POLLIN, 0};
     poll(&fd, 1, 20);
   }
+  size_t first = shots.size() - 1;
+  while (first > 0 && shots[first - 1].picture == shots.back().picture) --first;
   s.mappedMs = Ms(mapped - start);
-  s.paintedMs = Ms(painted - start);
+  s.paintedMs = Ms(shots[first].at - start);
   s.pssKib = Kib(pid, "Pss");
   s.rssKib = Kib(pid, "Rss");
   kill(pid, SIGKILL);
