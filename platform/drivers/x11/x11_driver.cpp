@@ -1,6 +1,7 @@
 #include "x11_driver.h"
 
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -113,6 +114,9 @@ bool X11Driver::WaitForInput(int timeoutMs) {
     if (exposed_ && !x_->InputMethodTried()) {
       XFlush(x_->Get());  // the first frame goes out first
       OpenInputMethod();
+      // Reading fontconfig's configuration and the Compose file left freed pages all through
+      // the heap (half a megabyte); the idle program gives them back.
+      malloc_trim(0);
       continue;
     }
     int left = timeoutMs < 0 ? -1 : static_cast<int>(until > NowMs() ? until - NowMs() : 0);
