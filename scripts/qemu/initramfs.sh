@@ -80,6 +80,19 @@ initramfs_libraries() {
     mkdir -p "$root$(dirname "$lib")"
     initramfs_copy "$(readlink -f "$lib")" "$root$lib"
   done
+  initramfs_system_paths "$program" "$root"
+}
+
+# A privileged program loads what it loads later by the system's own path (/usr/lib/... on a
+# merged /usr, where ldconfig names /lib/...): there too, as a link.
+initramfs_system_paths() {
+  local program=$1 root=$2 lib real
+  for lib in $(initramfs_loaded_later "$program"); do
+    real="$(readlink -f "$(dirname "$lib")")/$(basename "$lib")"
+    [ -e "$root$real" ] && continue
+    mkdir -p "$root$(dirname "$real")"
+    ln -s "$lib" "$root$real"
+  done
 }
 
 # The libraries a program loads only when it needs them (SQLite, when the registry is first

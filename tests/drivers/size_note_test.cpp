@@ -23,5 +23,18 @@ TEST(SizeNote, SaysWhatTheWindowsNeedWhenTheyDoNotFit) {
   for (auto c : cases) EXPECT_EQ(SizeNote(c.cols, c.rows, c.need, kCell), c.note);
 }
 
+TEST(SizeNote, SaysHowMuchOfALargeTerminalIsUsed) {
+  struct {
+    int cols, rows;
+    const char* note;
+  } const cases[] = {
+      {1000, 500, ""},
+      {1001, 24, "Terminal 1001x24: only 1000x24 is used"},
+      {80, 501, "Terminal 80x501: only 80x500 is used"},
+      {65535, 65535, "Terminal 65535x65535: only 1000x500 is used"},
+  };
+  for (auto c : cases) EXPECT_EQ(LargeNote(c.cols, c.rows), c.note);
+}
+
 }  // namespace
 }  // namespace drivers::terminal

@@ -423,8 +423,37 @@ TEST_F(Tool, DeniedAccessNamesTheFileOrItsDirectory) {
   chmod(dir_.c_str(), 0555);
   ProgramResult directory = AsNobody({"add", "HKCR\\Kept", "/ve", "/d", "new", "/f"});
   EXPECT_EQ(directory.status, 1);
-  EXPECT_EQ(directory.err, "ERROR: Permission denied on " + dir_ + ".\n");
+  EXPECT_EQ(directory.err,
+            "ERROR: The registry may only be read: permission denied on " + dir_ + ".\n");
   chmod(dir_.c_str(), 0700);
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Kept"), "k");
+}
+
+// A registry the user may only read (its directory is not theirs to write, and no WAL is beside
+// it, as when it was copied there or its writer ended cleanly): queries answer, a write is
+// refused with what would have to change, and nothing is left beside the file.
+TEST_F(Tool, AStoreThatMayOnlyBeReadIsQueriedAndAWriteRefused) {
+  if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs root";
+  SetDefault("Kept", "k");
+  win32::registry::CloseStore();
+  std::filesystem::remove(file_ + "-wal");
+  std::filesystem::remove(file_ + "-shm");
+  ASSERT_EQ(chown(file_.c_str(), 65534, 65534), 0);
+  chmod(dir_.c_str(), 0555);
+  ProgramResult query = AsNobody({"query", "HKCR\\Kept", "/ve"});
+  ProgramResult add = AsNobody({"add", "HKCR\\Kept", "/ve", "/d", "new", "/f"});
+  chmod(file_.c_str(), 0444);
+  ProgramResult readOnlyFile = AsNobody({"query", "HKCR\\Kept", "/ve"});
+  bool leftBeside = std::filesystem::exists(file_ + "-wal") ||
+                    std::filesystem::exists(file_ + "-shm");
+  chmod(dir_.c_str(), 0700);
+  chmod(file_.c_str(), 0600);
+  EXPECT_EQ(query.status, 0) << query.err;
+  EXPECT_EQ(query.out, "\nHKEY_CLASSES_ROOT\\Kept\n    (Default)    REG_SZ    k\n\n");
+  EXPECT_EQ(add.status, 1);
+  EXPECT_EQ(add.err, "ERROR: The registry may only be read: permission denied on " + dir_ + ".\n");
+  EXPECT_EQ(readOnlyFile.status, 0) << readOnlyFile.err;
+  EXPECT_FALSE(leftBeside);
   EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Kept"), "k");
 }
 

@@ -83,8 +83,9 @@ TEST_F(StoreFile, DefaultLocationIsMadePrivateWhateverTheUmask) {
 struct Fault {
   const char* name;
   std::function<void(const std::string& dir, const std::string& file)> make;
-  std::vector<LSTATUS> expected;  // what the calls may answer
-  bool unprivileged;              // run the calls as nobody: root reads and writes anything
+  std::vector<LSTATUS> expected;    // what the calls may answer
+  bool unprivileged;                // run the calls as nobody: root reads and writes anything
+  std::vector<LSTATUS> exact = {};  // when given, what each call answers in turn
 };
 
 void DamagePage(const std::string& file, std::size_t page, std::size_t offset) {
@@ -146,8 +147,11 @@ const Fault kFaults[] = {
        ASSERT_EQ(chown(dir.c_str(), kNobody, kNobody), 0);
        chmod(dir.c_str(), 0500);
      },
-     {ERROR_ACCESS_DENIED},
-     true},
+     {ERROR_ACCESS_DENIED, ERROR_SUCCESS},
+     true,
+     // The store is nobody's to read: the query answers, every write is denied.
+     {ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED, ERROR_SUCCESS,
+      ERROR_ACCESS_DENIED}},
 };
 
 // The calls a program makes at its start, each answered with its status.
@@ -216,6 +220,9 @@ TEST_P(StoreFault, CallsFailAndTheFileStaysAsItWas) {
   for (LSTATUS status : statuses) {
     EXPECT_NE(std::find(fault.expected.begin(), fault.expected.end(), status), fault.expected.end())
         << "status " << status;
+  }
+  if (!fault.exact.empty()) {
+    EXPECT_EQ(statuses, fault.exact);
   }
   win32::registry::CloseStore();
   EXPECT_TRUE(ReadFile(file_) == before) << "the store file changed";

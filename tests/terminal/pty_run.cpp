@@ -33,6 +33,7 @@ termios SaneModes() {
   t.c_lflag = ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE | ISIG | IEXTEN;
   t.c_cc[VINTR] = 3, t.c_cc[VQUIT] = 28, t.c_cc[VERASE] = 127, t.c_cc[VKILL] = 21;
   t.c_cc[VEOF] = 4, t.c_cc[VSUSP] = 26, t.c_cc[VMIN] = 1;
+  t.c_cc[VSTART] = 17, t.c_cc[VSTOP] = 19;  // Ctrl-Q, Ctrl-S
   return t;
 }
 
@@ -107,9 +108,9 @@ void PtyRun::Resize(int cols, int rows) {
   ioctl(master_, TIOCSWINSZ, &size);
 }
 
-bool PtyRun::WaitFor(const std::string& text, int ms) {
+bool PtyRun::WaitFor(const std::string& text, int ms, size_t from) {
   auto until = Clock::now() + std::chrono::milliseconds(ms);
-  while (out_.find(text) == std::string::npos) {
+  while (out_.find(text, from) == std::string::npos) {
     if (MsLeft(until) == 0) return false;
     ReadSome(std::min(MsLeft(until), 20));
   }
@@ -137,6 +138,19 @@ Ended PtyRun::Wait(int ms) {
   e.out = out_;
   if (master_ >= 0) tcgetattr(master_, &e.modes);
   return e;
+}
+
+void PtyRun::Send(const std::string& bytes) {
+  for (size_t at = 0; at < bytes.size() && master_ >= 0;) {
+    ssize_t n = write(master_, bytes.data() + at, bytes.size() - at);
+    if (n <= 0) break;
+    at += static_cast<size_t>(n);
+  }
+}
+
+std::string PtyRun::TerminalName() const {
+  const char* name = master_ >= 0 ? ptsname(master_) : nullptr;
+  return name ? name : "";
 }
 
 void PtyRun::HangUp() {

@@ -33,8 +33,13 @@ class PtyRun {
   PtyRun& operator=(const PtyRun&) = delete;
 
   pid_t Pid() const { return pid_; }
-  // Reads what it writes until `text` has appeared (true) or `ms` have passed.
-  bool WaitFor(const std::string& text, int ms);
+  // Reads what it writes until `text` has appeared (true) or `ms` have passed; with `from`, only
+  // what it wrote after the first `from` bytes counts.
+  bool WaitFor(const std::string& text, int ms, size_t from = 0);
+  // Types `bytes` on the terminal.
+  void Send(const std::string& bytes);
+  // The terminal's own end, as the program has it (to stop its output, as a terminal can).
+  std::string TerminalName() const;
   // Reads what it writes until it ends (killed after `ms`), then the terminal's modes.
   Ended Wait(int ms);
   // Gives the terminal a new size, as a window resized: the program is sent SIGWINCH.

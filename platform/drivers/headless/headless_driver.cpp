@@ -16,8 +16,8 @@
 #include <cstdio>
 
 #include "drivers/drivers.h"
-#include "drivers/headless_test_hooks.h"
 #include "script_file.h"
+#include "test_hooks.h"
 #include "win32/ascii_case.h"
 #include "win32/winuser.h"
 
@@ -49,26 +49,6 @@ const KeyName* FindKey(const std::string& name) {
   return nullptr;
 }
 
-HWND FindControl(HWND parent, int id) {
-  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    if (GetDlgCtrlID(c) == id && IsWindowVisible(c)) return c;
-    if (HWND inner = FindControl(c, id)) return inner;
-  }
-  return nullptr;
-}
-
-bool Click(int id) {
-  HWND active = GetActiveWindow();
-  HWND control = active ? FindControl(active, id) : nullptr;
-  if (!control) return false;
-  RECT r;
-  GetWindowRect(control, &r);
-  POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  win32::InputMouse(WM_LBUTTONDOWN, centre);
-  win32::InputMouse(WM_LBUTTONUP, centre);
-  return true;
-}
-
 bool ParseId(const std::string& text, int* id) {
   if (text.empty()) return false;
   char* end = nullptr;
@@ -76,15 +56,6 @@ bool ParseId(const std::string& text, int* id) {
   if (*end != '\0' || v < 0 || v > 0xFFFF) return false;
   *id = static_cast<int>(v);
   return true;
-}
-
-HWND DialogFor(HWND hwnd) {
-  HWND dialog = nullptr;
-  char name[16];
-  for (HWND h = hwnd; h; h = (GetWindowLongA(h, GWL_STYLE) & WS_CHILD) ? GetParent(h) : nullptr) {
-    if (GetClassNameA(h, name, sizeof name) && std::string(name) == "#32770") dialog = h;
-  }
-  return dialog;
 }
 
 }  // namespace
@@ -135,7 +106,7 @@ bool HeadlessDriver::RunLine(const std::string& line, size_t lineNumber) {
     for (char ch : rest) win32::InputChar(ch);
   } else if (command == "click") {
     int id = 0;
-    ok = ParseId(rest, &id) && Click(id);
+    ok = ParseId(rest, &id) && ClickControl(id);
   } else if (command == "dump" && rest.empty()) {
     std::printf("%s\n----\n", grid_.Text().c_str());
     std::fflush(stdout);
@@ -158,26 +129,6 @@ bool HeadlessDriver::WaitForInput(int timeoutMs) {
     if (RunLine(line, number)) return true;
   }
   return Driver::WaitForInput(timeoutMs);
-}
-
-bool RunUntilIdle() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      return false;
-    }
-    HWND dialog = DialogFor(msg.hwnd);
-    if (dialog && IsDialogMessageA(dialog, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-  return true;
-}
-
-std::string Screen() {
-  auto* headless = dynamic_cast<HeadlessDriver*>(&win32::CurrentDriver());
-  return headless ? headless->ScreenText() : std::string();
 }
 
 std::unique_ptr<win32::Driver> MakeHeadlessDriver() {

@@ -10,8 +10,10 @@ extern "C" int tputs(const char* str, int affcnt, int (*putc)(int));
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <clocale>
@@ -20,7 +22,9 @@ extern "C" int tputs(const char* str, int affcnt, int (*putc)(int));
 #include <cwchar>
 #include <string>
 
+#include "bounded_write.h"
 #include "palette.h"
+#include "size_note.h"
 #include "terminal_check.h"
 #include "terminal_restore.h"
 
@@ -228,6 +232,43 @@ bool LocaleIsUtf8() {
   return set != nullptr && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
 }
 
+// Curses sizes its screens by the terminal's word, however large, when it starts and when it
+// takes the terminal back after a suspension, and prefers LINES and COLUMNS to that word. For
+// those moments they say the size that is drawn on; then they are as they were.
+class SizeToldToCurses {
+ public:
+  SizeToldToCurses() {
+    winsize size{};
+    if (ioctl(kStdout, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+    Tell(std::min<int>(size.ws_col, kMostCols), std::min<int>(size.ws_row, kMostRows));
+  }
+  SizeToldToCurses(int cols, int rows) { Tell(cols, rows); }
+  ~SizeToldToCurses() {
+    for (int i = 0; told_ && i < 2; ++i) {
+      if (had_[i]) setenv(kNames[i], before_[i].c_str(), 1);
+      else unsetenv(kNames[i]);
+    }
+  }
+  SizeToldToCurses(const SizeToldToCurses&) = delete;
+  SizeToldToCurses& operator=(const SizeToldToCurses&) = delete;
+
+ private:
+  static constexpr const char* kNames[2] = {"COLUMNS", "LINES"};
+  void Tell(int cols, int rows) {
+    int values[2] = {cols, rows};
+    for (int i = 0; i < 2; ++i) {
+      const char* before = std::getenv(kNames[i]);
+      had_[i] = before != nullptr;
+      if (before) before_[i] = before;
+      setenv(kNames[i], std::to_string(values[i]).c_str(), 1);
+    }
+    told_ = true;
+  }
+  bool told_ = false;
+  bool had_[2] = {};
+  std::string before_[2];
+};
+
 }  // namespace
 
 std::unique_ptr<CursesTerminal> CursesTerminal::Open(std::string* why) {
@@ -245,6 +286,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Open(std::string* why) {
   SaveShellModes(kStdin);
   KeptSignals kept;
   t->CatchResize();
+  SizeToldToCurses told;
   SCREEN* s = newterm(nullptr, stdout, stdin);
   kept.PutBack();
   if (s == nullptr) {
@@ -260,6 +302,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Open(std::string* why) {
 }
 
 void CursesTerminal::Start() {
+  ReadSize();
   // Until its first endwin, this curses writes out what it has at every cursor jump: a frame
   // went out in a write a row, a log line in three. One suspension before anything is drawn
   // and every update after it is one write.
@@ -269,6 +312,7 @@ void CursesTerminal::Start() {
   cbreak();  // Ctrl-C, Ctrl-Z and Ctrl-\ stay signals
   noecho();
   nonl();
+  NoFlowControl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
@@ -395,15 +439,34 @@ void CursesTerminal::WatchResize(int notifyFd) {
   if (resizePending) OnResize(SIGWINCH);  // it came before the loop could be woken
 }
 
-// The size the terminal has now, when it is not the one curses draws for: curses takes it.
-bool CursesTerminal::TakeNewSize() {
+// The size the terminal says it has; curses draws for as much of it as is used. True when
+// either changed.
+bool CursesTerminal::ReadSize() {
   winsize size{};
-  if (ioctl(kStdout, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0 ||
-      (size.ws_row == LINES && size.ws_col == COLS))
-    return false;
-  resize_term(size.ws_row, size.ws_col);
+  if (ioctl(kStdout, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
+  bool changed = size.ws_col != reportedCols_ || size.ws_row != reportedRows_;
+  reportedCols_ = size.ws_col, reportedRows_ = size.ws_row;
+  int cols = std::min(reportedCols_, kMostCols), rows = std::min(reportedRows_, kMostRows);
+  if (rows == LINES && cols == COLS) return changed;
+  resize_term(rows, cols);
+  return true;
+}
+
+bool CursesTerminal::TakeNewSize() {
+  if (!ReadSize()) return false;
   Forget();  // what the terminal kept of the old screen is anybody's guess
   return true;
+}
+
+// Ctrl-S would stop the output, and with it every frame and the program's ending, until Ctrl-Q.
+// Curses keeps the modes as its program modes, so they come back after a suspension too; its
+// shell modes, and the saved ones, keep flow control for the shell.
+void CursesTerminal::NoFlowControl() {
+  termios modes{};
+  if (tcgetattr(kStdin, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  tcsetattr(kStdin, TCSANOW, &modes);
+  def_prog_mode();
 }
 
 void CursesTerminal::SaveExitBytes() {
@@ -584,13 +647,8 @@ void CursesTerminal::Suspend() {
 
 bool CursesTerminal::Resume() {
   if (ended_) return false;
-  winsize size{};
-  bool resized = false;
-  if (ioctl(kStdout, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
-      (size.ws_row != LINES || size.ws_col != COLS)) {
-    resize_term(size.ws_row, size.ws_col);
-    resized = true;
-  }
+  bool resized = ReadSize();
+  SizeToldToCurses told(COLS, LINES);
   // The shell drew over everything while we were stopped: curses clears the screen, and the
   // driver draws it all again.
   clearok(curscr, TRUE);
@@ -604,13 +662,20 @@ bool CursesTerminal::Resume() {
 
 void CursesTerminal::End() {
   if (ended_ || screen_ == nullptr) return;
-  Send();
+  bool flowing = BoundedWrite(kStdout, out_.data(), out_.size(), kExitWriteMs);
+  out_.clear();
   ended_ = true;
   ReleaseResize();
-  mousemask(0, nullptr);
-  curs_set(1);
-  endwin();
+  if (flowing) {
+    mousemask(0, nullptr);
+    curs_set(1);
+    endwin();
+  } else {
+    // The terminal takes no output: curses' own goodbye would wait on it for ever.
+    RestoreSavedTerminal();
+  }
   ForgetSavedTerminal();
+  RemoveFatalSignalHandlers();  // installed in Open, before curses touched the terminal
   delscreen(screen_->screen);
   delete screen_;
   screen_ = nullptr;

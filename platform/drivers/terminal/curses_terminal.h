@@ -35,8 +35,10 @@ class CursesTerminal {
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
 
-  int Cols() const;
+  int Cols() const;  // what is drawn on: the terminal's size, within kMostCols x kMostRows
   int Rows() const;
+  int ReportedCols() const { return reportedCols_; }  // the terminal's size as it says
+  int ReportedRows() const { return reportedRows_; }
   int InputFd() const { return 0; }
   bool Colour() const { return colour_; }
   // The focused control's cells cannot be told by an attribute alone (no colours, NO_COLOR, or
@@ -72,6 +74,7 @@ class CursesTerminal {
  private:
   CursesTerminal() = default;
   void Start();
+  void NoFlowControl();
   void SaveExitBytes();
   void MakeParser();
   void CatchResize();
@@ -82,6 +85,7 @@ class CursesTerminal {
   void Send();
   void Forget();
   bool TakeNewSize();
+  bool ReadSize();
   std::vector<TermRead> CursesRead(bool waiting);
 
   struct Screen;  // curses' SCREEN, kept opaque here
@@ -92,6 +96,8 @@ class CursesTerminal {
   bool focusBrackets_ = false;
   unsigned long focusAttr_ = 0;  // a curses attr_t
   bool ended_ = false;
+  int reportedCols_ = 0;
+  int reportedRows_ = 0;
   std::unique_ptr<InputParser> parser_;  // null where curses reads the input
   // The output: curses sets the terminal up and gives it back; the frames are written here.
   std::string out_;  // not yet sent

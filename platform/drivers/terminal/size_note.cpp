@@ -23,4 +23,11 @@ std::string SizeNote(int cols, int rows, const RECT& need, SIZE cell) {
          std::to_string(needCols) + "x" + std::to_string(needRows);
 }
 
+std::string LargeNote(int cols, int rows) {
+  if (cols <= kMostCols && rows <= kMostRows) return {};
+  return "Terminal " + std::to_string(cols) + "x" + std::to_string(rows) + ": only " +
+         std::to_string(std::min(cols, kMostCols)) + "x" +
+         std::to_string(std::min(rows, kMostRows)) + " is used";
+}
+
 }  // namespace drivers::terminal

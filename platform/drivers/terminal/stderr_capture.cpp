@@ -1,5 +1,7 @@
 #include "stderr_capture.h"
 
+#include "bounded_write.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -148,8 +150,9 @@ void EndStderrCapture() {
   }
   dup2(c->realFd, STDERR_FILENO);
   c->capturing = false;
-  WriteAll(STDERR_FILENO, c->kept, c->length.load());
-  if (c->dropped.load() > 0) WriteAll(STDERR_FILENO, kDroppedNote, sizeof kDroppedNote - 1);
+  BoundedWrite(STDERR_FILENO, c->kept, c->length.load(), kExitWriteMs);
+  if (c->dropped.load() > 0)
+    BoundedWrite(STDERR_FILENO, kDroppedNote, sizeof kDroppedNote - 1, kExitWriteMs);
 }
 
 void EmergencyEndStderrCapture() {
@@ -157,11 +160,13 @@ void EmergencyEndStderrCapture() {
   if (!c || !c->capturing.exchange(false)) return;
   int err = errno;
   dup2(c->realFd, STDERR_FILENO);
-  WriteAll(STDERR_FILENO, c->kept, c->length.load());
+  // One deadline for all of it: standard error may be the terminal that takes no output.
+  bool flowing = BoundedWrite(STDERR_FILENO, c->kept, c->length.load(), kSignalWriteMs);
   char buffer[4096];
-  for (ssize_t n; (n = read(c->readEnd, buffer, sizeof buffer)) > 0;)
-    WriteAll(STDERR_FILENO, buffer, static_cast<size_t>(n));
-  if (c->dropped.load() > 0) WriteAll(STDERR_FILENO, kDroppedNote, sizeof kDroppedNote - 1);
+  for (ssize_t n; flowing && (n = read(c->readEnd, buffer, sizeof buffer)) > 0;)
+    flowing = BoundedWrite(STDERR_FILENO, buffer, static_cast<size_t>(n), kSignalWriteMs);
+  if (flowing && c->dropped.load() > 0)
+    BoundedWrite(STDERR_FILENO, kDroppedNote, sizeof kDroppedNote - 1, kSignalWriteMs);
   errno = err;
 }
 

@@ -15,7 +15,6 @@
 
 #include "drivers/drivers.h"
 #include "size_note.h"
-#include "status_facts.h"
 #include "status_line.h"
 #include "stderr_capture.h"
 #include "terminal_restore.h"
@@ -82,10 +81,9 @@ bool InputEnded(int fd) {
 TerminalDriver::TerminalDriver(std::unique_ptr<CursesTerminal> terminal)
     : terminal_(std::move(terminal)),
       grid_(terminal_->Cols(), DesktopRows(true), Metrics().cell),
-      machine_(MachineName(std::getenv("TREVOLO_BACKEND"), std::getenv("TREVOLO_SIM_CONFIG"))),
+      machine_(MachineName(nullptr, nullptr)),
       line_(grid_.Rows() < terminal_->Rows()) {
   grid_.SetFocusBrackets(terminal_->FocusBrackets());
-  InstallFatalSignalHandlers();
   if (pipe2(suspendPipe_, O_NONBLOCK | O_CLOEXEC) == 0) {
     InstallSuspendHandler(suspendPipe_[1]);
     terminal_->WatchResize(suspendPipe_[1]);
@@ -94,6 +92,26 @@ TerminalDriver::TerminalDriver(std::unique_ptr<CursesTerminal> terminal)
 }
 
 TerminalDriver::~TerminalDriver() { Shutdown(); }
+
+// The bottom line says what the keys do, so the core tells the focus's facts.
+win32::DisplayMetrics TerminalDriver::Metrics() const {
+  win32::DisplayMetrics m;
+  m.keyHints = true;
+  return m;
+}
+
+void TerminalDriver::PortMachine(const char* backend, const char* machineFile) {
+  machine_ = MachineName(backend, machineFile);
+}
+
+void TerminalDriver::WindowChanged(HWND window, const win32::TopWindowState& state) {
+  WindowDestroyed(window);
+  if (state.shown) windows_.push_back({window, state.window});
+}
+
+void TerminalDriver::WindowDestroyed(HWND window) {
+  std::erase_if(windows_, [window](const Shown& w) { return w.hwnd == window; });
+}
 
 SIZE TerminalDriver::ScreenSize() const {
   SIZE cell = Metrics().cell;
@@ -169,9 +187,9 @@ bool TerminalDriver::PlaceStatusLine() {
 
 void TerminalDriver::DrawBottomLine() {
   // What the process wrote to standard error comes before the size note and the status.
-  std::string note = message_.empty()
-                         ? SizeNote(grid_.Cols(), grid_.Rows(), WindowsExtent(), Metrics().cell)
-                         : message_;
+  std::string note = message_;
+  if (note.empty()) note = SizeNote(grid_.Cols(), grid_.Rows(), WindowsExtent(), Metrics().cell);
+  if (note.empty()) note = LargeNote(terminal_->ReportedCols(), terminal_->ReportedRows());
   if (!line_) {  // the note, if any, goes over the desktop's bottom row
     if (!note.empty()) {
       terminal_->DrawNote(note, win32::Tone::Stop);
@@ -184,7 +202,7 @@ void TerminalDriver::DrawBottomLine() {
     return;
   }
   note_ = note;
-  std::string text = note.empty() ? StatusLine(CurrentStatusFacts(machine_), grid_.Cols()) : note;
+  std::string text = note.empty() ? StatusLine(Facts(), grid_.Cols()) : note;
   if (text == bottom_) return;
   bottom_ = text;
   terminal_->DrawNote(text, note.empty() ? win32::Tone::Window : win32::Tone::Stop);
@@ -223,14 +241,19 @@ void TerminalDriver::PlaceCaret() {
 // The visible top-level windows, in screen pixels: what the terminal would need to show whole.
 RECT TerminalDriver::WindowsExtent() const {
   RECT all = {};
-  HWND any = GetActiveWindow();
-  if (any == nullptr) any = GetWindow(GetDesktopWindow(), GW_CHILD);
-  if (any == nullptr) return all;
-  for (HWND w = GetWindow(any, GW_HWNDFIRST); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
-    RECT r;
-    if (IsWindowVisible(w) && GetWindowRect(w, &r)) Unite(all, r);
-  }
+  for (const Shown& w : windows_) Unite(all, w.rect);
   return all;
+}
+
+StatusFacts TerminalDriver::Facts() const {
+  StatusFacts f;
+  f.machine = machine_;
+  f.enter = focus_.enter.empty() ? std::string() : LabelText(focus_.enter);
+  f.enterIsFocus = focus_.enterIsFocus;
+  f.spaceToggles = focus_.spaceToggles;
+  f.inList = focus_.inList;
+  f.hasList = focus_.hasList;
+  return f;
 }
 
 bool TerminalDriver::WaitForInput(int timeoutMs) {
@@ -346,7 +369,6 @@ void TerminalDriver::Shutdown() {
   if (shut_) return;
   shut_ = true;
   RemoveSuspendHandler();
-  RemoveFatalSignalHandlers();
   terminal_->End();
   EndStderrCapture();
   for (int& fd : suspendPipe_) {

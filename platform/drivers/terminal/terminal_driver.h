@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "curses_terminal.h"
 #include "drivers/cell_grid.h"
 #include "key_decoder.h"
+#include "status_line.h"
 #include "win32/double_click.h"
 #include "win32/driver.h"
 
@@ -23,8 +25,13 @@ class TerminalDriver : public win32::Driver {
   explicit TerminalDriver(std::unique_ptr<CursesTerminal> terminal);
   ~TerminalDriver() override;
 
+  win32::DisplayMetrics Metrics() const override;
   SIZE ScreenSize() const override;
   POINT DefaultPlace(SIZE window) const override;
+  void WindowChanged(HWND window, const win32::TopWindowState& state) override;
+  void WindowDestroyed(HWND window) override;
+  void FocusChanged(const win32::FocusFacts& facts) override { focus_ = facts; }
+  void PortMachine(const char* backend, const char* machineFile) override;
   win32::Canvas* Screen() override { return &grid_; }
   void Flush() override;
   bool WaitForInput(int timeoutMs) override;
@@ -46,6 +53,7 @@ class TerminalDriver : public win32::Driver {
   void DrawBottomLine();
   void PlaceCaret();
   RECT WindowsExtent() const;
+  StatusFacts Facts() const;
   int DesktopRows(bool line) const;
 
   std::unique_ptr<CursesTerminal> terminal_;
@@ -59,8 +67,14 @@ class TerminalDriver : public win32::Driver {
   std::string note_;               // the too-small line shown now
   std::string bottom_;             // what the bottom line shows now
   std::string machine_;            // which machine the ports are on
-  bool line_ = false;              // the bottom line has its row below the desktop
-  bool repaintAll_ = false;        // the next flush draws every row
+  win32::FocusFacts focus_;        // what the keys do where the focus is
+  struct Shown {
+    HWND hwnd;
+    RECT rect;  // screen pixels
+  };
+  std::vector<Shown> windows_;  // the visible top-level windows, as the core last said
+  bool line_ = false;           // the bottom line has its row below the desktop
+  bool repaintAll_ = false;     // the next flush draws every row
   uint32_t lastFrameMs_ = 0;
   bool shut_ = false;
   bool hungUp_ = false;

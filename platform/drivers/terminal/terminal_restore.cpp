@@ -1,5 +1,6 @@
 #include "terminal_restore.h"
 
+#include "bounded_write.h"
 #include "stderr_capture.h"
 
 #include <signal.h>
@@ -89,12 +90,7 @@ void SaveExitSequence(int fd, std::string_view bytes) {
 void RestoreSavedTerminal() {
   if (saved.valid.exchange(false)) {
     int err = errno;
-    size_t done = 0;
-    while (done < saved.exitLength) {
-      ssize_t n = write(saved.exitFd, saved.exit + done, saved.exitLength - done);
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
+    BoundedWrite(saved.exitFd, saved.exit, saved.exitLength, kSignalWriteMs);
     tcsetattr(saved.fd, TCSANOW, &saved.modes);
     errno = err;
   }

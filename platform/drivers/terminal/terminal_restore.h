@@ -1,7 +1,8 @@
 // Giving the terminal back from places where curses cannot be called: a fatal signal's handler,
 // or a second interrupt that ends the process at once. What is needed is saved ahead (the
 // shell's terminal modes, the bytes that leave the full-screen mode) so that the restore itself
-// is one tcsetattr and one write, both async-signal-safe.
+// is one tcsetattr and one write, both async-signal-safe, the write given up when the terminal
+// does not take it at once.
 #pragma once
 
 #include <string_view>

@@ -199,6 +199,7 @@ void TopWindow::Show(Shown state, bool activate, bool placeAt) {
   if (shown_ == Shown::Normal && state == Shown::Iconic) {
     if (held) {
       XIconifyWindow(d, xid_, display_.ScreenNumber());
+      awaiting_ = Shown::Iconic;
     } else {
       XUnmapWindow(d, xid_);
     }
@@ -230,6 +231,7 @@ void TopWindow::Show(Shown state, bool activate, bool placeAt) {
   shown_ = state;
   if (state == Shown::Iconic && !held) return;
   XMapWindow(d, xid_);
+  if (held) awaiting_ = state;
   everMapped_ = true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pixel_surface.h"
+#include "win32/driver.h"
 #include "win32/types.h"
 #include "x_display.h"
 #include "x_picture.h"
@@ -33,6 +34,9 @@ class TopWindow {
   TopWindow& operator=(const TopWindow&) = delete;
 
   HWND Hwnd() const { return hwnd_; }
+  // What the core last told of the window.
+  const win32::TopWindowState& Reported() const { return state_; }
+  void SetReported(const win32::TopWindowState& state) { state_ = state; }
   Window Xid() const { return xid_; }
   XIC InputContext() const { return ic_; }
   // The display's input method opened after the window was made: the window's context in it.
@@ -59,6 +63,13 @@ class TopWindow {
   void Show(Shown state, bool activate, bool placeAt);
   // The window manager changed it (the user iconified or restored the window).
   void Observed(Shown state) { shown_ = state; }
+  // The window manager has yet to show the state the driver last asked for: a WM_STATE seen
+  // meanwhile may still be the one before. Cleared once the asked-for state is seen.
+  bool Awaiting(Shown seen) {
+    if (awaiting_ == Shown::Hidden) return false;
+    if (seen == awaiting_) awaiting_ = Shown::Hidden;
+    return true;
+  }
 
  private:
   void SetProtocols();
@@ -72,9 +83,11 @@ class TopWindow {
   GC gc_ = nullptr;
   RECT known_{};
   WindowLook look_;
+  win32::TopWindowState state_;
   HICON icon_ = nullptr;
   bool lookSet_ = false;
   Shown shown_ = Shown::Hidden;
+  Shown awaiting_ = Shown::Hidden;  // none
   bool everMapped_ = false;
 };
 

@@ -1,60 +1,24 @@
-// The core's top-level windows made real: created when first painted or seen, kept in step with
-// the core's title, style, owner, rectangle, showing and activation on every Flush, destroyed
-// when the core's window is gone.
+// The core's top-level windows made real: an X window for each window the core tells of, kept in
+// step with its title, style, owner, icon, rectangle, showing and activation as the core reports
+// them, destroyed when the core's window is gone.
 #include <X11/Xutil.h>
 
 #include <algorithm>
 
 #include "icon_pixels.h"
-#include "win32/icon.h"
 #include "win32/winuser.h"
 #include "x11_driver.h"
 
 namespace drivers::x11 {
 namespace {
 
-// A minimised window's rectangle is the core's icon; on X the window manager holds the icon, and
-// the X window keeps the size and place the window is restored to.
-RECT NormalFrame(HWND hwnd) {
-  WINDOWPLACEMENT p{};
-  p.length = sizeof p;
-  GetWindowPlacement(hwnd, &p);
-  return p.rcNormalPosition;
+TopWindow::Shown ShownOf(const win32::TopWindowState& s) {
+  if (!s.shown) return TopWindow::Shown::Hidden;
+  return s.iconic ? TopWindow::Shown::Iconic : TopWindow::Shown::Normal;
 }
 
-RECT ClientOnScreen(HWND hwnd) {
-  if (IsIconic(hwnd)) {
-    RECT r = NormalFrame(hwnd);
-    RECT in = win32::CurrentDriver().FrameInsets(
-        static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & ~WS_MINIMIZE,
-        static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE)));
-    return {r.left + in.left, r.top + in.top, r.right - in.right, r.bottom - in.bottom};
-  }
-  RECT r{};
-  GetClientRect(hwnd, &r);
-  POINT o{0, 0};
-  ClientToScreen(hwnd, &o);
-  return {o.x, o.y, o.x + r.right, o.y + r.bottom};
-}
-
-std::string TitleOf(HWND hwnd) {
-  char text[512];
-  int n = GetWindowTextA(hwnd, text, sizeof text);
-  return std::string(text, static_cast<size_t>(std::max(n, 0)));
-}
-
-HICON IconOf(HWND hwnd) {
-  return reinterpret_cast<HICON>(SendMessageA(hwnd, WM_GETICON, ICON_BIG, 0));
-}
-
-std::vector<unsigned long> PicturesOf(HICON icon) {
-  win32::IconFile file = win32::IconFileOf(icon);
-  return pixel::NetWmIcon(pixel::DecodeIcoPictures(file.bytes, file.size));
-}
-
-TopWindow::Shown ShownOf(HWND hwnd) {
-  if (!IsWindowVisible(hwnd)) return TopWindow::Shown::Hidden;
-  return IsIconic(hwnd) ? TopWindow::Shown::Iconic : TopWindow::Shown::Normal;
+bool Same(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 }  // namespace
@@ -71,53 +35,61 @@ TopWindow* X11Driver::FindX(Window xid) const {
   return nullptr;
 }
 
-TopWindow& X11Driver::Ensure(HWND root) {
-  if (TopWindow* t = Find(root)) return *t;
-  windows_.push_back(std::make_unique<TopWindow>(*x_, root, ClientOnScreen(root)));
-  return *windows_.back();
-}
-
 pixel::PixelSurface* X11Driver::SurfaceFor(HWND root, POINT* clientOrigin) {
-  if (shut_ || x_->Lost() || !IsWindow(root)) return nullptr;
-  TopWindow& t = Ensure(root);
-  RECT client = ClientOnScreen(root);
+  if (shut_ || x_->Lost()) return nullptr;
+  TopWindow* t = Find(root);
+  if (!t) return nullptr;
+  const RECT& client = t->Reported().client;
   *clientOrigin = {client.left, client.top};
-  t.Buffer().Resize(static_cast<int>(client.right - client.left),
-                    static_cast<int>(client.bottom - client.top));
-  return &t.Buffer();
+  t->Buffer().Resize(static_cast<int>(client.right - client.left),
+                     static_cast<int>(client.bottom - client.top));
+  return &t->Buffer();
 }
 
-void X11Driver::Sync(TopWindow& t) {
-  HWND hwnd = t.Hwnd();
-  WindowLook look{TitleOf(hwnd), static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE))};
-  if (HWND owner = GetWindow(hwnd, GW_OWNER)) {
-    look.transientFor = Ensure(GetAncestor(owner, GA_ROOT)).Xid();
-    look.modal = !IsWindowEnabled(owner);
+void X11Driver::WindowChanged(HWND hwnd, const win32::TopWindowState& state) {
+  if (shut_ || x_->Lost()) return;
+  TopWindow* t = Find(hwnd);
+  if (!t) {
+    windows_.push_back(std::make_unique<TopWindow>(*x_, hwnd, state.client));
+    t = windows_.back().get();
   }
-  RECT client = ClientOnScreen(hwnd);
-  SIZE size{client.right - client.left, client.bottom - client.top};
-  t.SetLook(look, size);
-  if (HICON icon = IconOf(hwnd); icon != t.Icon()) t.SetIcon(icon, PicturesOf(icon));
-  RECT frame{};
-  GetWindowRect(hwnd, &frame);
-  if (IsIconic(hwnd)) frame = NormalFrame(hwnd);
-  RECT& known = t.Known();
-  if (client.left != known.left || client.top != known.top || client.right != known.right ||
-      client.bottom != known.bottom)
-    t.MoveResize(client, {frame.left, frame.top});
+  t->SetReported(state);
+  WindowLook look{state.title, state.style};
+  if (TopWindow* owner = state.owner ? Find(state.owner) : nullptr) {
+    look.transientFor = owner->Xid();
+    look.modal = !state.ownerEnabled;
+  }
+  SIZE size{state.client.right - state.client.left, state.client.bottom - state.client.top};
+  t->SetLook(look, size);
+  if (state.icon != t->Icon())
+    t->SetIcon(state.icon,
+               pixel::NetWmIcon(pixel::DecodeIcoPictures(state.iconBytes, state.iconSize)));
+  if (!Same(state.client, t->Known()))
+    t->MoveResize(state.client, {state.normal.left, state.normal.top});
   // The main window goes where the window manager puts it; a window the core placed over its
   // owner (a message box) stays there.
-  t.Show(ShownOf(hwnd), GetActiveWindow() == hwnd, look.transientFor != None);
+  t->Show(ShownOf(state), state.active, look.transientFor != None);
+  if (state.active) coreActive_ = hwnd;
+  else if (coreActive_ == hwnd) coreActive_ = nullptr;
+}
+
+void X11Driver::WindowDestroyed(HWND hwnd) {
+  canvas_.ForgetWindow(hwnd);
+  if (coreActive_ == hwnd) coreActive_ = nullptr;
+  if (active_ == hwnd) active_ = nullptr;
+  windows_.erase(
+      std::remove_if(windows_.begin(), windows_.end(),
+                     [hwnd](const std::unique_ptr<TopWindow>& t) { return t->Hwnd() == hwnd; }),
+      windows_.end());
 }
 
 // The core activated a window of its own accord (a message box opened, or closed): the X focus
 // follows, through the window manager when there is one.
 void X11Driver::SyncActive() {
-  HWND active = GetActiveWindow();
-  if (active == active_) return;
-  active_ = active;
-  TopWindow* t = Find(active);
-  if (!t || t->State() != TopWindow::Shown::Normal) return;
+  if (coreActive_ == active_) return;
+  active_ = coreActive_;
+  TopWindow* t = Find(active_);
+  if (!t || t->Reported().iconic || !t->Reported().shown) return;
   const AtomTable& atom = x_->Atoms();
   if (x_->WmSupports(atom.netActiveWindow)) {
     XEvent e{};
@@ -133,15 +105,6 @@ void X11Driver::SyncActive() {
   XWindowAttributes a;
   if (XGetWindowAttributes(x_->Get(), t->Xid(), &a) && a.map_state == IsViewable)
     XSetInputFocus(x_->Get(), t->Xid(), RevertToParent, CurrentTime);
-}
-
-void X11Driver::DropGone(const std::vector<HWND>& alive) {
-  auto gone = [&](const std::unique_ptr<TopWindow>& t) {
-    if (std::find(alive.begin(), alive.end(), t->Hwnd()) != alive.end()) return false;
-    canvas_.ForgetWindow(t->Hwnd());
-    return true;
-  };
-  windows_.erase(std::remove_if(windows_.begin(), windows_.end(), gone), windows_.end());
 }
 
 void X11Driver::DrawCaret(TopWindow& t) {
@@ -164,11 +127,6 @@ void X11Driver::Present(TopWindow& t, const RECT& also) {
 
 void X11Driver::Flush() {
   if (shut_ || x_->Lost()) return;
-  std::vector<HWND> alive;
-  for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-    alive.push_back(w);
-  DropGone(alive);
-  for (HWND w : alive) Sync(Ensure(w));
   SyncActive();
   RestartBlink();
   for (const auto& t : windows_) Present(*t);

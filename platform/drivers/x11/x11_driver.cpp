@@ -22,6 +22,7 @@ constexpr int kBlinkMs = 530;  // GetCaretBlinkTime's default
 constexpr const char* kFontPattern = "sans-serif:pixelsize=11";
 // A lost display: the main window is asked to close this many times before the process ends.
 constexpr int kLostRequests = 3;
+constexpr int kLostStatus = 1;  // the process's exit status after a lost display
 
 uint64_t NowMs() {
   using namespace std::chrono;
@@ -62,11 +63,14 @@ RECT X11Driver::FrameInsets(DWORD style, DWORD exStyle) const {
 void X11Driver::Shutdown() {
   if (shut_) return;
   shut_ = true;
+  bool lost = x_->Lost();
   windows_.clear();
   font_.reset();
   colours_.reset();
   x_.reset();
   FcFini();  // the font caches Xft left to fontconfig, so nothing stays behind
+  // The program closed in order, but not because its user asked: a script must tell the two apart.
+  if (lost) std::exit(kLostStatus);
 }
 
 int X11Driver::BlinkTimeout(int timeoutMs) {
@@ -100,7 +104,7 @@ bool X11Driver::LostWait() {
     win32::RequestCloseFromSignal();
     return true;
   }
-  std::exit(1);
+  std::exit(kLostStatus);
 }
 
 bool X11Driver::WaitForInput(int timeoutMs) {

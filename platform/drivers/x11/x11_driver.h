@@ -32,6 +32,8 @@ class X11Driver : public win32::Driver {
   win32::DisplayMetrics Metrics() const override;
   SIZE ScreenSize() const override;
   RECT FrameInsets(DWORD style, DWORD exStyle) const override;
+  void WindowChanged(HWND window, const win32::TopWindowState& state) override;
+  void WindowDestroyed(HWND window) override;
   win32::Canvas* Screen() override { return shut_ ? nullptr : &canvas_; }
   void Flush() override;
   bool WaitForInput(int timeoutMs) override;
@@ -41,11 +43,8 @@ class X11Driver : public win32::Driver {
   // window_sync.cpp: the core's top-level windows made real
   TopWindow* Find(HWND hwnd) const;
   TopWindow* FindX(Window xid) const;
-  TopWindow& Ensure(HWND root);
   pixel::PixelSurface* SurfaceFor(HWND root, POINT* clientOrigin);
-  void Sync(TopWindow& t);
   void SyncActive();
-  void DropGone(const std::vector<HWND>& alive);
   void Present(TopWindow& t, const RECT& also = {});
   void DrawCaret(TopWindow& t);
 
@@ -59,9 +58,9 @@ class X11Driver : public win32::Driver {
   bool OnMotion(TopWindow& t, XMotionEvent& e);
   bool OnClientMessage(TopWindow& t, const XClientMessageEvent& e);
   bool OnConfigure(TopWindow& t, const XConfigureEvent& e);
-  void OnFocusIn(TopWindow& t);
-  void OnFrameExtents(TopWindow& t);
-  void OnWmState(TopWindow& t);
+  bool OnFocusIn(TopWindow& t);
+  bool OnFrameExtents(TopWindow& t);
+  bool OnWmState(TopWindow& t);
   POINT ScreenPoint(TopWindow& t, int x, int y);
 
   // The caret blinks on its own between inputs.
@@ -78,7 +77,8 @@ class X11Driver : public win32::Driver {
   std::vector<std::unique_ptr<TopWindow>> windows_;
   mutable std::optional<RECT> extents_[2];  // frames that can be sized, and those that cannot
   win32::DoubleClick clicks_;
-  HWND active_ = nullptr;  // the core's active window when last flushed
+  HWND coreActive_ = nullptr;  // the core's active window, as it last said
+  HWND active_ = nullptr;      // the window the X focus was last given to (or came from)
   bool caretOn_ = true;
   bool exposed_ = false;  // a window was shown and painted on the server's asking
   uint64_t blinkAt_ = 0;

@@ -31,28 +31,6 @@ void Deliver(const KeyEvent& k) {
   win32::InputKey(k.vk, k.shift, k.ctrl, k.alt);
 }
 
-// The core's idea of a window's frame: how far its window rectangle reaches past its client.
-RECT CoreInsets(HWND hwnd, const RECT& client) {
-  RECT frame{};
-  GetWindowRect(hwnd, &frame);
-  return {client.left - frame.left, client.top - frame.top, frame.right - client.right,
-          frame.bottom - client.bottom};
-}
-
-void PlaceInCore(HWND hwnd, const RECT& client, const RECT& in, UINT extra) {
-  SetWindowPos(hwnd, nullptr, client.left - in.left, client.top - in.top,
-               client.right - client.left + in.left + in.right,
-               client.bottom - client.top + in.top + in.bottom,
-               SWP_NOZORDER | SWP_NOACTIVATE | extra);
-}
-
-// A modal box's owner is disabled; the box is what the user meant.
-HWND EnabledPopupOf(HWND hwnd) {
-  for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-    if (GetWindow(w, GW_OWNER) == hwnd && IsWindowVisible(w) && IsWindowEnabled(w)) return w;
-  return nullptr;
-}
-
 }  // namespace
 
 void X11Driver::OpenInputMethod() {
@@ -88,11 +66,10 @@ bool X11Driver::Handle(XEvent& e) {
       return false;
     case ConfigureNotify: return OnConfigure(*t, e.xconfigure);
     case FocusIn:
-      if (e.xfocus.mode != NotifyGrab && e.xfocus.detail != NotifyPointer) OnFocusIn(*t);
-      return false;
+      return e.xfocus.mode != NotifyGrab && e.xfocus.detail != NotifyPointer && OnFocusIn(*t);
     case PropertyNotify:
-      if (e.xproperty.atom == x_->Atoms().netFrameExtents) OnFrameExtents(*t);
-      if (e.xproperty.atom == x_->Atoms().wmState) OnWmState(*t);
+      if (e.xproperty.atom == x_->Atoms().netFrameExtents) return OnFrameExtents(*t);
+      if (e.xproperty.atom == x_->Atoms().wmState) return OnWmState(*t);
       return false;
     default: return false;
   }
@@ -156,18 +133,13 @@ bool X11Driver::OnClientMessage(TopWindow& t, const XClientMessageEvent& e) {
     return false;
   }
   if (protocol != atom.wmDeleteWindow) return false;
-  HWND hwnd = t.Hwnd();
-  if (!IsWindowEnabled(hwnd)) {
-    if (HWND popup = EnabledPopupOf(hwnd)) SetActiveWindow(popup);
-    active_ = nullptr;
-    return true;
-  }
-  PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  if (!t.Reported().enabled) active_ = nullptr;  // the box it activates gets the X focus back
+  win32::InputCloseWindow(t.Hwnd());
   return true;
 }
 
-// A new size is input: the loop must take its turn and paint what the size uncovered before the
-// server's exposure shows the picture.
+// A new place or size is input: the loop takes its turn and paints what the size uncovered
+// before the server's exposure shows the picture.
 bool X11Driver::OnConfigure(TopWindow& t, const XConfigureEvent& e) {
   int x = e.x, y = e.y;
   if (!e.send_event) {
@@ -176,41 +148,36 @@ bool X11Driver::OnConfigure(TopWindow& t, const XConfigureEvent& e) {
   }
   RECT client{x, y, x + e.width, y + e.height};
   if (Same(client, t.Known())) return false;
-  HWND hwnd = t.Hwnd();
-  RECT in = CoreInsets(hwnd, t.Known());
-  bool resized = client.right - client.left != t.Known().right - t.Known().left ||
-                 client.bottom - client.top != t.Known().bottom - t.Known().top;
   t.Known() = client;
   t.Buffer().Resize(e.width, e.height);
-  PlaceInCore(hwnd, client, in, 0);
-  return resized;
+  win32::InputMoved(t.Hwnd(), client);
+  return true;
 }
 
-void X11Driver::OnFrameExtents(TopWindow& t) {
+bool X11Driver::OnFrameExtents(TopWindow& t) {
   RECT extents;
-  if (!ReadFrameExtents(*x_, t.Xid(), &extents)) return;
-  HWND hwnd = t.Hwnd();
-  bool sizable = GetWindowLongA(hwnd, GWL_STYLE) & WS_THICKFRAME;
-  extents_[sizable ? 0 : 1] = extents;
-  if (Same(CoreInsets(hwnd, t.Known()), extents)) return;
-  PlaceInCore(hwnd, t.Known(), extents, SWP_FRAMECHANGED);
+  if (!ReadFrameExtents(*x_, t.Xid(), &extents)) return false;
+  const win32::TopWindowState& s = t.Reported();
+  extents_[s.style & WS_THICKFRAME ? 0 : 1] = extents;
+  RECT core{s.client.left - s.normal.left, s.client.top - s.normal.top,
+            s.normal.right - s.client.right, s.normal.bottom - s.client.bottom};
+  if (Same(core, extents)) return false;
+  win32::InputMoved(t.Hwnd(), t.Known(), true);
+  return true;
 }
 
 // The user (or the window manager) focused one of the windows. A modal box's owner passes the
 // focus on to the box, in the core and on the X server alike.
-void X11Driver::OnFocusIn(TopWindow& t) {
-  HWND hwnd = t.Hwnd();
-  if (!IsWindowEnabled(hwnd)) {
-    if (HWND popup = EnabledPopupOf(hwnd)) SetActiveWindow(popup);
-    active_ = nullptr;  // the next Flush hands the X focus back to the box
-    return;
-  }
-  if (GetActiveWindow() != hwnd) SetActiveWindow(hwnd);
-  active_ = GetActiveWindow();
+bool X11Driver::OnFocusIn(TopWindow& t) {
+  // A held owner's box takes the activation; the next Flush hands it the X focus.
+  active_ = t.Reported().enabled ? t.Hwnd() : nullptr;
+  if (t.Reported().enabled && t.Reported().active) return false;
+  win32::InputActivated(t.Hwnd());
+  return true;
 }
 
 // The window manager iconified or restored a window behind the core's back.
-void X11Driver::OnWmState(TopWindow& t) {
+bool X11Driver::OnWmState(TopWindow& t) {
   Atom type;
   int format;
   unsigned long count, after;
@@ -221,14 +188,23 @@ void X11Driver::OnWmState(TopWindow& t) {
       data && format == 32 && count > 0)
     state = reinterpret_cast<long*>(data)[0];
   if (data) XFree(data);
-  HWND hwnd = t.Hwnd();
+  TopWindow::Shown seen = state == NormalState   ? TopWindow::Shown::Normal
+                          : state == IconicState ? TopWindow::Shown::Iconic
+                                                 : TopWindow::Shown::Hidden;
+  if (seen != TopWindow::Shown::Hidden && t.Awaiting(seen)) return false;
   if (state == NormalState && t.State() == TopWindow::Shown::Iconic) {
     t.Observed(TopWindow::Shown::Normal);
-    if (IsIconic(hwnd)) SendMessageA(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
-  } else if (state == IconicState && t.State() == TopWindow::Shown::Normal) {
-    t.Observed(TopWindow::Shown::Iconic);
-    if (!IsIconic(hwnd)) SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    if (!t.Reported().iconic) return false;
+    win32::InputShown(t.Hwnd(), false);
+    return true;
   }
+  if (state == IconicState && t.State() == TopWindow::Shown::Normal) {
+    t.Observed(TopWindow::Shown::Iconic);
+    if (t.Reported().iconic) return false;
+    win32::InputShown(t.Hwnd(), true);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace drivers::x11

@@ -89,6 +89,8 @@ int main(int argc, char** argv) {
   entry::HoldSignalsBack();
   std::unique_ptr<win32::Driver> driver = entry::PickDriver(program);
   if (!driver) return 2;
+  // The port library's own settings, read as it reads them, for a driver that names the machine.
+  driver->PortMachine(secure_getenv("TREVOLO_BACKEND"), secure_getenv("TREVOLO_SIM_CONFIG"));
   win32::RegisterStandardControls();
   HINSTANCE instance = RegisterModuleResources(&ProgramResources);
   return Run(driver.get(), instance, cmdLine, show);

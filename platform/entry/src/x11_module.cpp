@@ -7,10 +7,12 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "drivers/x11_module.h"
+#include "trusted_objects.h"
 
 namespace entry {
 namespace {
@@ -39,11 +41,20 @@ void SayCannotLoad(const char* program, const std::string& path, const char* err
 
 std::unique_ptr<win32::Driver> Load(const char* program) {
   std::string path = X11ModulePath();
+  // With privileges, the module's code runs only from a file no other user can replace: its
+  // constructors run as it loads, and the libraries it brings are checked once they are in.
+  if (getauxval(AT_SECURE) && access(path.c_str(), F_OK) == 0) {
+    if (std::string why = WhyReplaceable(path); !why.empty()) {
+      SayReplaceable(program, why);
+      return nullptr;
+    }
+  }
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     SayCannotLoad(program, path, dlerror());
     return nullptr;
   }
+  if (!LoadedObjectsTrusted(program)) std::exit(kUntrustedStatus);
   // Kept loaded to the end: the driver's code is in it.
   auto* entry = reinterpret_cast<TrevoloDisplayModuleFunction*>(
       dlsym(handle, drivers::kDisplayModuleSymbol));

@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 #include <malloc.h>
+#include <sys/auxv.h>
 
 #include <mutex>
 
@@ -13,6 +14,11 @@ namespace {
 
 // The library's soname, read off the SQLite the build found.
 constexpr const char* kLibrary = TREVOLO_SQLITE_LIBRARY;
+// With privileges, by the system's path: a name alone is searched for in the program's RUNPATH
+// first, which for a build tree names a directory its owner can write.
+constexpr const char* kSystemLibrary = TREVOLO_SQLITE_SYSTEM_PATH;
+
+const char* LibraryName() { return getauxval(AT_SECURE) ? kSystemLibrary : kLibrary; }
 
 struct Loaded {
   std::mutex mutex;
@@ -65,17 +71,18 @@ bool FindAll(void* library, SqliteCalls& c) {
 bool Load(Loaded& s) {
   // A program (or a test) that links SQLite itself has it already: it stays for good then, and
   // its state is not ours to shut down.
-  s.library = dlopen(kLibrary, RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+  const char* name = LibraryName();
+  s.library = dlopen(name, RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
   s.ours = s.library == nullptr;
-  if (!s.library) s.library = dlopen(kLibrary, RTLD_LAZY | RTLD_LOCAL);
+  if (!s.library) s.library = dlopen(name, RTLD_LAZY | RTLD_LOCAL);
   if (!s.library) {
     const char* why = dlerror();
-    s.failure = why ? why : kLibrary;
+    s.failure = why ? why : name;
     return false;
   }
   if (!FindAll(s.library, s.calls)) {
     const char* why = dlerror();
-    s.failure = std::string(kLibrary) + " lacks a call the registry needs: " + (why ? why : "");
+    s.failure = std::string(name) + " lacks a call the registry needs: " + (why ? why : "");
     dlclose(s.library);
     s.library = nullptr;
     return false;

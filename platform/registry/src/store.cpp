@@ -6,9 +6,12 @@
 
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <new>
 
 namespace win32::registry {
@@ -57,6 +60,41 @@ bool Missing(const std::string& path) {
   return stat(path.c_str(), &info) != 0 && errno == ENOENT;
 }
 
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// How a store this process may read but not write is opened. With the file not writable,
+// for reading; with the directory not writable and no WAL there to join, SQLite could make
+// neither the WAL nor its index, so the file is taken as it is (immutable): a query still
+// answers, each write is refused as denied, and nothing is left beside the file.
+enum class Access { ReadWrite, Read, Immutable };
+
+Access AccessTo(const std::string& path) {
+  if (eaccess(path.c_str(), R_OK) != 0) return Access::ReadWrite;  // that open says why
+  bool directory = eaccess(DirectoryOf(path).c_str(), W_OK | X_OK) == 0;
+  if (!directory && Missing(path + "-wal")) return Access::Immutable;
+  return eaccess(path.c_str(), W_OK) == 0 ? Access::ReadWrite : Access::Read;
+}
+
+// The path as a URI's, for the immutable flag.
+std::string ImmutableUri(const std::string& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || std::strchr("/-._~", c)) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 }  // namespace
 
 void Store::FoldWalOnClose() {
@@ -100,10 +138,10 @@ Statement Store::Prepare(const char* sql) {
 
 void Store::Execute(const char* sql) { Prepare(sql).Run(); }
 
-// Read-write only: SQLite must never create the file itself, or a file that vanished or cannot
-// be reached would silently become an empty registry.
-int Store::OpenFile(const std::string& path) {
-  int code = Sqlite().openV2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+// Never with SQLITE_OPEN_CREATE: SQLite must never create the file itself, or a file that vanished
+// or cannot be reached would silently become an empty registry.
+int Store::OpenFile(const std::string& path, int flags) {
+  int code = Sqlite().openV2(path.c_str(), &db_, flags, nullptr);
   if (code != SQLITE_OK) {
     int error = db_ ? Sqlite().systemErrno(db_) : 0;
     CloseDatabase();
@@ -159,18 +197,22 @@ LSTATUS Store::Open() {
   if (status != ERROR_SUCCESS) return status;
   if (!loaded_ && !AcquireSqlite()) return ERROR_MOD_NOT_FOUND;
   loaded_ = true;
-  status = OpenFile(path);
+  Access access = Missing(path) ? Access::ReadWrite : AccessTo(path);
+  readOnly_ = access != Access::ReadWrite;
+  if (access == Access::Immutable)
+    status = OpenFile(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+  else status = OpenFile(path, readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
   // Missing, it is made; or another program made it after the first try.
-  if (status != ERROR_SUCCESS) {
+  if (status != ERROR_SUCCESS && !readOnly_) {
     if (Missing(path)) status = CreateStoreFile(path);
-    if (status == ERROR_SUCCESS || !Missing(path)) status = OpenFile(path);
+    if (status == ERROR_SUCCESS || !Missing(path)) status = OpenFile(path, SQLITE_OPEN_READWRITE);
   }
   // SQLite falls back to read-only when the read-write open fails, and so it also does for a
   // file another program makes just then. Once more: a file that is truly write-protected
   // stays read-only, and its writes fail.
-  if (status == ERROR_SUCCESS && Sqlite().dbReadonly(db_, "main") == 1) {
+  if (status == ERROR_SUCCESS && !readOnly_ && Sqlite().dbReadonly(db_, "main") == 1) {
     CloseDatabase();
-    status = OpenFile(path);
+    status = OpenFile(path, SQLITE_OPEN_READWRITE);
   }
   if (status == ERROR_SUCCESS) status = Check();
   if (status != ERROR_SUCCESS) Close();
@@ -188,6 +230,7 @@ LSTATUS Store::Check() {
     }
     LSTATUS status = CheckVersion();
     if (status != ERROR_SUCCESS) return status;
+    if (readOnly_) return ERROR_SUCCESS;  // as it is: nothing of it may change
     EnableWal();
     // WAL with NORMAL survives a killed process whole; only a power cut may lose the last calls.
     Execute("PRAGMA synchronous = NORMAL");

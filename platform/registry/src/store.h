@@ -43,7 +43,7 @@ class Store {
 
  private:
   LSTATUS Open();
-  int OpenFile(const std::string& path);
+  int OpenFile(const std::string& path, int flags);
   void CloseDatabase();   // SQLite stays loaded
   void FoldWalOnClose();  // for the next Close()
   void KeepWalBetweenRuns();
@@ -59,8 +59,9 @@ class Store {
   static int FoldWhenLong(void* store, sqlite3* db, const char* name, int pages);
 
   sqlite3* db_ = nullptr;
-  bool loaded_ = false;   // SQLite acquired, until Close()
-  bool folding_ = false;  // in FoldWhenLong: nothing is waited for
+  bool loaded_ = false;    // SQLite acquired, until Close()
+  bool folding_ = false;   // in FoldWhenLong: nothing is waited for
+  bool readOnly_ = false;  // opened for reading only: see AccessTo
   std::unordered_map<const char*, struct sqlite3_stmt*> statements_;
   std::chrono::steady_clock::time_point busyDeadline_;
 };

@@ -19,8 +19,8 @@ std::string StoreDirectory(const std::string& file) {
   return slash == 0 ? "/" : file.substr(0, slash);
 }
 
-// The registry answers ERROR_ACCESS_DENIED for a file the user may not read or write, and
-// also for a directory where SQLite may not make its WAL beside the file.
+// The registry answers ERROR_ACCESS_DENIED for a file the user may not read, and for a write to
+// a file the user may not write or in a directory where SQLite may not make its WAL beside it.
 std::string AccessDenied() {
   std::string file = win32::registry::StoreFile();
   std::string directory = StoreDirectory(file);
@@ -28,6 +28,9 @@ std::string AccessDenied() {
     int need = path == file ? R_OK | W_OK : W_OK | X_OK;
     if (access(path.c_str(), need) == 0 || errno == ENOENT) continue;
     if (errno == EROFS) return "The registry is on a read-only file system (" + path + ").";
+    // The store then opened for reading: a query answers, and this was a write.
+    if (access(file.c_str(), R_OK) == 0)
+      return "The registry may only be read: permission denied on " + path + ".";
     return "Permission denied on " + path + ".";
   }
   return "Access is denied.";

@@ -4,13 +4,27 @@
 
 namespace win32::core {
 
+PaintTarget TargetOf(HWND hwnd) {
+  PaintTarget t;
+  Window* w = Peek(hwnd);
+  if (!w) return t;
+  t.window = hwnd;
+  t.root = RootOf(hwnd);
+  t.style = w->style;
+  POINT o = ClientOrigin(*w);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  t.client = {o.x, o.y, o.x + client.right, o.y + client.bottom};
+  return t;
+}
+
 RECT ClipCanvas::Place(const RECT& r) const { return Offset(r, origin_.x, origin_.y); }
 
 bool ClipCanvas::Begin() {
   if (!base_) return false;
   RECT clip = hasNarrowed_ ? Intersect(clip_, narrowed_) : clip_;
   if (Empty(clip)) return false;
-  base_->BeginWindow(owner_);
+  base_->BeginWindow(TargetOf(owner_));
   base_->SetClip(clip);
   return true;
 }
@@ -53,7 +67,7 @@ void ClipCanvas::Caret(int x, int y) {
 
 void ClipCanvas::HideCaret() {
   if (base_ && Ui().caretOwner == owner_) {
-    base_->BeginWindow(owner_);
+    base_->BeginWindow(TargetOf(owner_));
     base_->HideCaret();
     Ui().caretOwner = nullptr;
   }

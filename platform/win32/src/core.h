@@ -76,13 +76,23 @@ void ForgetDefaultPlaces();  // the screen changed size
 const std::vector<HWND>& PaintOrder();
 HDC NewDc(Canvas* screen, POINT origin, const RECT& clip, HWND hwnd);
 void FreeDc(HDC dc);
+PaintTarget TargetOf(HWND hwnd);   // what Canvas::BeginWindow is told of a window
 class ClipCanvas* FindDc(HDC dc);  // the canvas behind a device context, or null
 void InvalidateWhole(HWND hwnd);   // client and frame, with everything drawn over it
 void Expose(const RECT& screen);   // something left this area of the screen
-void PaintAll();
-void PaintFrom(HWND first);       // the windows from `first` on in paint order (all for null)
-Canvas& WindowCanvas(HWND hwnd);  // for the non-client painter: window coordinates
+void PaintFrom(HWND first);        // the windows from `first` on in paint order (all for null)
+Canvas& WindowCanvas(HWND hwnd);   // for the non-client painter: window coordinates
 void ReleaseWindowCanvas();
+
+// ---- What the driver is told (window_report.cpp, focus_facts.cpp) ----
+// Tells the driver what changed about the top-level windows (and, with `focus`, the focus's key
+// facts) since it was last told: the windows before painting, both again before Flush.
+void ReportToDriver(bool focus);
+FocusFacts CurrentFocusFacts();
+// Counts the drivers set so far: a new one has been told nothing yet.
+unsigned DriverGeneration();
+// Routes the input the driver handed over (mouse, closes, resizes, moves), in order.
+void RouteDriverInput();
 
 // ---- Focus and activation ----
 HWND Activate(HWND hwnd, bool moveFocus);  // a top-level window, or null; returns the one before

@@ -3,6 +3,7 @@
 
 #include <poll.h>
 
+#include "core.h"
 #include "win32/cell.h"
 
 namespace win32 {
@@ -15,6 +16,11 @@ class NullDriver final : public Driver {
 Driver*& Current() {
   static Driver* driver = nullptr;
   return driver;
+}
+
+unsigned& Generation() {
+  static unsigned generation = 1;
+  return generation;
 }
 
 DisplayMetrics& Metrics() {
@@ -51,6 +57,7 @@ void SetDriver(Driver* driver) {
   WakeFd();  // the pipe must exist before any signal handler may write to it
   Current() = driver;
   Metrics() = CurrentDriver().Metrics();
+  ++Generation();
 }
 
 const DisplayMetrics& CurrentMetrics() { return Metrics(); }
@@ -62,3 +69,7 @@ Driver& CurrentDriver() {
 }
 
 }  // namespace win32
+
+namespace win32::core {
+unsigned DriverGeneration() { return Generation(); }
+}  // namespace win32::core

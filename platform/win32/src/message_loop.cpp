@@ -1,5 +1,6 @@
-// The message loop's side of the queue: when no posted message waits, the core serves the close
-// requests from outside (close_request.cpp), paints what was invalidated and waits on the driver.
+// The message loop's side of the queue: the driver's input is routed first; when no posted message
+// waits, the core serves the close requests from outside (close_request.cpp), tells the driver
+// what changed, paints what was invalidated and waits on the driver.
 #include "core.h"
 
 namespace win32::core {
@@ -9,7 +10,10 @@ bool Idle(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
   ServeCloseRequests();
   if (TakeMessage(msg, filter, min, max, remove)) return true;
   PlaceDefaultWindows();
-  PaintAll();
+  ReportToDriver(false);  // the driver knows every window before it is painted
+  PaintFrom(nullptr);
+  ReportToDriver(true);  // what the painting changed (a caption drawn anew, a window gone)
+  CurrentDriver().Flush();
   return TakeMessage(msg, filter, min, max, remove);
 }
 
@@ -25,6 +29,7 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     return -1;
   }
   for (;;) {
+    RouteDriverInput();
     if (TakeMessage(msg, hwnd, filterMin, filterMax, true) ||
         Idle(msg, hwnd, filterMin, filterMax, true)) {
       return msg->message == WM_QUIT ? FALSE : TRUE;
@@ -36,9 +41,11 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
   if (!msg) return FALSE;
   bool remove = removeMsg & PM_REMOVE;
+  RouteDriverInput();
   if (TakeMessage(msg, hwnd, filterMin, filterMax, remove) ||
       Idle(msg, hwnd, filterMin, filterMax, remove))
     return TRUE;
-  if (CurrentDriver().WaitForInput(0) && Idle(msg, hwnd, filterMin, filterMax, remove)) return TRUE;
-  return FALSE;
+  if (!CurrentDriver().WaitForInput(0)) return FALSE;
+  RouteDriverInput();
+  return Idle(msg, hwnd, filterMin, filterMax, remove);
 }

@@ -104,7 +104,7 @@ void HideStaleCaret(Canvas* screen) {
   if (!ui.caretOwner || !screen) return;
   Window* owner = Peek(ui.caretOwner);
   if (!owner || ui.caretOwner != GetFocus() || owner->needsPaint || !IsShown(*owner)) {
-    screen->BeginWindow(ui.caretOwner);
+    screen->BeginWindow(TargetOf(ui.caretOwner));
     screen->HideCaret();
     ui.caretOwner = nullptr;
   }
@@ -114,7 +114,7 @@ void PaintDesktop(Canvas* screen) {
   UiState& ui = Ui();
   if (Empty(ui.desktopDirty)) return;
   if (screen) {
-    screen->BeginWindow(nullptr);
+    screen->BeginWindow({});
     screen->SetClip(ui.desktopDirty);
     screen->Fill(ui.desktopDirty, Tone::Desktop);
     screen->ResetClip();
@@ -148,11 +148,6 @@ void Expose(const RECT& screen) {
   Validated();  // what lay over this area before may lie elsewhere now
   Ui().desktopDirty = Union(Ui().desktopDirty, screen);
   Damage(screen, 0, nullptr, true);
-}
-
-void PaintAll() {
-  PaintFrom(nullptr);
-  CurrentDriver().Flush();
 }
 
 }  // namespace win32::core

@@ -10,7 +10,9 @@ BOOL UpdateWindow(HWND hwnd) {
   if (!w) return FALSE;
   if (IsShown(*w)) {
     PlaceDefaultWindows();
+    ReportToDriver(false);
     PaintFrom(hwnd);
+    ReportToDriver(true);
     CurrentDriver().Flush();
   }
   return TRUE;

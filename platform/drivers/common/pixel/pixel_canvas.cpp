@@ -22,19 +22,15 @@ void PixelCanvas::ForgetWindow(HWND root) {
 }
 
 RECT PixelCanvas::Interior() const {
-  RECT client{};
-  GetClientRect(window_, &client);
-  POINT o{0, 0};
-  ClientToScreen(window_, &o);
-  int edge = GetWindowLongA(window_, GWL_STYLE) & WS_BORDER ? kFieldEdge : 0;
-  return Local({o.x + edge, o.y + edge, o.x + client.right - edge, o.y + client.bottom - edge});
+  const RECT& c = window_.client;
+  int edge = window_.style & WS_BORDER ? kFieldEdge : 0;
+  return Local({c.left + edge, c.top + edge, c.right - edge, c.bottom - edge});
 }
 
-void PixelCanvas::BeginWindow(HWND window) {
-  window_ = window;
-  HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
-  root_ = root;
-  target_ = root ? find_(root, &origin_) : nullptr;
+void PixelCanvas::BeginWindow(const win32::PaintTarget& target) {
+  window_ = target;
+  root_ = target.root;
+  target_ = root_ ? find_(root_, &origin_) : nullptr;
 }
 
 void PixelCanvas::SetClip(const RECT& clip) {

@@ -28,7 +28,7 @@ class PixelCanvas : public win32::Canvas {
   RECT CaretRect() const;
   void ForgetWindow(HWND root);
 
-  void BeginWindow(HWND window) override;
+  void BeginWindow(const win32::PaintTarget& target) override;
   void SetClip(const RECT& clip) override;
   void ResetClip() override;
   void Fill(const RECT& rect, win32::Tone tone) override;
@@ -63,7 +63,7 @@ class PixelCanvas : public win32::Canvas {
   const TextFace& font_;
   PixelSurface* target_ = nullptr;
   HWND root_ = nullptr;
-  HWND window_ = nullptr;
+  win32::PaintTarget window_;
   POINT origin_{};
   CaretSpot caret_;
   HWND staleRoot_ = nullptr;

@@ -61,7 +61,7 @@ void PixelCanvas::GroupBox(const RECT& rect, std::string_view caption, bool disa
 void PixelCanvas::FieldBackground(const RECT& rect, bool disabled) {
   if (!target_) return;
   RECT r = Local(rect);
-  if (window_ && (GetWindowLongA(window_, GWL_STYLE) & WS_BORDER)) {
+  if (window_.window && (window_.style & WS_BORDER)) {
     RECT inside = Interior();
     r = {inside.left - kFieldEdge, inside.top - kFieldEdge, inside.right + kFieldEdge,
          inside.bottom + kFieldEdge};

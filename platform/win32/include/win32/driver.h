@@ -8,6 +8,8 @@
 // win32/cell.h.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "win32/cell.h"
@@ -95,6 +97,43 @@ struct RowLook {
   bool disabled = false;
 };
 
+// The window whose painting follows (Canvas::BeginWindow), as the core knows it.
+struct PaintTarget {
+  HWND window = nullptr;  // null: the desktop
+  HWND root = nullptr;    // its top-level window
+  RECT client{};          // its client area, screen pixels
+  DWORD style = 0;
+};
+
+// What the core tells a driver about one of its top-level windows (Driver::WindowChanged).
+struct TopWindowState {
+  std::string title;  // Windows-1252
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  HWND owner = nullptr;      // the top-level window it belongs to (a message box's)
+  bool ownerEnabled = true;  // false while this window holds its owner modal
+  bool enabled = true;       // false while a modal window holds it
+  bool shown = false;        // WS_VISIBLE
+  bool iconic = false;       // minimised
+  bool active = false;       // the core's active window
+  RECT window{};             // the window rectangle, screen pixels (GetWindowRect's)
+  RECT normal{};             // where it is restored to: a minimised window's place, else window
+  RECT client{};             // its client area on the screen; a minimised window's when restored
+  HICON icon = nullptr;      // its big icon (WM_GETICON); the picture is iconBytes
+  const unsigned char* iconBytes = nullptr;  // the icon's ICO file, valid while the icon is
+  size_t iconSize = 0;
+};
+
+// What the keys do where the focus is now, for a driver that says so (the terminal's bottom line).
+struct FocusFacts {
+  std::string enter;          // the label of the button Enter presses (its '&' kept); empty: none
+  bool enterIsFocus = false;  // the focused push button: Space presses it too
+  bool spaceToggles = false;  // a check box or radio button has the focus
+  bool inList = false;        // a list box has the focus
+  bool hasList = false;       // the focused window holds a visible list box
+  bool operator==(const FocusFacts&) const = default;
+};
+
 // Painting, in device pixels (the core offsets and clips them per window: a control paints in its
 // client coordinates). What falls outside the canvas (or its clip) is dropped.
 //
@@ -118,9 +157,9 @@ class Canvas {
   // Drawing is confined to `clip` (device pixels) until ResetClip; the core sets it per window.
   virtual void SetClip(const RECT& clip) { (void)clip; }
   virtual void ResetClip() {}
-  // The window whose painting follows, until the next call (null: the desktop). A driver that
-  // shows each top-level window on a surface of its own draws on the surface of its root.
-  virtual void BeginWindow(HWND window) { (void)window; }
+  // The window whose painting follows, until the next call. A driver that shows each top-level
+  // window on a surface of its own draws on the surface of its root.
+  virtual void BeginWindow(const PaintTarget& target) { (void)target; }
 
   // ---- Measuring (GetTextExtentPoint32A and DrawTextA use these) ----
   // The size of one line of text as Text draws it. Default: one cell per character (code point).
@@ -174,6 +213,9 @@ struct DisplayMetrics {
   // screen, where a message box keeps its layout of cells.
   SIZE icon{0, 0};
   int scale = 1;  // device pixels per pixel of a 96 dots-an-inch screen
+  // The driver shows what the keys do where the focus is (Driver::FocusChanged); the core asks
+  // the controls (WM_GETDLGCODE, DM_GETDEFID) only for such a driver.
+  bool keyHints = false;
 };
 
 class Driver {
@@ -202,6 +244,25 @@ class Driver {
     return {0, 0};
   }
 
+  // ---- What the core tells the driver ------------------------------------------------------
+  // The core says what changed; a driver never asks it back (it calls no window function), and
+  // hands what the user does to the Input* calls below. Each call comes from the message loop,
+  // before the core paints and again before Flush, never from inside Flush or WaitForInput.
+  // A top-level window is new or something about it changed (its caption, style, icon, owner,
+  // showing, place or activation); owners come before the windows they own.
+  virtual void WindowChanged(HWND window, const TopWindowState& state) {
+    (void)window, (void)state;
+  }
+  // The window is gone.
+  virtual void WindowDestroyed(HWND window) { (void)window; }
+  // What the keys do where the focus now is.
+  virtual void FocusChanged(const FocusFacts& facts) { (void)facts; }
+  // The port machine the programs run against, as the port library's settings name it (backend
+  // and machine file, either may be null), for a driver that shows it; said once, at the start.
+  virtual void PortMachine(const char* backend, const char* machineFile) {
+    (void)backend, (void)machineFile;
+  }
+
   // Where the core paints the windows, or null when nothing is drawn. The core paints what was
   // invalidated whenever its queue runs empty, then calls Flush.
   virtual Canvas* Screen() { return nullptr; }
@@ -209,10 +270,11 @@ class Driver {
 
   // Waits for input at most timeoutMs (-1: no limit), handing each event to the Input* calls below;
   // returns false when nothing came. Must also return when WakeFd() becomes readable. The default
-  // waits on WakeFd() alone. A driver may hand over any number of keys and characters in one call:
-  // each is routed when the loop takes it. A mouse event, a close or a resize is routed as it is
-  // handed over, so the driver hands it over only once the events before it have been taken (it
-  // returns, and hands it over in a later call).
+  // waits on WakeFd() alone. Every Input* call only queues: keys and characters are routed when
+  // the loop takes them; a mouse event, a close, a resize or a window's move, activation or
+  // showing is routed once WaitForInput has returned, before anything queued after it, against
+  // the windows as they are then. So a driver hands such an event over only once the events
+  // before it have been taken (it returns, and hands it over in a later call).
   virtual bool WaitForInput(int timeoutMs);
 
   // False for the null driver alone: it has no screen to show a box on, and nobody to answer one.
@@ -262,6 +324,17 @@ void InputClose();
 void RequestClose();
 // The screen changed size (pixels): everything is repainted.
 void InputResize(SIZE screen);
+// The user (or a window manager) moved or sized a top-level window: its client area is now
+// `client` (screen pixels); with frameChanged the driver's FrameInsets for it changed too.
+void InputMoved(HWND window, const RECT& client, bool frameChanged = false);
+// The user activated a top-level window (a window manager's focus); one a modal box holds passes
+// the activation on to the box.
+void InputActivated(HWND window);
+// A window manager minimised (iconic) or restored a top-level window.
+void InputShown(HWND window, bool iconic);
+// The user asks this top-level window to close (a window manager's close box): as its own close
+// box; one a modal box holds activates the box instead.
+void InputCloseWindow(HWND window);
 
 // ---- Waking the loop from a signal handler ----------------------------------------------------
 // A descriptor that becomes readable when the loop should wake; drivers poll it with their input.

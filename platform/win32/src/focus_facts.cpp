@@ -1,38 +1,33 @@
-#include "status_facts.h"
+// What the keys do where the focus is: the button Enter presses, whether Space toggles a mark,
+// whether a list has the focus or is in view. Asked of the controls as the dialog manager asks.
+#include "core.h"
+#include "win32/ascii_case.h"
 
-#include "win32/winuser.h"
-
-namespace drivers::terminal {
+namespace win32::core {
 namespace {
 
 std::string TextOf(HWND hwnd) {
   char buffer[128] = {};
   GetWindowTextA(hwnd, buffer, sizeof buffer);
-  return LabelText(buffer);
+  return buffer;
 }
 
-// Class names compare by ASCII case folding, whatever the locale.
 bool ClassIs(HWND hwnd, const char* want) {
   char name[32] = {};
   GetClassNameA(hwnd, name, sizeof name);
   int i = 0;
-  for (; name[i] && want[i]; ++i) {
-    char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
-    if (c != want[i]) return false;
-  }
+  for (; name[i] && want[i]; ++i)
+    if (AsciiLower(name[i]) != want[i]) return false;
   return name[i] == want[i];
 }
 
 bool IsList(HWND hwnd) { return ClassIs(hwnd, "listbox"); }
 
 // Only a dialog is asked for its default button: to any other window DM_GETDEFID is WM_USER.
-bool IsDialog(HWND hwnd) {
-  return ClassIs(hwnd, "#32770") ||
-         GetWindowLongPtrA(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(DefDlgProcA);
-}
+bool IsDialog(HWND hwnd) { return DialogOf(hwnd) != nullptr; }
 
 // The dialog whose manager handles the focus's keys: the nearest dialog above it.
-HWND DialogOf(HWND focus) {
+HWND DialogAbove(HWND focus) {
   for (HWND w = focus ? GetParent(focus) : nullptr; w != nullptr; w = GetParent(w))
     if (IsDialog(w)) return w;
   return nullptr;
@@ -45,18 +40,17 @@ bool HoldsVisibleList(HWND root) {
 }
 
 // The dialog's default push button, as the dialog manager presses it on Enter.
-HWND DefaultButton(HWND root) {
-  LRESULT id = SendMessageA(root, DM_GETDEFID, 0, 0);
+HWND DefaultButton(HWND dialog) {
+  LRESULT id = SendMessageA(dialog, DM_GETDEFID, 0, 0);
   if (HIWORD(id) != DC_HASDEFID) return nullptr;
-  HWND button = GetDlgItem(root, LOWORD(id));
+  HWND button = GetDlgItem(dialog, LOWORD(id));
   return button && IsWindowEnabled(button) ? button : nullptr;
 }
 
 }  // namespace
 
-StatusFacts CurrentStatusFacts(const std::string& machine) {
-  StatusFacts f;
-  f.machine = machine;
+FocusFacts CurrentFocusFacts() {
+  FocusFacts f;
   HWND focus = GetFocus();
   HWND root = focus ? GetAncestor(focus, GA_ROOT) : GetActiveWindow();
   if (root == nullptr) return f;
@@ -65,7 +59,7 @@ StatusFacts CurrentStatusFacts(const std::string& machine) {
   if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
     f.enter = TextOf(focus);
     f.enterIsFocus = true;
-  } else if (HWND dialog = DialogOf(focus);
+  } else if (HWND dialog = DialogAbove(focus);
              HWND button = dialog ? DefaultButton(dialog) : nullptr) {
     f.enter = TextOf(button);
   }
@@ -74,4 +68,4 @@ StatusFacts CurrentStatusFacts(const std::string& machine) {
   return f;
 }
 
-}  // namespace drivers::terminal
+}  // namespace win32::core
