@@ -20,7 +20,7 @@ complete -c trevolo-io -l key -x -d 'dump: bytes written to the index port first
 complete -c trevolo-io -l key-exit -x -d 'dump: bytes written to the index port after'
 complete -c trevolo-io -l mask -x -d 'out: change only the bits of MASK'
 complete -c trevolo-io -l code -d 'in: the value as the exit status'
-complete -c trevolo-io -l flat -d 'dump: the grid without blank leading cells'
+complete -c trevolo-io -l flat -d "dump: isadump's operands and grid"
 complete -c trevolo-io -l dec -d 'values in decimal'
 complete -c trevolo-io -l hex -d 'values in hexadecimal'
 complete -c trevolo-io -l json -d 'one JSON object for each access'

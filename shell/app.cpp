@@ -11,8 +11,8 @@ void SHELL_APP::InitMainWindow() {
 
   TSDIDecFrame* frame = new TSDIDecFrame(nullptr, GetName(), nullptr, true, nullptr);
   frame->SetFlag(wfShrinkToClient);
-  frame->Attr.Style |= 0x12CC0000;  // visible, clip children, caption, system menu, sizing border
-  frame->Attr.Style &= 0xBFFCFFFF;  // never a child, no minimise or maximise box
+  frame->Attr.Style |= WS_VISIBLE | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+  frame->Attr.Style &= ~(WS_CHILD | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
   frame->SetIcon(this, 1001);
   frame->SetIconSm(this, 1001);
   SetMainWindow(frame);

@@ -8,8 +8,8 @@
 #include "app.h"
 
 const char* const kProgramUsage =
-    "  -unregister    remove the program's registry keys, then run; any prefix of it will do,\n"
-    "                 in any case and with / as well as -: -u, /U, -unreg\n"
+    "  -unregister      remove the program's registry keys, then run; any prefix of it will\n"
+    "                   do, in any case and with / as well as -: -u, /U, -unreg\n"
     "Other switches are ignored.\n";
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR cmdLine, int cmdShow) {

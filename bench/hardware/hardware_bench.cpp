@@ -63,13 +63,13 @@ ReadPath InbPath() {
 // the next translated block, and a call into a shared library takes two of them (the call
 // through the GOT and the return), as this call through a pointer does.
 __attribute__((noinline)) uint8_t CalledInb(uint16_t port) { return BareInb(port); }
-uint8_t (*volatile called_inb)(uint16_t) = CalledInb;
+uint8_t (*volatile calledInb)(uint16_t) = CalledInb;
 
 ReadPath CalledInbPath() {
   return {"inb in a call", kFastReads,
           [] { return ioperm(kPort, 1, 1) == 0 ? "" : SystemError("ioperm"); },
           [](int reads) {
-            for (int i = 0; i < reads; ++i) sink = called_inb(kPort);
+            for (int i = 0; i < reads; ++i) sink = calledInb(kPort);
           },
           [] { ioperm(kPort, 1, 0); }};
 }

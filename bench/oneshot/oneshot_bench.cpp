@@ -103,11 +103,9 @@ void Target(const char* what, double ratio, double limit) {
               ratio <= limit ? "met" : "missed");
 }
 
-}  // namespace
-
-int main() {
-  const bool guest = HarnessMarked();
-  const std::string dir = Directory();
+// The programs timed: the library's one-shot, its plain C peer, the same with the C++ runtime
+// loaded, and the installed command where it was built beside them.
+std::vector<Program> ProgramsTimed(bool guest, const std::string& dir, bool tool) {
   std::vector<Program> programs{{"one-shot C program on libtrevolo",
                                  dir + "/oneshot_trevolo",
                                  Environment(guest ? nullptr : "TREVOLO_BACKEND=sim"),
@@ -121,8 +119,6 @@ int main() {
                                  Environment(nullptr),
                                  {}}};
   if (guest) programs[1].path = dir + "/oneshot_inb";
-  // The installed command a script calls, where it was built beside the others.
-  const bool tool = access((dir + "/trevolo-io").c_str(), X_OK) == 0;
   if (tool) {
     programs.push_back({"trevolo-io in 0x80",
                         dir + "/trevolo-io",
@@ -130,7 +126,11 @@ int main() {
                         {},
                         {"in", "0x80"}});
   }
+  return programs;
+}
 
+// Each prints something, and the library's one-shot what its plain peer prints.
+bool PrintAlike(const std::vector<Program>& programs) {
   const std::string expected = Output(programs[1]);
   for (const Program& p : programs) {
     std::string got = Output(p);
@@ -138,12 +138,15 @@ int main() {
     if (got.empty() || (samePrint && got != expected)) {
       std::printf("bench: %s (%s) printed \"%s\", its peer \"%s\"\n", p.label, p.path.c_str(),
                   got.c_str(), expected.c_str());
-      return 1;
+      return false;
     }
   }
+  return true;
+}
 
+bool TimeAll(std::vector<Program>& programs, int runs) {
   int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  const int runs = guest ? 200 : 1000, warmUp = runs / 10;
+  const int warmUp = runs / 10;
   for (int i = -warmUp; i < runs; ++i) {
     // Each round in another order, so that no program always follows the same one.
     for (size_t k = 0; k < programs.size(); ++k) {
@@ -151,13 +154,17 @@ int main() {
       double us = RunOnce(p, null);
       if (us < 0) {
         std::printf("bench: %s failed\n", p.path.c_str());
-        return 1;
+        close(null);
+        return false;
       }
       if (i >= 0) p.us.push_back(us);
     }
   }
   close(null);
+  return true;
+}
 
+void Report(const std::vector<Program>& programs, int runs, bool guest, bool tool) {
   const double library = Median(programs[0].us), plain = Median(programs[1].us),
                cxx = Median(programs[2].us);
   std::printf("bench: per process, median of %d fresh starts%s:\n", runs,
@@ -179,5 +186,19 @@ int main() {
       "bench: plain C program with the C++ runtime loaded / plain C program = %.3f (the runtime "
       "the library no longer loads)\n",
       cxx / plain);
+}
+
+}  // namespace
+
+int main() {
+  const bool guest = HarnessMarked();
+  const std::string dir = Directory();
+  // The installed command a script calls, where it was built beside the others.
+  const bool tool = access((dir + "/trevolo-io").c_str(), X_OK) == 0;
+  std::vector<Program> programs = ProgramsTimed(guest, dir, tool);
+  if (!PrintAlike(programs)) return 1;
+  const int runs = guest ? 200 : 1000;
+  if (!TimeAll(programs, runs)) return 1;
+  Report(programs, runs, guest, tool);
   return 0;
 }

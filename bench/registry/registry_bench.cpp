@@ -251,7 +251,7 @@ void PrintRow(const char* figure, double ratio, const char* goal) {
 
 int main(int argc, char** argv) {
   support::TempDir temp("trevolo-registry-bench");
-  benchDirectory = temp.path();
+  benchDirectory = temp.Path();
   setenv("TREVOLO_REGISTRY", (benchDirectory + "/registry.sqlite").c_str(), 1);
 
   benchmark::Initialize(&argc, argv);

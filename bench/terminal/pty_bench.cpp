@@ -328,44 +328,39 @@ std::string Fixed(double v, const char* unit, int digits = 1) {
   return buf;
 }
 
-}  // namespace
+// Kestrin's first screen ends with its bottom line, the bare program's with its field; each
+// peer's start is paired with one of Kestrin's, and its memory read once it waits.
+struct Peer {
+  const char* name;
+  std::vector<std::string> argv;
+  std::string last;
+  Paired start, memory;
+};
 
-int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s KESTRIN BARE_FIELD [PAIRS] [READS]\n", argv[0]);
-    return 2;
-  }
-  int pairs = argc > 3 ? std::atoi(argv[3]) : 2000;
-  int reads = argc > 4 ? std::atoi(argv[4]) : 21;
-  support::TempDir temp("terminal-bench");
-  const std::string& dir = temp.path();
-  // Kestrin starts with the focus on Read; three Tabs reach the address field (Read, Close,
-  // Write, then the field), whose text is then selected and replaced by what is typed.
-  Target kestrin = {"kestrin", {argv[1]}, "\t\t\t", "\x1b"};
-  Target bare = {"bare curses", {argv[2]}, "", "q"};
-  const std::string msg = "Port Address(Hex): 2C";
+struct Figures {
+  double kKeys = 0, bKeys = 0;
+  PerKey kCost, bCost, kPaced, bPaced;
+  Paired read;
+  std::vector<Peer> peers;
+};
 
-  double kKeys = KeysPerSecond(kestrin, dir, pairs), bKeys = KeysPerSecond(bare, dir, pairs);
-  PerKey kCost = CountPerKey(kestrin, dir, pairs, false);
-  PerKey bCost = CountPerKey(bare, dir, pairs, false);
+Figures Measure(const Target& kestrin, const Target& bare, const std::string& dir, int pairs,
+                int reads) {
+  Figures f;
+  f.kKeys = KeysPerSecond(kestrin, dir, pairs), f.bKeys = KeysPerSecond(bare, dir, pairs);
+  f.kCost = CountPerKey(kestrin, dir, pairs, false);
+  f.bCost = CountPerKey(bare, dir, pairs, false);
   int paced = std::min(pairs, 100);
-  PerKey kPaced = CountPerKey(kestrin, dir, paced, true);
-  PerKey bPaced = CountPerKey(bare, dir, paced, true);
-  Paired read = InRounds(reads, [&](bool ours) { return ReadOnce(ours ? kestrin : bare, dir); });
-  // Kestrin's first screen ends with its bottom line, the bare program's with its field; each
-  // peer's start is paired with one of Kestrin's, and its memory read once it waits.
-  struct Peer {
-    const char* name;
-    std::vector<std::string> argv;
-    std::string last;
-    Paired start, memory;
-  };
-  std::vector<Peer> peers = {
+  f.kPaced = CountPerKey(kestrin, dir, paced, true);
+  f.bPaced = CountPerKey(bare, dir, paced, true);
+  f.read = InRounds(reads, [&](bool ours) { return ReadOnce(ours ? kestrin : bare, dir); });
+  const std::string msg = "Port Address(Hex): 2C";
+  f.peers = {
       {"bare curses", bare.argv, "2C", {}, {}},
       {"dialog", {"dialog", "--msgbox", msg, "7", "40"}, "(Hex): 2C", {}, {}},
       {"whiptail", {"whiptail", "--msgbox", msg, "7", "40"}, "<Ok>", {}, {}},
   };
-  for (Peer& peer : peers) {
+  for (Peer& peer : f.peers) {
     std::vector<double> kRss, pRss;
     peer.start = InRounds(reads, [&](bool ours) {
       Start s = ours ? StartOnce(kestrin.argv, "Tab next", dir)
@@ -375,20 +370,15 @@ int main(int argc, char** argv) {
     });
     peer.memory = {Median(kRss), Median(pRss), Median(pRss) > 0 ? Median(kRss) / Median(pRss) : 0};
   }
+  return f;
+}
 
-  std::printf("| %-42s | %12s | %-24s | %6s | %-16s | %-3s |\n", "figure (one run)", "kestrin",
-              "peer", "ratio", "goal", "met");
-  std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(44, '-').c_str(), std::string(14, '-').c_str(),
-              std::string(26, '-').c_str(), std::string(8, '-').c_str(),
-              std::string(18, '-').c_str(), std::string(5, '-').c_str());
-  double keys = Ratio(kKeys, bKeys);
-  Row("typing into a field, keys/s", Fixed(kKeys, "", 0), "bare curses " + Fixed(bKeys, "", 0),
-      keys, ">= 1 (aim 2)", keys >= 1);
+void PrintCosts(const Figures& f) {
   struct {
     const char* how;
     const PerKey& ours;
     const PerKey& peer;
-  } const costs[] = {{"burst", kCost, bCost}, {"one at a time", kPaced, bPaced}};
+  } const costs[] = {{"burst", f.kCost, f.bCost}, {"one at a time", f.kPaced, f.bPaced}};
   for (const auto& c : costs) {
     Row((std::string("bytes per typed key, ") + c.how).c_str(), Fixed(c.ours.bytes, "B"),
         "bare curses " + Fixed(c.peer.bytes, "B"), Ratio(c.ours.bytes, c.peer.bytes),
@@ -399,21 +389,52 @@ int main(int argc, char** argv) {
           c.ours.calls <= 6.5);
     }
   }
-  if (kCost.calls < 0) std::printf("(system calls not counted: perf is not installed)\n");
-  Row("Read key to log line, median", Fixed(read.ours * 1e3, "ms", 2),
-      "bare curses " + Fixed(read.peer * 1e3, "ms", 2), read.ratio, "<= 1.1", read.ratio <= 1.1);
-  for (const Peer& peer : peers) {
-    bool bareOne = &peer == &peers[0];
+  if (f.kCost.calls < 0) std::printf("(system calls not counted: perf is not installed)\n");
+}
+
+void PrintTable(const Figures& f) {
+  std::printf("| %-42s | %12s | %-24s | %6s | %-16s | %-3s |\n", "figure (one run)", "kestrin",
+              "peer", "ratio", "goal", "met");
+  std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(44, '-').c_str(), std::string(14, '-').c_str(),
+              std::string(26, '-').c_str(), std::string(8, '-').c_str(),
+              std::string(18, '-').c_str(), std::string(5, '-').c_str());
+  double keys = Ratio(f.kKeys, f.bKeys);
+  Row("typing into a field, keys/s", Fixed(f.kKeys, "", 0), "bare curses " + Fixed(f.bKeys, "", 0),
+      keys, ">= 1 (aim 2)", keys >= 1);
+  PrintCosts(f);
+  Row("Read key to log line, median", Fixed(f.read.ours * 1e3, "ms", 2),
+      "bare curses " + Fixed(f.read.peer * 1e3, "ms", 2), f.read.ratio, "<= 1.1",
+      f.read.ratio <= 1.1);
+  for (const Peer& peer : f.peers) {
+    bool bareOne = &peer == &f.peers[0];
     Row("exec to first full screen, median", Fixed(peer.start.ours * 1e3, "ms", 2),
         std::string(peer.name) + " " + Fixed(peer.start.peer * 1e3, "ms", 2), peer.start.ratio,
         bareOne ? "<= 1.3" : "(for reference)", !bareOne || peer.start.ratio <= 1.3);
   }
-  for (const Peer& peer : peers) {
+  for (const Peer& peer : f.peers) {
     if (peer.argv[0] == "whiptail") continue;
-    bool bareOne = &peer == &peers[0];
+    bool bareOne = &peer == &f.peers[0];
     Row("idle memory (resident)", Fixed(peer.memory.ours, "KiB", 0),
         std::string(peer.name) + " " + Fixed(peer.memory.peer, "KiB", 0), peer.memory.ratio,
         bareOne ? "<= 1.3" : "(for reference)", !bareOne || peer.memory.ratio <= 1.3);
   }
-  return kKeys > 0 && bKeys > 0 && read.ratio > 0 && peers[0].start.ratio > 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s KESTRIN BARE_FIELD [PAIRS] [READS]\n", argv[0]);
+    return 2;
+  }
+  int pairs = argc > 3 ? std::atoi(argv[3]) : 2000;
+  int reads = argc > 4 ? std::atoi(argv[4]) : 21;
+  support::TempDir temp("terminal-bench");
+  // Kestrin starts with the focus on Read; three Tabs reach the address field (Read, Close,
+  // Write, then the field), whose text is then selected and replaced by what is typed.
+  Target kestrin = {"kestrin", {argv[1]}, "\t\t\t", "\x1b"};
+  Target bare = {"bare curses", {argv[2]}, "", "q"};
+  Figures f = Measure(kestrin, bare, temp.Path(), pairs, reads);
+  PrintTable(f);
+  return f.kKeys > 0 && f.bKeys > 0 && f.read.ratio > 0 && f.peers[0].start.ratio > 0 ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 # ldd names (at the same paths, so the build's RPATH still finds libtrevolo), the build installed
 # as `cmake --install` puts it (under the build's own prefix), a root and a uid-1000 user, setcap,
 # tmux with the terminal descriptions and a UTF-8 locale (a terminal the programs can draw on),
+# Debian's ioport and lm-sensors programs (the peers the guest tests compare trevolo-io with),
 # and the step scripts with one plan per boot listing the steps that run there.
 
 # Programs copied from <build>/bin when present; the hardware tests and benchmarks are required.
@@ -23,6 +24,7 @@ initramfs_build() {
   initramfs_programs "$build" "$root" || return 1
   initramfs_install "$build" "$root" || return 1
   initramfs_tools "$root" || return 1
+  initramfs_peers "$root" || return 1
   initramfs_steps "$root" "$@" || return 1
   cp -r "$here/guest/etc" "$root/"
   install -m 755 "$here/guest/init" "$root/init"
@@ -53,7 +55,8 @@ initramfs_programs() {
   }
   for name in $guest_required; do
     [ -x "$build/bin/$name" ] || {
-      echo "qemu: $build/bin/$name missing: build the hardware_tests and benchmark targets" >&2
+      echo "qemu: $build/bin/$name missing: build with -DTREVOLO_TESTS=ON -DTREVOLO_BENCH=ON" \
+        "(scripts/test sets them)" >&2
       return 1
     }
   done
@@ -76,9 +79,7 @@ initramfs_libraries() {
     return 1
   fi
   for lib in $(ldd "$program" | grep -o '/[^ ]*') $(initramfs_loaded_later "$program"); do
-    [ -e "$root$lib" ] && continue
-    mkdir -p "$root$(dirname "$lib")"
-    initramfs_copy "$(readlink -f "$lib")" "$root$lib"
+    initramfs_library "$lib" "$root"
   done
   initramfs_system_paths "$program" "$root"
 }
@@ -93,6 +94,25 @@ initramfs_system_paths() {
     mkdir -p "$root$(dirname "$real")"
     ln -s "$lib" "$root$real"
   done
+}
+
+initramfs_library() {
+  [ -e "$2$1" ] && return 0
+  mkdir -p "$2$(dirname "$1")"
+  initramfs_copy "$(readlink -f "$1")" "$2$1"
+}
+
+# initramfs_needed <program> <root>: the libraries and loader named in the program's ELF headers,
+# for programs that must not be loaded on the host (ldd would map them).
+initramfs_needed() {
+  local program=$1 root=$2 soname lib
+  for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'); do
+    lib=$(ldconfig -p | awk -v name="$soname" '$1 == name && /x86-64/ { print $NF; exit }')
+    [ -n "$lib" ] || { echo "qemu: $program needs $soname, which this machine lacks" >&2; return 1; }
+    initramfs_library "$lib" "$root"
+  done
+  lib=$(readelf -l "$program" | sed -n 's/.*program interpreter: \([^]]*\)\]$/\1/p')
+  [ -z "$lib" ] || initramfs_library "$lib" "$root"
 }
 
 # The libraries a program loads only when it needs them (SQLite, when the registry is first
@@ -146,4 +166,15 @@ initramfs_tools() {
   mkdir -p "$root/lib" "$root/usr/lib/locale"
   cp -r /lib/terminfo "$root/lib/"
   cp -r /usr/lib/locale/C.utf8 "$root/usr/lib/locale/"
+}
+
+# Debian's ioport and lm-sensors programs at their Debian paths, unpacked from the packages
+# (debs.sh): they touch ports, so they are never installed or run on the host.
+initramfs_peers() {
+  local root=$1 peers file
+  peers=$(peers_fetch "$cache") || return 1
+  for file in $peers_programs; do
+    install -D -m 755 "$peers/$file" "$root/$file"
+    initramfs_needed "$peers/$file" "$root" || return 1
+  done
 }

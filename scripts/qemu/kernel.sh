@@ -1,5 +1,6 @@
-# Fetches Debian's stock kernel package once into the cache and unpacks what the guest needs:
-# the kernel image and the parallel port modules (decompressed: busybox insmod takes plain .ko).
+# Fetches Debian's stock kernel package once into the cache (deb_fetch, in debs.sh) and unpacks
+# what the guest needs: the kernel image and the parallel port modules (decompressed: busybox
+# insmod takes plain .ko).
 
 # kernel_fetch <cache-dir>: prints the directory holding vmlinuz and modules/*.ko
 kernel_fetch() {
@@ -35,12 +36,7 @@ kernel_cached() {
 kernel_unpack() {
   local cache=$1 pkg=$2 dir=$3 deb tree
   mkdir -p "$cache"
-  deb=$(ls "$cache/${pkg}_"*.deb 2>/dev/null | head -n 1)
-  if [ -z "$deb" ]; then
-    echo "qemu: downloading $pkg into $cache"
-    (cd "$cache" && apt-get -q -o APT::Sandbox::User=root download "$pkg") || return 1
-    deb=$(ls "$cache/${pkg}_"*.deb | head -n 1)
-  fi
+  deb=$(deb_fetch "$cache" "$pkg") || return 1
   tree=$(mktemp -d "$cache/unpack.XXXXXX")
   dpkg -x "$deb" "$tree" || { rm -rf "$tree"; return 1; }
   rm -rf "$dir" && mkdir -p "$dir/modules"

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 TEST(MakeIcon, ReproducesTheCommittedFilesByteForByte) {
   support::TempDir temp("make-icon");
-  fs::path dir = temp.path();
+  fs::path dir = temp.Path();
 
   std::string command = "'" MAKE_ICON "' '" + dir.string() + "'";
   int status = std::system(command.c_str());

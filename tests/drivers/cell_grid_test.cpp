@@ -34,14 +34,16 @@ TEST(CellGrid, FramesUseTheLineCharactersOfTheirStyle) {
   EXPECT_EQ(grid.Text(), "┌──┐╔══╗\n│  │║  ║\n└──┘╚══╝\n\n────────────\n");
 }
 
-TEST(CellGrid, ClipKeepsDrawingInsideAndTextIsUtf8) {
-  CellGrid grid(10, 3);
+TEST(CellGrid, ClipKeepsDrawingInsideAndTextIsWindows1252) {
+  CellGrid grid(12, 4);
   grid.SetClip({16, 0, 48, 48});
   grid.Text(0, 16, "abcdefgh", Tone::Window);
   grid.ResetClip();
-  grid.Text(0, 32, "\xA9 caf\xC3\xA9", Tone::Window);  // a Windows-1252 byte, then UTF-8
+  grid.Text(0, 32, "\xA9 caf\xE9 \x80\x93", Tone::Window);
+  grid.Text(0, 48, "caf\xC3\xA9", Tone::Window);  // UTF-8 is two bytes, two characters
   EXPECT_EQ(grid.RowText(1), "  cdef");
-  EXPECT_EQ(grid.RowText(2), "© café");
+  EXPECT_EQ(grid.RowText(2), "© café €“");
+  EXPECT_EQ(grid.RowText(3), "cafÃ©");
   EXPECT_EQ(grid.At(2, 1).ch, U'c');
 }
 

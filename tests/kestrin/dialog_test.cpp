@@ -63,7 +63,7 @@ struct ReadCase {
   const char* state;
 };
 
-const ReadCase ReadCases[] = {
+const ReadCase kReadCases[] = {
     {"12345678", Byte, "Inport(0x1234567) = 0xff", "In 0x1234567, 0xff", "Port out of range"},
     {"", Byte, "Inport(0x0) = 0xff", "In 0x0, 0xff", "OK"},
     {"0x378", Byte, "Inport(0x0) = 0xff", "In 0x0, 0xff", "OK"},
@@ -75,7 +75,7 @@ const ReadCase ReadCases[] = {
 };
 
 TEST_F(KestrinDialog, ReadTakesSevenCharactersAndTheCheckedWidth) {
-  for (const ReadCase& c : ReadCases) {
+  for (const ReadCase& c : kReadCases) {
     SCOPED_TRACE(std::string("address \"") + c.address + "\", width " + std::to_string(c.width));
     SendDlgItemMessageA(Dialog(), Log, LB_RESETCONTENT, 0, 0);
     SetText(Address, c.address);

@@ -12,7 +12,7 @@ struct Case {
 };
 
 // Texts as a user types them, and what the field means.
-const Case Cases[] = {
+const Case kCases[] = {
     {"", 0x0},
     {"2C", 0x2C},
     {"2c", 0x2C},
@@ -44,7 +44,7 @@ const Case Cases[] = {
 };
 
 TEST(ParseHexField, TypedTexts) {
-  for (const Case& c : Cases)
+  for (const Case& c : kCases)
     EXPECT_EQ(ParseHexField(c.text.c_str()), c.expected) << "text \"" << c.text << "\"";
 }
 

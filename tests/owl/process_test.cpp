@@ -42,7 +42,7 @@ void ReadInto(int fd, std::string& into) {
 
 Outcome RunDemo(const Start& s) {
   support::TempDir dir("owl-demo");
-  std::string script = s.script.empty() ? "" : dir.file("script", s.script);
+  std::string script = s.script.empty() ? "" : dir.File("script", s.script);
   int out[2], err[2];
   if (pipe(out) || pipe(err)) return {};
   pid_t pid = fork();

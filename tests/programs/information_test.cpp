@@ -17,7 +17,7 @@ struct Program {
   const char* folder;
 };
 
-const Program Programs[] = {PROGRAM_LIST};
+const Program kPrograms[] = {PROGRAM_LIST};
 
 class Information : public ::testing::TestWithParam<Program> {
  protected:
@@ -69,7 +69,7 @@ TEST_P(Information, AfterALoneDoubleDashTheyAreNoOptions) {
   EXPECT_NE(run.err.find("needs a terminal"), std::string::npos) << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, Information, ::testing::ValuesIn(Programs),
+INSTANTIATE_TEST_SUITE_P(Programs, Information, ::testing::ValuesIn(kPrograms),
                          [](const auto& info) { return std::string(info.param.word); });
 
 }  // namespace

@@ -25,11 +25,11 @@ const Hostile kScripts[] = {
      "a FIFO, not a regular file"},
     {"DevZero", [](const support::TempDir&) { return std::string("/dev/zero"); },
      "a character device, not a regular file"},
-    {"Directory", [](const support::TempDir& dir) { return dir.path(); },
+    {"Directory", [](const support::TempDir& dir) { return dir.Path(); },
      "a directory, not a regular file"},
     {"HugeFile",
      [](const support::TempDir& dir) {
-       std::string path = dir.file("huge", "");
+       std::string path = dir.File("huge", "");
        EXPECT_EQ(truncate(path.c_str(), off_t{1} << 40), 0);  // sparse: takes no room
        return path;
      },

@@ -1,15 +1,39 @@
-// The three programs as a user starts them: real processes on the headless display and the
+// The programs as a user starts them: real processes on the headless display and the
 // simulated machine, driven by an input script; what they show, what they ask of the library (the
 // trace), and how they end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
+#include "program_list.h"
 #include "run_program.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
+
+struct Program {
+  const char* binary;
+  const char* word;  // "Kestrin": its window's title is "Kestrin Sample"
+  const char* folder;
+};
+
+// Every program the build lists (the root CMakeLists.txt's list).
+const Program kPrograms[] = {PROGRAM_LIST};
+
+// A label each program's dialog shows; a program added to the list says here what it shows.
+const char* LabelOf(const char* program) {
+  const struct {
+    const char* program;
+    const char* label;
+  } labels[] = {
+      {"kestrin", "Port Address(Hex):"}, {"zorvane", "I/O Address:"}, {"dallix", "Result:"}};
+  for (const auto& l : labels)
+    if (std::strcmp(l.program, program) == 0) return l.label;
+  return nullptr;
+}
 
 struct Traced {
   support::Run run;
@@ -35,34 +59,41 @@ std::vector<size_t> RowsWith(const std::string& screen, const std::string& text)
 }
 
 TEST(Programs, EachStartsShowsItsWindowAndEndsCleanlyWhenClosed) {
-  const struct {
-    const char* program;
-    const char* title;
-    const char* label;
-  } cases[] = {{"kestrin", "Kestrin Sample", "Port Address(Hex):"},
-               {"zorvane", "Zorvane Sample", "I/O Address:"},
-               {"dallix", "Dallix Sample", "Result:"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.program);
-    Traced t = RunTraced(c.program, {"dump", "close"});
+  for (const Program& p : kPrograms) {
+    SCOPED_TRACE(p.binary);
+    const char* label = LabelOf(p.binary);
+    ASSERT_NE(label, nullptr) << "no label listed for " << p.binary;
+    Traced t = RunTraced(p.binary, {"dump", "close"});
     EXPECT_EQ(t.run.status, 0) << t.run.err;
     ASSERT_EQ(t.run.Screens().size(), 1u);
-    EXPECT_EQ(RowsWith(t.run.Screens()[0], c.title).size(), 1u) << t.run.Screens()[0];
-    EXPECT_EQ(RowsWith(t.run.Screens()[0], c.label).size(), 1u) << t.run.Screens()[0];
+    std::string title = std::string(p.word) + " Sample";
+    EXPECT_EQ(RowsWith(t.run.Screens()[0], title).size(), 1u) << t.run.Screens()[0];
+    EXPECT_EQ(RowsWith(t.run.Screens()[0], label).size(), 1u) << t.run.Screens()[0];
     EXPECT_TRUE(t.trace.empty()) << "the library was called before any press";
   }
 }
 
 // A hidden main window (show command 0) still hears Esc, Alt+F4 and a close from outside.
 TEST(Programs, AHiddenMainWindowClosesOnEscAltF4AndACloseRequest) {
-  for (const char* program : {"kestrin", "zorvane", "dallix"}) {
+  for (const Program& p : kPrograms) {
     for (const char* line : {"key Esc", "key Alt+F4", "close"}) {
-      SCOPED_TRACE(std::string(program) + ": " + line);
-      Traced t = RunTraced(program, {line, "dump"}, {{"TREVOLO_SHOW", "0"}});
+      SCOPED_TRACE(std::string(p.binary) + ": " + line);
+      Traced t = RunTraced(p.binary, {line, "dump"}, {{"TREVOLO_SHOW", "0"}});
       EXPECT_EQ(t.run.status, 0) << t.run.err;
       EXPECT_TRUE(t.run.Screens().empty()) << "still running after the close";
     }
   }
+}
+
+// A script is UTF-8, as a terminal and an X server send text: each character typed reaches the
+// field as its Windows-1252 byte, and the field shows it as itself.
+TEST(Programs, TextTypedFromAScriptIsItsWindows1252Bytes) {
+  Traced t = RunTraced("kestrin", {"key Tab", "key Tab", "key Tab", "type A\u20ac\u00e9\u0416",
+                                   "dump", "key Enter", "close"});
+  EXPECT_EQ(t.run.status, 0) << t.run.err;
+  ASSERT_EQ(t.run.Screens().size(), 1u);
+  EXPECT_EQ(RowsWith(t.run.Screens()[0], "Port Address(Hex):  A\u20ac\u00e9?").size(), 1u)
+      << t.run.Screens()[0];
 }
 
 TEST(Programs, WithoutATerminalOrADisplayTheyRefuseToStart) {

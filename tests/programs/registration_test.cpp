@@ -27,7 +27,7 @@ struct Program {
   const char* folder;
 };
 
-const Program Programs[] = {PROGRAM_LIST};
+const Program kPrograms[] = {PROGRAM_LIST};
 
 class Registration : public ::testing::TestWithParam<Program> {
  protected:
@@ -40,19 +40,19 @@ class Registration : public ::testing::TestWithParam<Program> {
     support::Launch launch;
     launch.program = program.empty() ? support::ProgramPath(GetParam().binary) : program;
     launch.args = std::move(args);
-    launch.env["TREVOLO_REGISTRY"] = store();
+    launch.env["TREVOLO_REGISTRY"] = Store();
     launch.script = {"dump", "close"};
     support::Run run = support::RunProgram(launch);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.Screens().size(), 1u) << "the program did not run its window";
     return run;
   }
-  std::string store() const { return dir_ / "registry.sqlite"; }
+  std::string Store() const { return dir_ / "registry.sqlite"; }
   // The file and the WAL that programs leave beside it, which holds their latest writes.
   std::string StoreBytes() const {
-    return support::ReadFile(store()) + support::ReadFile(store() + "-wal");
+    return support::ReadFile(Store()) + support::ReadFile(Store() + "-wal");
   }
-  Keys Now() const { return support::ClassesRoot(store()); }
+  Keys Now() const { return support::ClassesRoot(Store()); }
   Keys Registered(const std::string& path) const { return {{App(), ""}, {Icon(), path}}; }
 
   support::TempDir dir_;
@@ -84,12 +84,18 @@ TEST_P(Registration, CommandLines) {
       {{"--", "--"}, false},
       {{"-u", "--"}, true},
       {{"--x"}, false},
+      // The entry's own switches are taken out first; the rest is scanned as it was.
+      {{"--sim", "-u"}, true},
+      {{"-u", "--display", "headless"}, true},
+      {{"--machine", "-u"}, false},  // -u is the machine file's name here
+      {{"--display=headless", "--sim", "/unreg"}, true},
+      {{"--", "--sim", "-u"}, false},
   };
   for (const auto& c : cases) {
     std::string shown;
     for (const std::string& a : c.args) shown += a + " ";
     SCOPED_TRACE("command line: " + shown);
-    fs::remove(store());
+    fs::remove(Store());
     Start({"-x"});  // a registration to remove, or to find rewritten
     ASSERT_EQ(Now(), Registered(path));
     Start(c.args);
@@ -116,7 +122,7 @@ TEST_P(Registration, ValueIsTheExecutablesPathRewrittenFromAnotherPlace) {
 }
 
 TEST_P(Registration, APathLongerThanTheBufferWritesNothing) {
-  std::string deep = dir_.path();
+  std::string deep = dir_.Path();
   while (deep.size() < 300) deep += "/a-rather-long-directory-name";
   fs::create_directories(deep);
   std::string copy = deep + "/" + GetParam().binary;
@@ -132,11 +138,11 @@ TEST_P(Registration, APathLongerThanTheBufferWritesNothing) {
 
 TEST_P(Registration, AStoreThatCannotBeOpenedIsLeftAsItWas) {
   const std::string notADatabase = "my notes, not a registry\n";
-  support::WriteFile(store(), notADatabase);
+  support::WriteFile(Store(), notADatabase);
   support::Run run = Start({});
-  EXPECT_EQ(support::ReadFile(store()), notADatabase);
+  EXPECT_EQ(support::ReadFile(Store()), notADatabase);
   support::Run unregister = Start({"-u"});
-  EXPECT_EQ(support::ReadFile(store()), notADatabase);
+  EXPECT_EQ(support::ReadFile(Store()), notADatabase);
 }
 
 bool MapsSqlite(pid_t pid) {
@@ -151,7 +157,7 @@ bool MapsSqlite(pid_t pid) {
 // database open and no SQLite loaded.
 TEST_P(Registration, AProgramWaitingForInputHoldsNoSqlite) {
   std::string program = support::ProgramPath(GetParam().binary);
-  std::string registry = "TREVOLO_REGISTRY=" + store();
+  std::string registry = "TREVOLO_REGISTRY=" + Store();
   std::string path = std::string("PATH=") + (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin");
   const char* env[] = {path.c_str(), "TREVOLO_BACKEND=sim", "TREVOLO_DISPLAY=headless",
                        registry.c_str(), nullptr};
@@ -180,7 +186,7 @@ TEST_P(Registration, AProgramWaitingForInputHoldsNoSqlite) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, Registration, ::testing::ValuesIn(Programs),
+INSTANTIATE_TEST_SUITE_P(Programs, Registration, ::testing::ValuesIn(kPrograms),
                          [](const auto& info) { return std::string(info.param.word); });
 
 // All three programs against one store, each started once normally and once with /u: what is
@@ -188,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, Registration, ::testing::ValuesIn(Programs),
 TEST(RegistrationTogether, NormalThenUnregisterLeavesTheDocumentKeys) {
   support::TempDir dir;
   std::string store = dir / "registry.sqlite";
-  for (const Program& p : Programs) {
+  for (const Program& p : kPrograms) {
     for (std::vector<std::string> args : {std::vector<std::string>{}, {"/u"}}) {
       support::Launch launch{
           support::ProgramPath(p.binary), args, {{"TREVOLO_REGISTRY", store}}, {"close"}};

@@ -17,7 +17,7 @@ extern char** environ;
 
 void RegistryTest::SetUp() {
   temp_ = std::make_unique<support::TempDir>("trevolo-registry");
-  dir_ = temp_->path();
+  dir_ = temp_->Path();
   file_ = dir_ + "/registry.sqlite";
   setenv("TREVOLO_REGISTRY", file_.c_str(), 1);
   win32::registry::CloseStore();

@@ -68,28 +68,32 @@ TEST_F(Tool, QueryListsValuesThenSubkeys) {
 
 TEST_F(Tool, FailuresSayErrorAndExitOne) {
   SetDefault("Present", "p");
+  // 1: the registry said no; 2: the command line was wrong, as for trevolo-io.
   struct Case {
     std::vector<std::string> args;
     std::string err;
+    int status;
   } cases[] = {
-      {{"query", "HKCR\\Absent"}, kNotFound},
-      {{"query", "HKCR\\Present", "/v", "nothing"}, kNotFound},
-      {{"delete", "HKCR\\Absent", "/f"}, kNotFound},
-      {{"delete", "HKCR\\Present", "/v", "nothing", "/f"}, kNotFound},
-      {{"query", "HKXX\\Present"}, "ERROR: Invalid key name.\n"},
-      {{"delete", "HKCR", "/f"}, "ERROR: Invalid key name.\n"},
-      {{"query", "HKCR\\Present", "/v"}, "ERROR: Invalid syntax."},
-      {{"query", "HKCR\\Present", "/v", "a", "/ve"}, "ERROR: Invalid syntax."},
-      {{"query"}, "ERROR: Invalid syntax."},
-      {{"frob", "HKCR\\Present"}, "ERROR: Invalid syntax."},
-      {{"--bogus"}, "ERROR: Invalid syntax."},
-      {{"add", "HKCR\\X", "/t", "REG_DWORD", "/d", "12z", "/f"}, "ERROR: Invalid syntax."},
+      {{"query", "HKCR\\Absent"}, kNotFound, 1},
+      {{"query", "HKCR\\Present", "/v", "nothing"}, kNotFound, 1},
+      {{"delete", "HKCR\\Absent", "/f"}, kNotFound, 1},
+      {{"delete", "HKCR\\Present", "/v", "nothing", "/f"}, kNotFound, 1},
+      {{"query", "HKXX\\Present"}, "ERROR: Invalid key name.\n", 2},
+      {{"delete", "HKCR", "/f"}, "ERROR: Invalid key name.\n", 2},
+      {{"export", "HKXX\\Present"}, "ERROR: Invalid key name.\n", 2},
+      {{"query", "HKCR\\Present", "/v"}, "ERROR: Invalid syntax.", 2},
+      {{"query", "HKCR\\Present", "/v", "a", "/ve"}, "ERROR: Invalid syntax.", 2},
+      {{"query"}, "ERROR: Invalid syntax.", 2},
+      {{"frob", "HKCR\\Present"}, "ERROR: Invalid syntax.", 2},
+      {{"--bogus"}, "ERROR: Invalid syntax.", 2},
+      {{"add", "HKCR\\X", "/t", "REG_DWORD", "/d", "12z", "/f"}, "ERROR: Invalid syntax.", 2},
+      {{"add", "HKCR\\X", "/t", "REG_FROB", "/f"}, "ERROR: Invalid syntax.", 2},
   };
   for (const Case& c : cases) {
     ProgramResult result = Reg(c.args);
     std::string shown;
     for (const std::string& arg : c.args) shown += arg + " ";
-    EXPECT_EQ(result.status, 1) << shown;
+    EXPECT_EQ(result.status, c.status) << shown;
     EXPECT_EQ(result.err.substr(0, c.err.size()), c.err) << shown;
     EXPECT_EQ(result.out, "") << shown;
   }
@@ -99,8 +103,13 @@ TEST_F(Tool, FailuresSayErrorAndExitOne) {
 }
 
 TEST_F(Tool, UsageAndVersionGoToStandardOutputWithoutTheStore) {
-  for (std::vector<std::string> args :
-       {std::vector<std::string>{}, {"/?"}, {"-?"}, {"--help"}, {"query", "/?"}}) {
+  for (std::vector<std::string> args : {std::vector<std::string>{},
+                                        {"/?"},
+                                        {"-?"},
+                                        {"--help"},
+                                        {"-h"},
+                                        {"query", "/?"},
+                                        {"query", "HKCR\\X", "-h"}}) {
     std::string shown;
     for (const std::string& arg : args) shown += arg + " ";
     ProgramResult result = Reg(args);
@@ -178,7 +187,7 @@ TEST_F(Tool, DwordDataIsDecimalOrHex) {
                               "0x100000000", "1e3", "0o7", "12z", "0x1g"}) {
     ProgramResult result = Reg(
         {"add", "HKCR\\Refused", "/v", "n", "/t", "REG_DWORD", "/d", refused, "/f"});
-    EXPECT_EQ(result.status, 1) << refused;
+    EXPECT_EQ(result.status, 2) << refused;
     EXPECT_EQ(result.err,
               "ERROR: Invalid syntax. REG_DWORD data is a decimal number or 0x and hex digits, at "
               "most 4294967295.\n")

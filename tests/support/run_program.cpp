@@ -44,7 +44,7 @@ Run RunProgram(const Launch& launch) {
 
   std::map<std::string, std::string> env = {
       {"PATH", std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"},
-      {"HOME", dir.path()},
+      {"HOME", dir.Path()},
       {"TREVOLO_BACKEND", "sim"},
       {"TREVOLO_DISPLAY", "headless"},
       {"TREVOLO_HEADLESS_INPUT", script},

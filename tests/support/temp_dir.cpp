@@ -22,12 +22,12 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TempDir::file(const std::string& name, const std::string& text) const {
+std::string TempDir::File(const std::string& name, const std::string& text) const {
   WriteFile(*this / name, text);
   return *this / name;
 }
 
-std::string TempDir::read(const std::string& name) const { return ReadFile(*this / name); }
+std::string TempDir::Read(const std::string& name) const { return ReadFile(*this / name); }
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

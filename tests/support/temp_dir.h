@@ -14,11 +14,11 @@ class TempDir {
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
+  const std::string& Path() const { return path_; }
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
   // Writes the file in the directory and returns its path; reads one back.
-  std::string file(const std::string& name, const std::string& text) const;
-  std::string read(const std::string& name) const;
+  std::string File(const std::string& name, const std::string& text) const;
+  std::string Read(const std::string& name) const;
 
  private:
   std::string path_;

@@ -35,7 +35,7 @@ const char* const kPrograms[] = {KESTRIN_PROGRAM, ZORVANE_PROGRAM, DALLIX_PROGRA
 
 std::map<std::string, std::string> Env(const support::TempDir& dir) {
   return {
-      {"TREVOLO_BACKEND", "sim"}, {"TREVOLO_REGISTRY", dir / "registry.db"}, {"HOME", dir.path()}};
+      {"TREVOLO_BACKEND", "sim"}, {"TREVOLO_REGISTRY", dir / "registry.db"}, {"HOME", dir.Path()}};
 }
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

@@ -34,7 +34,7 @@ constexpr const char* kLimit = "ulimit -v 2097152; ";  // 2 GiB of address space
 
 std::map<std::string, std::string> Env(const support::TempDir& dir) {
   return {
-      {"TREVOLO_BACKEND", "sim"}, {"TREVOLO_REGISTRY", dir / "registry.db"}, {"HOME", dir.path()}};
+      {"TREVOLO_BACKEND", "sim"}, {"TREVOLO_REGISTRY", dir / "registry.db"}, {"HOME", dir.Path()}};
 }
 
 // The most the process has held resident so far.

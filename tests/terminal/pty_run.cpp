@@ -75,9 +75,9 @@ PtyRun::PtyRun(const std::string& program, const std::vector<std::string>& args,
   if (pid_ == 0) {
     rlimit none{0, 0};
     setrlimit(RLIMIT_CORE, &none);
-    sigset_t all_signals;
-    sigemptyset(&all_signals);
-    sigprocmask(SIG_SETMASK, &all_signals, nullptr);
+    sigset_t allSignals;
+    sigemptyset(&allSignals);
+    sigprocmask(SIG_SETMASK, &allSignals, nullptr);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

@@ -39,7 +39,7 @@ int Timings(int quick) {
 
 std::map<std::string, std::string> Env(const support::TempDir& dir) {
   return {
-      {"TREVOLO_BACKEND", "sim"}, {"TREVOLO_REGISTRY", dir / "registry.db"}, {"HOME", dir.path()}};
+      {"TREVOLO_BACKEND", "sim"}, {"TREVOLO_REGISTRY", dir / "registry.db"}, {"HOME", dir.Path()}};
 }
 
 void SleepUs(long us) { std::this_thread::sleep_for(std::chrono::microseconds(us)); }

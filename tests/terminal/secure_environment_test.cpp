@@ -32,7 +32,7 @@ class SecureEnvironment : public testing::Test {
     if (setcap_.empty()) GTEST_SKIP() << "no setcap";
     // Only root's to change, as the privileged copy's directories must be; nobody writes its
     // report into a directory of its own.
-    chmod(dir_.path().c_str(), 0755);
+    chmod(dir_.Path().c_str(), 0755);
     fs::create_directory(dir_ / "out");
     chmod((dir_ / "out").c_str(), 0777);
     fs::copy_file(SECURE_PROBE, dir_ / "plain");
@@ -53,7 +53,7 @@ class SecureEnvironment : public testing::Test {
 
   // The probe started as nobody, its output file beside it.
   ptyrun::Ended Run(const std::string& copy, std::map<std::string, std::string> env) {
-    env["HOME"] = dir_.path();
+    env["HOME"] = dir_.Path();
     std::string out = dir_ / "out/report";
     std::filesystem::remove(out);
     ptyrun::PtyRun run("/usr/bin/setpriv",
@@ -83,12 +83,12 @@ TEST_F(SecureEnvironment, TheVariablesLibrariesReadAreGone) {
                                             {"COLUMNS", "9"},
                                             {"ESCDELAY", "1"},
                                             {"NCURSES_NO_UTF8_ACS", "1"},
-                                            {"SQLITE_TMPDIR", dir_.path()},
+                                            {"SQLITE_TMPDIR", dir_.Path()},
                                             {"XDG_DATA_HOME", "/x"},
                                             {"TREVOLO_BACKEND", "sim"},
-                                            {"XLOCALEDIR", dir_.path()},
-                                            {"XLOCALELIBDIR", dir_.path()},
-                                            {"XCURSOR_PATH", dir_.path()},
+                                            {"XLOCALEDIR", dir_.Path()},
+                                            {"XLOCALELIBDIR", dir_.Path()},
+                                            {"XCURSOR_PATH", dir_.Path()},
                                             {"XDG_CONFIG_HOME", dir_ / "config"},
                                             {"XDG_CACHE_HOME", dir_ / "cache"},
                                             {"FONTCONFIG_FILE", dir_ / "fonts.conf"}};
@@ -138,7 +138,7 @@ TEST_F(SecureEnvironment, FontconfigReadsOnlyTheSystemsFiles) {
   ASSERT_EQ(Run("bin/capable", env).status, 0);
   std::string capable = Report();
   EXPECT_NE(capable.find("FcConfigGetFontDirs"), std::string::npos) << capable;
-  EXPECT_EQ(capable.find(dir_.path() + "/"), std::string::npos)
+  EXPECT_EQ(capable.find(dir_.Path() + "/"), std::string::npos)
       << "the user's files reach fontconfig\n"
       << capable;
   EXPECT_NE(capable.find("XDG_DATA_DIRS=/usr/share\n"), std::string::npos) << capable;

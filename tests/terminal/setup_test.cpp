@@ -24,7 +24,7 @@ TEST(Setup, AnUnusableTermIsRefusedWithItsCause) {
     support::TempDir dir("setup");
     ptyrun::PtyRun run(KESTRIN_PROGRAM, {{"TREVOLO_BACKEND", "sim"},
                                          {"TREVOLO_REGISTRY", dir / "registry.db"},
-                                         {"HOME", dir.path()},
+                                         {"HOME", dir.Path()},
                                          {"TERM", c.term}});
     ptyrun::Ended e = run.Wait(10000);
     EXPECT_EQ(e.status, 2);

@@ -9,7 +9,7 @@
 
 ChildRun run_probe(const std::vector<std::string>& env, const std::vector<std::string>& calls) {
   TempDir io;
-  std::string out = io.path() + "/out", err = io.path() + "/err";
+  std::string out = io.Path() + "/out", err = io.Path() + "/err";
   std::vector<char*> argv{const_cast<char*>(TREVOLO_PROBE)};
   for (const auto& c : calls) argv.push_back(const_cast<char*>(c.c_str()));
   argv.push_back(nullptr);

@@ -54,7 +54,8 @@ TEST(CmosClock, ClockRegistersInEachMode) {
 }
 
 TEST(CmosClock, MidnightAndNoonIn12HourMode) {
-  for (auto [hour, expected] : {std::pair{0, 0x12}, {12, 0x92}, {13, 0x81}}) {
+  for (auto [at, expected] : {std::pair{0, 0x12}, {12, 0x92}, {13, 0x81}}) {
+    int hour = at;  // clang before 16 cannot capture a structured binding, as C++20 allows
     CmosClock cmos([hour] {
       std::tm t = instant();
       t.tm_hour = hour;

@@ -23,9 +23,9 @@ TEST(Denial, LockdownModeInBrackets) {
 
 TEST(Denial, ErrnoToState) {
   TempDir d;
-  std::string open = d.file("open", "[none] integrity confidentiality\n");
-  std::string locked = d.file("locked", "none [integrity] confidentiality\n");
-  std::string missing = d.path() + "/missing";
+  std::string open = d.File("open", "[none] integrity confidentiality\n");
+  std::string locked = d.File("locked", "none [integrity] confidentiality\n");
+  std::string missing = d.Path() + "/missing";
   struct Case {
     int err;
     const std::string& lockdown;

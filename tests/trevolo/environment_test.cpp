@@ -10,8 +10,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 ChildRun sim(const TempDir& d, const std::string& machine, const Lines& calls) {
-  Lines env{"TREVOLO_BACKEND=sim", "TREVOLO_TRACE=" + d.path() + "/trace"};
-  if (!machine.empty()) env.push_back("TREVOLO_SIM_CONFIG=" + d.file("machine", machine));
+  Lines env{"TREVOLO_BACKEND=sim", "TREVOLO_TRACE=" + d.Path() + "/trace"};
+  if (!machine.empty()) env.push_back("TREVOLO_SIM_CONFIG=" + d.File("machine", machine));
   return run_probe(env, calls);
 }
 
@@ -26,7 +26,7 @@ TEST(Trace, OneExactLinePerCall) {
                     "EnablePorts 0xc8 0xc8", "DisablePorts 0xc8 0xc8", "GetDallixAddress 1",
                     "GetDallixAddress 3", "GetDallixAddress 7", "GetLastState null"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(lines(d.read("trace")), (Lines{
+  EXPECT_EQ(lines(d.Read("trace")), (Lines{
                                         "Inport(0x2c) = 0xff",
                                         "GetLastState(buf) = 0x0 \"OK\"",
                                         "Outport(0x378, 0x1ff) = -",
@@ -53,7 +53,7 @@ TEST(Trace, RunsAppendToTheSameFile) {
   TempDir d;
   sim(d, "", {"Inport 0x80"});
   sim(d, "", {"IsWinNT"});
-  EXPECT_EQ(lines(d.read("trace")), (Lines{"Inport(0x80) = 0x0", "IsWinNT() = 0x1"}));
+  EXPECT_EQ(lines(d.Read("trace")), (Lines{"Inport(0x80) = 0x0", "IsWinNT() = 0x1"}));
 }
 
 TEST(Trace, UnopenableTraceIsReportedAndCallsStillWork) {
@@ -91,7 +91,7 @@ TEST(MachineFile, BadFileFailsEveryCallAfterOneReport) {
       d, "lpt 1 0x378\nlpt 9 none\n",
       {"Inport 0x80", "GetLastState", "Outport 0x80 1", "GetLastState", "GetDallixAddress 1",
        "GetLastState null", "SetZorvane 1", "GetLastState", "IsWinNT", "GetLastState"});
-  EXPECT_EQ(r.err, "trevolo: " + d.path() + "/machine:2: LPT number must be 1, 2 or 3\n");
+  EXPECT_EQ(r.err, "trevolo: " + d.Path() + "/machine:2: LPT number must be 1, 2 or 3\n");
   EXPECT_EQ(lines(r.out),
             (Lines{"0xff", "0x1 \"Bad machine file\"", "-", "0x1 \"Bad machine file\"", "0x0",
                    "0x1", "-", "0x1 \"Bad machine file\"", "0x1", "0x1 \"Bad machine file\""}));

@@ -17,7 +17,7 @@ namespace {
 // Standard error, redirected to a file while the object lives.
 class StderrCapture {
  public:
-  StderrCapture() : path_(dir_.path() + "/err") {
+  StderrCapture() : path_(dir_.Path() + "/err") {
     saved_ = dup(STDERR_FILENO);
     int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(fd, STDERR_FILENO);

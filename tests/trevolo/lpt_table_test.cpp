@@ -19,12 +19,12 @@ std::string fake_mem(const TempDir& d, std::vector<uint16_t> words, size_t size 
     bytes[0x408 + 2 * i] = static_cast<char>(words[i] & 0xFF);
     bytes[0x409 + 2 * i] = static_cast<char>(words[i] >> 8);
   }
-  return d.file("mem", bytes);
+  return d.File("mem", bytes);
 }
 
 // A stand-in for /proc/sys/dev/parport with the kernel's entries as given.
 std::string fake_parports(const TempDir& d, std::vector<std::string> base_addrs) {
-  std::string dir = d.path() + "/parport";
+  std::string dir = d.Path() + "/parport";
   std::filesystem::create_directories(dir + "/default");
   std::ofstream(dir + "/default/timeslice") << "200\n";
   for (size_t i = 0; i < base_addrs.size(); ++i) {
@@ -55,7 +55,7 @@ TEST(LptTable, KernelListIsReadInDecimalAndRenumbered) {
 
 TEST(LptTable, KernelListMissingEmptyOrBroken) {
   TempDir d;
-  EXPECT_EQ(read_parports(d.path() + "/absent").status, ParportList::missing);
+  EXPECT_EQ(read_parports(d.Path() + "/absent").status, ParportList::missing);
 
   ParportList empty = read_parports(fake_parports(d, {}));
   EXPECT_EQ(empty.status, ParportList::listed);
@@ -107,8 +107,8 @@ TEST(LptTable, LookUpChoosesItsSource) {
   for (const Case& c : cases) {
     TempDir d;
     HostPaths paths;
-    paths.mem = c.bda ? fake_mem(d, *c.bda) : d.path() + "/no-mem";
-    paths.parport = c.kernel ? fake_parports(d, *c.kernel) : d.path() + "/no-parport";
+    paths.mem = c.bda ? fake_mem(d, *c.bda) : d.Path() + "/no-mem";
+    paths.parport = c.kernel ? fake_parports(d, *c.kernel) : d.Path() + "/no-parport";
     uint32_t want[] = {c.lpt1, c.lpt2, c.lpt3};
     for (uint32_t n = 1; n <= 3; ++n) {
       LptAnswer a = look_up_lpt(paths, n);

@@ -27,7 +27,7 @@ std::string fifo(const TempDir& d) {
 // A file of `size` bytes that takes no room on the disk.
 std::string sparse(const TempDir& d, off_t size) {
   std::string path = d / "sparse";
-  EXPECT_EQ(truncate(d.file("sparse", "").c_str(), size), 0);
+  EXPECT_EQ(truncate(d.File("sparse", "").c_str(), size), 0);
   return path;
 }
 
@@ -47,7 +47,7 @@ TEST(OutsideFiles, MachineFileThatIsNoRegularFileOrTooLargeIsABadFile) {
   } cases[] = {
       {fifo(d), "a FIFO, not a regular file"},
       {"/dev/zero", "a character device, not a regular file"},
-      {d.path(), "a directory, not a regular file"},
+      {d.Path(), "a directory, not a regular file"},
       {sparse(d, kMiB + 1), "larger than 1 MiB, the most a machine file may hold"},
   };
   for (const auto& c : cases) {
@@ -64,7 +64,7 @@ TEST(OutsideFiles, MachineFileOfExactlyTheLimitIsRead) {
   TempDir d;
   std::string statement = "lpt 1 0x3bc\n";
   std::string text = std::string(kMiB - statement.size(), '\n') + statement;
-  ChildRun r = run_probe({"TREVOLO_BACKEND=sim", "TREVOLO_SIM_CONFIG=" + d.file("machine", text)},
+  ChildRun r = run_probe({"TREVOLO_BACKEND=sim", "TREVOLO_SIM_CONFIG=" + d.File("machine", text)},
                          {"GetDallixAddress 1"});
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "0x3bc\n");
@@ -76,7 +76,7 @@ TEST(OutsideFiles, RefusedTraceIsReportedAndCallsStillWork) {
     std::string path, reason;
   } cases[] = {
       {fifo(d), "a FIFO that no program is reading"},
-      {d.path(), "a directory, not a file, a terminal or a FIFO"},
+      {d.Path(), "a directory, not a file, a terminal or a FIFO"},
       {"/dev/null", "a character device, not a file, a terminal or a FIFO"},
   };
   for (const auto& c : cases) {

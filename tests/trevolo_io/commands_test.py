@@ -100,13 +100,55 @@ class Commands(unittest.TestCase):
          [c for i, v in ((0xa, 0x26), (0xb, 2), (0xc, 0), (0xd, 0x80))
           for c in ("Outport(0x70, 0x%x) = -" % i, "Inport(0x71) = 0x%x" % v)]),
         (["dump", "0x80", "0x80", "--", ], HEADER + "\n0080: 00\n", ["Inport(0x80) = 0x0"]),
+        # What the peers do: inb's output, isadump's count, banks and keys, isaset's mask.
+        (["--hex", "in", "0x379"], "df\n", ["Inport(0x379) = 0xdf"]),
+        (["--hex", "in", "0x378"], "0\n", ["Inport(0x378) = 0x0"]),
+        (["inw", "--hex", "0x378"], "df00\n", ["InportW(0x378) = 0xdf00"]),
+        (["dump", "0x378", "--count", "3"],
+         HEADER + "\n0370:" + "   " * 8 + " 00 df 0c\n",
+         ["Inport(0x378) = 0x0", "Inport(0x379) = 0xdf", "Inport(0x37a) = 0xc"]),
+        (["dump", "-W", "0x378", "-c", "4"],
+         "         0    2    4    6    8    a    c    e\n0370:" + "     " * 4 + " df00 ff0c\n",
+         ["InportW(0x378) = 0xdf00", "InportW(0x37a) = 0xff0c"]),
+        (["dump", "-L", "0xfff8", "0xffff"],
+         "             0        4        8        c\nfff0:" + " " * 18 + " ffffffff ffffffff\n",
+         ["InportD(0xfff8) = 0xffffffff", "InportD(0xfffc) = 0xffffffff"]),
+        (["dump", "--index", "0x70", "0x71", "0x0c", "--count", "2"],
+         INDEX_HEADER + "\n00:" + "   " * 12 + " 00 80\n",
+         ["Outport(0x70, 0xc) = -", "Inport(0x71) = 0x0",
+          "Outport(0x70, 0xd) = -", "Inport(0x71) = 0x80"]),
+        (["dump", "--index", "0x70", "0x71", "0x0a", "0x0a", "--bank", "3", "--bank-reg", "0x0b",
+          "--key", "0x87,0x87", "--key-exit", "0xaa"],
+         INDEX_HEADER + "\n00:" + "   " * 10 + " 26\n",
+         ["Outport(0x70, 0x87) = -", "Outport(0x70, 0x87) = -",  # the key
+          "Outport(0x70, 0xb) = -", "Inport(0x71) = 0x2",  # the bank register as it was
+          "Outport(0x70, 0xb) = -", "Outport(0x71, 0x3) = -",  # the bank
+          "Outport(0x70, 0xa) = -", "Inport(0x71) = 0x26",  # the dump
+          "Outport(0x70, 0xb) = -", "Outport(0x71, 0x2) = -",  # the bank put back
+          "Outport(0x70, 0xaa) = -"]),  # the exit key
+        (["dump", "--bank", "1", "--bank-reg", "0x37a", "0x378", "0x379"],
+         HEADER + "\n0370:" + "   " * 8 + " 00 df\n",
+         ["Inport(0x37a) = 0xc", "Outport(0x37a, 0x1) = -", "Inport(0x378) = 0x0",
+          "Inport(0x379) = 0xdf", "Outport(0x37a, 0xc) = -"]),
+        (["dump", "--flat", "0x378", "16"],
+         HEADER + "\n0378: 00 df 0c" + " ff" * 13 + " \n",
+         ["Inport(0x%x) = 0x%x" % (p, {0x378: 0, 0x379: 0xdf, 0x37a: 0xc}.get(p, 0xff))
+          for p in range(0x378, 0x388)]),
+        (["dump", "--flat", "-w", "0x379", "16"],
+         "         0    2    4    6    8    a    c    e\n0379: 0cdf" + " ffff" * 7 + " \n",
+         ["InportW(0x379) = 0xcdf"] + ["InportW(0x%x) = 0xffff" % p for p in range(0x37b, 0x389, 2)]),
+        (["out", "--mask", "0xf0", "0x37a", "0xa5"], "",
+         ["Inport(0x37a) = 0xc", "Outport(0x37a, 0xac) = -"]),
+        (["info"], None, []),
     ]
 
     def test_each_command_prints_its_values_and_makes_exactly_its_calls(self):
         for args, out, calls in self.CASES:
             with self.subTest(args=args):
                 r = run(args)
-                self.assertEqual((r.status, r.out, r.err), (0, out, ""))
+                self.assertEqual((r.status, r.err), (0, ""))
+                if out is not None:
+                    self.assertEqual(r.out, out)
                 self.assertEqual(accesses(r), calls)
 
     def test_the_state_is_asked_right_after_every_call(self):
@@ -127,6 +169,63 @@ class Commands(unittest.TestCase):
         # status registers sit where they belong.
         self.assertEqual(rows[1][4 + 3 * 10:], "26 02 00 80 00 00")
         self.assertEqual(rows[1 + 8][4 + 3 * 10:], rows[1][4 + 3 * 10:])
+
+    def test_the_flat_grid_is_isadumps_rows_from_the_first_address(self):
+        # isadump -f FIRST: the 256-port page FIRST lies in; every row ends in a space.
+        r = run(["dump", "--flat", "0x37f"])
+        rows = r.out.split("\n")
+        self.assertEqual((r.status, rows[0], rows[-1]), (0, HEADER, ""))
+        self.assertEqual([row[:6] for row in rows[1:-1]], ["%04x: " % p for p in range(0x300, 0x400, 16)])
+        self.assertTrue(all(len(row) == 6 + 3 * 16 and row.endswith(" ") for row in rows[1:-1]))
+        self.assertEqual(len(accesses(r)), 256)
+        # isadump INDEX DATA BANK: every index, the bank in register 0x4e (a Winbond's).
+        r = run(["dump", "--flat", "--index", "0x70", "0x71", "3"])
+        rows = r.out.split("\n")
+        self.assertEqual((r.status, rows[0], len(rows)), (0, INDEX_HEADER, 18))
+        self.assertEqual([row[:4] for row in rows[1:-1]], ["%02x: " % (16 * i) for i in range(16)])
+        self.assertEqual(accesses(r)[:4], ["Outport(0x70, 0x4e) = -", "Inport(0x71) = 0x0",
+                                           "Outport(0x70, 0x4e) = -", "Outport(0x71, 0x3) = -"])
+        self.assertEqual(len(accesses(r)), 4 + 2 * 256 + 2)
+
+    def test_in_code_gives_the_value_as_the_exit_status(self):
+        for args, status in ((["in", "--code", "0x379"], 0xdf), (["inw", "--code", "0x37a"], 0x0c),
+                             (["in", "--code", "0x378"], 0)):
+            with self.subTest(args=args):
+                r = run(args)
+                self.assertEqual((r.status, r.out, r.err), (status, "", ""))
+        r = run(["in", "--code", "0x2f8"], machine="fail 0x2f8\n")
+        self.assertEqual((r.status, r.out, r.err), (1, "", "trevolo-io: in 0x2f8: Port access failed\n"))
+
+    def test_info_names_the_run_and_touches_nothing(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "m")
+            with open(path, "w") as f:
+                f.write("lpt 3 0x3bc\n")
+            cases = [
+                ([], {}, {"backend": "sim", "machine": "built-in"}, "backend:          sim (the simulated machine)\n"),
+                (["--machine", path], {"TREVOLO_BACKEND": "hardware"}, {"backend": "sim", "machine": path},
+                 "machine file:     " + path + "\n"),
+                ([], {"TREVOLO_BACKEND": "hardware", "TREVOLO_SIM_CONFIG": path},
+                 {"backend": "hardware", "machine": ""}, "machine file:     none (real ports)\n"),
+                ([], {"TREVOLO_BACKEND": ""}, {"backend": "hardware"}, "backend:          hardware"),
+                ([], {"TREVOLO_BACKEND": "bogus"}, {"backend": "bogus"}, "not a backend"),
+            ]
+            for args, env, fields, line in cases:
+                with self.subTest(args=args, env=env):
+                    r = run(args + ["info"], env=env)
+                    self.assertEqual((r.status, r.err, r.calls), (0, "", []))
+                    self.assertIn(line, r.out)
+                    for name in ("backend:", "machine file:", "privilege:", "secure execution:",
+                                 "lockdown:", "ioperm:", "/dev/port:", "LPT source:"):
+                        self.assertIn("\n" + name, "\n" + r.out)
+                    r = run(args + ["--json", "info"], env=env)
+                    self.assertEqual(r.calls, [])
+                    o = json.loads(r.out)
+                    self.assertEqual({k: o[k] for k in fields}, fields)
+                    self.assertEqual(o["uid"], os.getuid())
+                    self.assertIs(o["secure"], False)
+                    for name in ("cap_sys_rawio", "lockdown", "ioperm", "dev_port", "lpt_source"):
+                        self.assertIn(name, o)
 
     def test_watch_shows_the_first_value_with_the_time_and_then_only_changes(self):
         r = run(["watch", "--count", "3", "--interval", "5", "0x80"], env={"TZ": "UTC"})
@@ -167,6 +266,13 @@ class Refusals(unittest.TestCase):
         (["dump", "--index", "0x70", "0x71", "0", "0x100"], "Value too wide"),
         (["dump", "0x37a", "0x379"], "Bad port range"),
         (["dump", "--index", "0x70", "0x71", "9", "8"], "Bad port range"),
+        (["dump", "--index", "0x70", "0x71", "0xfe", "--count", "3"], "Value too wide"),
+        (["dump", "0xfff0", "--count", "17"], "Port out of range"),
+        (["dump", "--flat", "0xff80", "256"], "Port out of range"),
+        (["out", "--mask", "0x100", "0x80", "1"], "Value too wide"),
+        (["dump", "--key", "0x87,0x100", "--index", "0x70", "0x71"], "Value too wide"),
+        (["dump", "--bank", "0x100", "--index", "0x70", "0x71"], "Value too wide"),
+        (["dump", "--bank", "1", "--bank-reg", "0x10000", "0x378"], "Port out of range"),
     ]
     SYNTAX = [
         [], ["frob"], ["IN", "0x80"], ["in"], ["in", "1", "2"], ["out", "0x80"],
@@ -178,6 +284,18 @@ class Refusals(unittest.TestCase):
         ["in", "-w", "0x378"], ["in", "--index", "0x378"], ["lpt", "-c", "2"],
         ["--bogus", "in", "1"], ["-z", "in", "1"], ["--json=1", "in", "1"], ["in", "-1"],
         ["out", "0x80", "-1"], ["--machine"],
+        ["--dec", "--hex", "in", "1"], ["in", "--mask", "1", "0x80"], ["out", "--code", "0x80", "1"],
+        ["--json", "in", "--code", "0x80"], ["dump", "--key", "0x55", "0x378"],
+        ["dump", "--key", "0x55,", "--index", "0x70", "0x71"], ["dump", "--bank", "1", "0x378"],
+        ["dump", "--bank-reg", "1", "--index", "0x70", "0x71"], ["dump", "--flat", "0x378", "17"],
+        ["dump", "--flat", "0x378", "0"], ["dump", "--flat", "--json", "0x378"],
+        ["dump", "--flat", "--dec", "0x378"], ["dump", "--flat", "0x378", "--count", "16"],
+        ["dump", "--flat", "0x378", "16", "1", "16"], ["dump", "--flat", "0x378", "16", "1", "2", "3"],
+        ["dump", "--flat", "--index", "0x70", "0x71", "1", "--bank", "2"],
+        ["dump", "--index", "0x70", "0x71", "0", "--count", "0"], ["dump", "--index", "0x70", "0x71",
+                                                                   "0", "1", "--count", "1"],
+        ["dump", "0x378", "0x379", "--count", "2"], ["watch", "--flat", "0x80"], ["info", "1"],
+        ["lpt", "--bank", "1"], ["in", "--flat", "0x80"],
     ]
 
     def assert_refused(self, r, text):
@@ -246,6 +364,15 @@ class Failures(unittest.TestCase):
         self.assertEqual(r.out, HEADER + "\n02f0:" + "   " * 4 + " ff ff ff ff XX XX XX XX\n")
         self.assertEqual(r.err, "trevolo-io: in 0x2f8: Port access failed (4 of 8 accesses)\n")
 
+    def test_a_failed_key_or_bank_write_dumps_nothing(self):
+        for args in (["dump", "--index", "0x2e", "0x2f", "--key", "0x87,0x87"],
+                     ["dump", "--index", "0x2e", "0x2f", "--bank", "7", "--bank-reg", "7"]):
+            with self.subTest(args=args):
+                r = run(args, machine="fail 0x2e write\n")
+                self.assertEqual((r.status, r.out), (1, ""))
+                self.assertIn("trevolo-io: out 0x2e: Port access failed", r.err)
+                self.assertEqual(len(accesses(r)), 1)
+
     def test_a_failed_lpt_look_up_shows_as_dallix_shows_it(self):
         r = run(["lpt"], machine=self.MACHINE)
         self.assertEqual(r.status, 1)
@@ -310,6 +437,11 @@ class Json(unittest.TestCase):
             (["dump", "--index", "0x70", "0x71", "0x0d", "0x0d"],
              [("out", 0x70, 8, 0x0d), ("in", 0x71, 8, 0x80)]),
             (["watch", "-c", "2", "-i", "1", "0x80"], [("in", 0x80, 8, 0)]),
+            (["out", "--mask", "0xf0", "0x37a", "0xa5"],
+             [("in", 0x37a, 8, 0xc), ("out", 0x37a, 8, 0xac)]),
+            (["dump", "--bank", "1", "--bank-reg", "0x37a", "0x379", "--count", "1"],
+             [("in", 0x37a, 8, 0xc), ("out", 0x37a, 8, 1), ("in", 0x379, 8, 0xdf),
+              ("out", 0x37a, 8, 0xc)]),
         ]
         for args, expected in cases:
             with self.subTest(args=args):

@@ -12,9 +12,9 @@ using win32::Tone;
 TEST_F(ButtonTest, ClickSendsOneCommand) {
   HWND read = Make(WC_BUTTONA, "Read", BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 2, 12, 1, 101);
   const msgseq::Message expected[] = {
-      {WM_PARENTNOTIFY, msgseq::sent | msgseq::optional},
-      {WM_KILLFOCUS, msgseq::sent | msgseq::optional},  // the button takes the focus
-      {WM_COMMAND, msgseq::sent | msgseq::wparam | msgseq::lparam, MAKEWPARAM(101, BN_CLICKED),
+      {WM_PARENTNOTIFY, msgseq::Sent | msgseq::Optional},
+      {WM_KILLFOCUS, msgseq::Sent | msgseq::Optional},  // the button takes the focus
+      {WM_COMMAND, msgseq::Sent | msgseq::WParam | msgseq::LParam, MAKEWPARAM(101, BN_CLICKED),
        reinterpret_cast<LPARAM>(read)},
   };
 

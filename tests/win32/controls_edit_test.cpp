@@ -44,6 +44,19 @@ TEST_F(EditTest, FieldWithoutAutoScrollRefusesWhatDoesNotFit) {
   EXPECT_EQ("12345a", Text(field));
 }
 
+// The field holds Windows-1252 bytes, each one character and one cell: the euro sign typed is
+// byte 0x80 and shows as itself, whatever bytes follow it.
+TEST_F(EditTest, TypedWindows1252BytesShowAsTheirCharacters) {
+  HWND field = Make(WC_EDITA, "", WS_BORDER, 10, 1, 6, 1);
+  SetFocus(field);
+  Type("A\x80\xe9\xa9?");
+  EXPECT_EQ("A\x80\xe9\xa9?", Text(field));
+  EXPECT_EQ("A€é©? ", Cells(10, 1, 6));
+  EXPECT_EQ(15, Grid().CaretCell().x);
+  Type("\x81");  // a byte the code page leaves undefined
+  EXPECT_EQ("A€é©?\uFFFD", Cells(10, 1, 6));
+}
+
 TEST_F(EditTest, AutoScrollFieldTakesMoreThanItShows) {
   HWND field = Make(WC_EDITA, "", WS_BORDER | ES_AUTOHSCROLL, 10, 1, 6, 1);
   SetFocus(field);

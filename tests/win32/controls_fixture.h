@@ -13,6 +13,7 @@
 #include "drivers/drivers.h"
 #include "msg_sequence.h"
 #include "win32/driver.h"
+#include "win32/utf8.h"
 #include "win32/winuser.h"
 
 namespace controls_test {
@@ -31,7 +32,7 @@ class ControlsTest : public ::testing::Test {
       wc.lpszClassName = "ControlsTestParent";
       registered = RegisterClassA(&wc) != 0;
     }
-    current_ = this;
+    current = this;
     parent_ = CreateWindowExA(0, "ControlsTestParent", "", WS_POPUP | WS_VISIBLE, 0, 0,
                               80 * cell_.cx, 24 * cell_.cy, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, parent_);
@@ -40,7 +41,7 @@ class ControlsTest : public ::testing::Test {
 
   void TearDown() override {
     DestroyWindow(parent_);
-    current_ = nullptr;
+    current = nullptr;
     win32::SetDriver(nullptr);
   }
 
@@ -78,8 +79,7 @@ class ControlsTest : public ::testing::Test {
     Row(row);
     std::string out;
     for (int c = col; c < col + count; ++c) {
-      char32_t ch = Grid().At(c, row).ch;
-      out += ch < 0x80 ? static_cast<char>(ch) : '?';
+      win32::AppendUtf8(out, Grid().At(c, row).ch);
     }
     return out;
   }
@@ -119,11 +119,11 @@ class ControlsTest : public ::testing::Test {
 
  private:
   static LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (current_) current_->recorder.Add(hwnd, msg, wParam, lParam);
+    if (current) current->recorder.Add(hwnd, msg, wParam, lParam);
     return DefWindowProcA(hwnd, msg, wParam, lParam);
   }
 
-  static inline ControlsTest* current_ = nullptr;
+  static inline ControlsTest* current = nullptr;
   std::unique_ptr<win32::Driver> driver_;
 };
 

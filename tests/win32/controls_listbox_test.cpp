@@ -115,8 +115,8 @@ TEST_F(ListBoxTest, ShowsTheRowsInViewAndAScrollBar) {
   for (int i = 2; i < 10; ++i) Add(list, ("a much longer line " + std::to_string(i)).c_str());
   EXPECT_EQ(LB_OKAY, SendMessageA(list, LB_SETTOPINDEX, 4, 0));
   SendMessageA(list, LB_SETCURSEL, 5, 0);
-  EXPECT_EQ("a much long?", Cells(2, 2, 12));  // cut before the bar's up arrow
-  EXPECT_EQ("a much long?", Cells(2, 3, 12));
+  EXPECT_EQ("a much long\u25b2", Cells(2, 2, 12));  // cut before the bar's up arrow
+  EXPECT_EQ("a much long\u2588", Cells(2, 3, 12));
   EXPECT_EQ(U'\u25b2', Grid().At(13, 2).ch);
   EXPECT_EQ(U'\u25bc', Grid().At(13, 4).ch);
   EXPECT_EQ(Tone::Selection, ToneAt(2, 3));
@@ -127,7 +127,7 @@ TEST_F(ListBoxTest, ShowsTheRowsInViewAndAScrollBar) {
   EXPECT_EQ(LB_OKAY, SendMessageA(list, LB_SETTOPINDEX, 9, 0));
   EXPECT_EQ(7, SendMessageA(list, LB_GETTOPINDEX, 0, 0));
   EXPECT_EQ("a much longer line 9", Items(list).back());
-  EXPECT_EQ("a much long?", Cells(2, 4, 12));
+  EXPECT_EQ("a much long\u25bc", Cells(2, 4, 12));
   EXPECT_EQ(LB_ERR, SendMessageA(list, LB_SETTOPINDEX, 10, 0));
 }
 

@@ -102,7 +102,7 @@ TEST(CanvasDefaults, ListRowScrollBarAndCaretFollowTheirLooks) {
 TEST(CanvasDefaults, NullDriverMeasuresCellsAndPlacesTheFrameByThem) {
   win32::Driver& driver = win32::CurrentDriver();
   PrimitivesOnly canvas;
-  EXPECT_EQ(canvas.MeasureText("caf\xC3\xA9").cx, 32);
+  EXPECT_EQ(canvas.MeasureText("caf\xE9").cx, 32);  // one cell a Windows-1252 byte
   RECT in = driver.FrameInsets(WS_CAPTION, 0);
   EXPECT_TRUE(Same(in, {8, 16, 8, 16}));
   win32::FrameLook look{.caption = true, .sysMenu = true};

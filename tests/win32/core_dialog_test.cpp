@@ -475,12 +475,12 @@ TEST_F(DialogTest, ClickOnAStandardButtonSendsItsCommand) {
   Pump();
   std::vector<msgseq::Recorded> posted;
   for (const auto& m : recorder.Of(button)) {
-    if (m.flags & msgseq::posted) posted.push_back(m);
+    if (m.flags & msgseq::Posted) posted.push_back(m);
   }
   LPARAM at = MAKELPARAM(centre.x - r.left, centre.y - r.top);
   const msgseq::Message want[] = {
-      {WM_LBUTTONDOWN, msgseq::posted | msgseq::lparam, 0, at},
-      {WM_LBUTTONUP, msgseq::posted | msgseq::lparam, 0, at},
+      {WM_LBUTTONDOWN, msgseq::Posted | msgseq::LParam, 0, at},
+      {WM_LBUTTONUP, msgseq::Posted | msgseq::LParam, 0, at},
   };
   EXPECT_TRUE(msgseq::Recorder::Compare(posted, want, 2));
   EXPECT_EQ(log.commands, std::vector<WPARAM>{MAKEWPARAM(101, BN_CLICKED)});

@@ -50,7 +50,8 @@ TEST_F(DrawTextTest, ExtentIsTheDriversMeasureOfTheBytesGiven) {
     int count;
     LONG cx;
   };
-  const Case cases[] = {{"Read", 4, 32}, {"Read", 2, 16}, {"", 0, 0}, {"caf\xC3\xA9", 5, 32}};
+  const Case cases[] = {
+      {"Read", 4, 32}, {"Read", 2, 16}, {"", 0, 0}, {"caf\xE9", 4, 32}, {"\x80", 1, 8}};
   Paint([&](HDC dc) {
     for (const Case& c : cases) {
       SIZE size{-1, -1};

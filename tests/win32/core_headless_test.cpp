@@ -47,7 +47,7 @@ class ScriptTest : public HeadlessTest {
   }
   UINT FirstPosted() {
     for (const auto& r : recorder.Sequence()) {
-      if (r.flags & msgseq::posted) return r.message;
+      if (r.flags & msgseq::Posted) return r.message;
     }
     return 0;
   }
@@ -126,7 +126,7 @@ TEST_F(ScriptTest, ASignalsCloseRequestClosesTheActiveWindow) {
 
 TEST_F(ScriptTest, AWholeProgramRunsFromTheScriptFileAndEchoesItsBoxes) {
   support::TempDir dir("core-headless");
-  std::string path = dir.file("script", "type 7\ndump\nclose\n");
+  std::string path = dir.File("script", "type 7\ndump\nclose\n");
   setenv("TREVOLO_HEADLESS_INPUT", path.c_str(), 1);
   std::unique_ptr<win32::Driver> program = drivers::MakeHeadlessDriver();
   unsetenv("TREVOLO_HEADLESS_INPUT");

@@ -44,10 +44,10 @@ class WindowTest : public HeadlessTest {
   msgseq::Recorder recorder;
 };
 
-using msgseq::optional;
-using msgseq::posted;
-using msgseq::sent;
-using msgseq::wparam;
+using msgseq::Optional;
+using msgseq::Posted;
+using msgseq::Sent;
+using msgseq::WParam;
 
 TEST_F(WindowTest, DestroyedAndForeignHandlesAreRejected) {
   HWND top = Top();
@@ -79,15 +79,15 @@ TEST_F(WindowTest, ChildCreationSendsMessagesInWindowsOrder) {
   recorder.Clear();
   HWND child = Child(top, 7);
   static const msgseq::Message expected[] = {
-      {WM_NCCREATE, sent},
-      {WM_NCCALCSIZE, sent | wparam, FALSE},
-      {WM_CREATE, sent},
-      {WM_SIZE, sent | wparam, SIZE_RESTORED},
-      {WM_MOVE, sent},
-      {WM_PARENTNOTIFY, sent | wparam, MAKEWPARAM(WM_CREATE, 7)},
-      {WM_SHOWWINDOW, sent | wparam, TRUE},
-      {WM_WINDOWPOSCHANGING, sent},
-      {WM_WINDOWPOSCHANGED, sent},
+      {WM_NCCREATE, Sent},
+      {WM_NCCALCSIZE, Sent | WParam, FALSE},
+      {WM_CREATE, Sent},
+      {WM_SIZE, Sent | WParam, SIZE_RESTORED},
+      {WM_MOVE, Sent},
+      {WM_PARENTNOTIFY, Sent | WParam, MAKEWPARAM(WM_CREATE, 7)},
+      {WM_SHOWWINDOW, Sent | WParam, TRUE},
+      {WM_WINDOWPOSCHANGING, Sent},
+      {WM_WINDOWPOSCHANGED, Sent},
   };
   EXPECT_TRUE(recorder.Matches(expected));
   EXPECT_EQ(GetDlgCtrlID(child), 7);
@@ -97,19 +97,19 @@ TEST_F(WindowTest, ChildCreationSendsMessagesInWindowsOrder) {
 TEST_F(WindowTest, VisibleTopLevelIsShownActivatedAndFocused) {
   HWND top = Top();
   static const msgseq::Message expected[] = {
-      {WM_GETMINMAXINFO, sent | optional},
-      {WM_NCCREATE, sent},
-      {WM_NCCALCSIZE, sent},
-      {WM_CREATE, sent},
-      {WM_SIZE, sent},
-      {WM_MOVE, sent},
-      {WM_SHOWWINDOW, sent | wparam, TRUE},
-      {WM_WINDOWPOSCHANGING, sent},
-      {WM_ACTIVATEAPP, sent | optional},
-      {WM_NCACTIVATE, sent | wparam, TRUE},
-      {WM_ACTIVATE, sent | wparam, WA_ACTIVE},
-      {WM_SETFOCUS, sent},
-      {WM_WINDOWPOSCHANGED, sent},
+      {WM_GETMINMAXINFO, Sent | Optional},
+      {WM_NCCREATE, Sent},
+      {WM_NCCALCSIZE, Sent},
+      {WM_CREATE, Sent},
+      {WM_SIZE, Sent},
+      {WM_MOVE, Sent},
+      {WM_SHOWWINDOW, Sent | WParam, TRUE},
+      {WM_WINDOWPOSCHANGING, Sent},
+      {WM_ACTIVATEAPP, Sent | Optional},
+      {WM_NCACTIVATE, Sent | WParam, TRUE},
+      {WM_ACTIVATE, Sent | WParam, WA_ACTIVE},
+      {WM_SETFOCUS, Sent},
+      {WM_WINDOWPOSCHANGED, Sent},
   };
   EXPECT_TRUE(recorder.Matches(expected));
   EXPECT_EQ(GetActiveWindow(), top);
@@ -219,19 +219,19 @@ TEST_F(WindowTest, SetWindowPosKeepsWhatItsFlagsProtect) {
   EXPECT_EQ(r.top, 32);
   EXPECT_EQ(r.bottom - r.top, 130);
   static const msgseq::Message resized[] = {
-      {WM_WINDOWPOSCHANGING, sent},
-      {WM_NCCALCSIZE, sent},
-      {WM_WINDOWPOSCHANGED, sent},
-      {WM_SIZE, sent | msgseq::lparam | wparam, SIZE_RESTORED, MAKELPARAM(200 - 16, 130 - 32)},
+      {WM_WINDOWPOSCHANGING, Sent},
+      {WM_NCCALCSIZE, Sent},
+      {WM_WINDOWPOSCHANGED, Sent},
+      {WM_SIZE, Sent | msgseq::LParam | WParam, SIZE_RESTORED, MAKELPARAM(200 - 16, 130 - 32)},
   };
   EXPECT_TRUE(recorder.Matches(resized));
 
   recorder.Clear();
   MoveWindow(top, 40, 48, 200, 130, TRUE);
   static const msgseq::Message moved[] = {
-      {WM_WINDOWPOSCHANGING, sent},
-      {WM_WINDOWPOSCHANGED, sent},
-      {WM_MOVE, sent | msgseq::lparam, 0, MAKELPARAM(48, 64)},
+      {WM_WINDOWPOSCHANGING, Sent},
+      {WM_WINDOWPOSCHANGED, Sent},
+      {WM_MOVE, Sent | msgseq::LParam, 0, MAKELPARAM(48, 64)},
   };
   EXPECT_TRUE(recorder.Matches(moved));
 }
@@ -267,8 +267,8 @@ TEST_F(WindowTest, FocusMovesWithKillAndSetFocus) {
   recorder.Clear();
   EXPECT_EQ(SetFocus(b), a);
   static const msgseq::Message expected[] = {
-      {WM_KILLFOCUS, sent},
-      {WM_SETFOCUS, sent},
+      {WM_KILLFOCUS, Sent},
+      {WM_SETFOCUS, Sent},
   };
   EXPECT_TRUE(recorder.Matches(expected));
   ASSERT_EQ(recorder.Sequence().size(), 2u);
@@ -291,8 +291,8 @@ TEST_F(WindowTest, PostedMessagesAreDispatchedAndMarkedPosted) {
   SendMessageA(top, WM_USER + 6, 3, 4);
   Pump();
   static const msgseq::Message expected[] = {
-      {WM_USER + 6, sent | wparam, 3},
-      {WM_USER + 5, posted | wparam, 1},
+      {WM_USER + 6, Sent | WParam, 3},
+      {WM_USER + 5, Posted | WParam, 1},
   };
   std::vector<msgseq::Recorded> mine;
   for (const auto& r : recorder.Sequence()) {
@@ -325,9 +325,9 @@ TEST_F(WindowTest, TranslateMessageTurnsTypedKeysIntoCharacters) {
     DispatchMessageA(&msg);
   }
   static const msgseq::Message expected[] = {
-      {WM_KEYDOWN, posted | wparam, 'A'},   {WM_CHAR, posted | wparam, 'a'},
-      {WM_KEYUP, posted | wparam, 'A'},     {WM_KEYDOWN, posted | wparam, VK_LEFT},
-      {WM_KEYUP, posted | wparam, VK_LEFT},
+      {WM_KEYDOWN, Posted | WParam, 'A'},   {WM_CHAR, Posted | WParam, 'a'},
+      {WM_KEYUP, Posted | WParam, 'A'},     {WM_KEYDOWN, Posted | WParam, VK_LEFT},
+      {WM_KEYUP, Posted | WParam, VK_LEFT},
   };
   std::vector<msgseq::Recorded> keys;
   for (const auto& r : recorder.Sequence()) {
@@ -344,8 +344,8 @@ TEST_F(WindowTest, ClickGoesToTheWindowUnderThePointInClientCoordinates) {
   win32::InputMouse(WM_LBUTTONUP, {8 + 50, 16 + 20});
   Pump();
   static const msgseq::Message expected[] = {
-      {WM_LBUTTONDOWN, posted | wparam | msgseq::lparam, MK_LBUTTON, MAKELPARAM(10, 4)},
-      {WM_LBUTTONUP, posted | msgseq::lparam, 0, MAKELPARAM(10, 4)},
+      {WM_LBUTTONDOWN, Posted | WParam | msgseq::LParam, MK_LBUTTON, MAKELPARAM(10, 4)},
+      {WM_LBUTTONUP, Posted | msgseq::LParam, 0, MAKELPARAM(10, 4)},
   };
   EXPECT_TRUE(recorder.MatchesFor(child, expected));
 }

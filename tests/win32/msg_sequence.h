@@ -23,11 +23,11 @@
 namespace msgseq {
 
 enum Flag : unsigned {
-  sent = 1u << 0,      // came through SendMessage
-  posted = 1u << 1,    // came through the queue (DispatchMessage)
-  optional = 1u << 2,  // may be missing from the actual sequence
-  wparam = 1u << 3,    // compare wParam
-  lparam = 1u << 4,    // compare lParam
+  Sent = 1u << 0,      // came through SendMessage
+  Posted = 1u << 1,    // came through the queue (DispatchMessage)
+  Optional = 1u << 2,  // may be missing from the actual sequence
+  WParam = 1u << 3,    // compare wParam
+  LParam = 1u << 4,    // compare lParam
 };
 
 struct Message {
@@ -45,81 +45,84 @@ struct Recorded {
   LPARAM lParam;
 };
 
+struct MessageNameEntry {
+  UINT message;
+  const char* name;
+};
+
+// The messages the recordings name.
+inline const MessageNameEntry kMessageNames[] = {
+    {WM_CREATE, "WM_CREATE"},
+    {WM_DESTROY, "WM_DESTROY"},
+    {WM_MOVE, "WM_MOVE"},
+    {WM_SIZE, "WM_SIZE"},
+    {WM_ACTIVATE, "WM_ACTIVATE"},
+    {WM_SETFOCUS, "WM_SETFOCUS"},
+    {WM_KILLFOCUS, "WM_KILLFOCUS"},
+    {WM_ENABLE, "WM_ENABLE"},
+    {WM_SETTEXT, "WM_SETTEXT"},
+    {WM_GETTEXT, "WM_GETTEXT"},
+    {WM_GETTEXTLENGTH, "WM_GETTEXTLENGTH"},
+    {WM_PAINT, "WM_PAINT"},
+    {WM_CLOSE, "WM_CLOSE"},
+    {WM_QUIT, "WM_QUIT"},
+    {WM_ERASEBKGND, "WM_ERASEBKGND"},
+    {WM_SHOWWINDOW, "WM_SHOWWINDOW"},
+    {WM_ACTIVATEAPP, "WM_ACTIVATEAPP"},
+    {WM_SETCURSOR, "WM_SETCURSOR"},
+    {WM_MOUSEACTIVATE, "WM_MOUSEACTIVATE"},
+    {WM_GETMINMAXINFO, "WM_GETMINMAXINFO"},
+    {WM_NEXTDLGCTL, "WM_NEXTDLGCTL"},
+    {WM_SETFONT, "WM_SETFONT"},
+    {WM_GETFONT, "WM_GETFONT"},
+    {WM_WINDOWPOSCHANGING, "WM_WINDOWPOSCHANGING"},
+    {WM_WINDOWPOSCHANGED, "WM_WINDOWPOSCHANGED"},
+    {WM_STYLECHANGING, "WM_STYLECHANGING"},
+    {WM_STYLECHANGED, "WM_STYLECHANGED"},
+    {WM_GETICON, "WM_GETICON"},
+    {WM_SETICON, "WM_SETICON"},
+    {WM_NCCREATE, "WM_NCCREATE"},
+    {WM_NCDESTROY, "WM_NCDESTROY"},
+    {WM_NCCALCSIZE, "WM_NCCALCSIZE"},
+    {WM_NCHITTEST, "WM_NCHITTEST"},
+    {WM_NCPAINT, "WM_NCPAINT"},
+    {WM_NCACTIVATE, "WM_NCACTIVATE"},
+    {WM_GETDLGCODE, "WM_GETDLGCODE"},
+    {WM_NCLBUTTONDOWN, "WM_NCLBUTTONDOWN"},
+    {WM_KEYDOWN, "WM_KEYDOWN"},
+    {WM_KEYUP, "WM_KEYUP"},
+    {WM_CHAR, "WM_CHAR"},
+    {WM_SYSKEYDOWN, "WM_SYSKEYDOWN"},
+    {WM_SYSKEYUP, "WM_SYSKEYUP"},
+    {WM_INITDIALOG, "WM_INITDIALOG"},
+    {WM_COMMAND, "WM_COMMAND"},
+    {WM_SYSCOMMAND, "WM_SYSCOMMAND"},
+    {WM_TIMER, "WM_TIMER"},
+    {WM_CTLCOLORBTN, "WM_CTLCOLORBTN"},
+    {WM_CTLCOLORSTATIC, "WM_CTLCOLORSTATIC"},
+    {WM_CTLCOLOREDIT, "WM_CTLCOLOREDIT"},
+    {WM_CTLCOLORDLG, "WM_CTLCOLORDLG"},
+    {WM_MOUSEMOVE, "WM_MOUSEMOVE"},
+    {WM_LBUTTONDOWN, "WM_LBUTTONDOWN"},
+    {WM_LBUTTONUP, "WM_LBUTTONUP"},
+    {WM_LBUTTONDBLCLK, "WM_LBUTTONDBLCLK"},
+    {WM_MOUSEWHEEL, "WM_MOUSEWHEEL"},
+    {WM_PARENTNOTIFY, "WM_PARENTNOTIFY"},
+    {WM_CAPTURECHANGED, "WM_CAPTURECHANGED"},
+    {BM_GETCHECK, "BM_GETCHECK"},
+    {BM_SETCHECK, "BM_SETCHECK"},
+    {BM_GETSTATE, "BM_GETSTATE"},
+    {BM_SETSTATE, "BM_SETSTATE"},
+    {BM_SETSTYLE, "BM_SETSTYLE"},
+    {BM_CLICK, "BM_CLICK"},
+    {EM_GETSEL, "EM_GETSEL"},
+    {EM_SETSEL, "EM_SETSEL"},
+    {DM_GETDEFID, "DM_GETDEFID"},
+    {DM_SETDEFID, "DM_SETDEFID"},
+};
+
 inline const char* MessageName(UINT message) {
-  struct Name {
-    UINT message;
-    const char* name;
-  };
-  static const Name names[] = {
-      {WM_CREATE, "WM_CREATE"},
-      {WM_DESTROY, "WM_DESTROY"},
-      {WM_MOVE, "WM_MOVE"},
-      {WM_SIZE, "WM_SIZE"},
-      {WM_ACTIVATE, "WM_ACTIVATE"},
-      {WM_SETFOCUS, "WM_SETFOCUS"},
-      {WM_KILLFOCUS, "WM_KILLFOCUS"},
-      {WM_ENABLE, "WM_ENABLE"},
-      {WM_SETTEXT, "WM_SETTEXT"},
-      {WM_GETTEXT, "WM_GETTEXT"},
-      {WM_GETTEXTLENGTH, "WM_GETTEXTLENGTH"},
-      {WM_PAINT, "WM_PAINT"},
-      {WM_CLOSE, "WM_CLOSE"},
-      {WM_QUIT, "WM_QUIT"},
-      {WM_ERASEBKGND, "WM_ERASEBKGND"},
-      {WM_SHOWWINDOW, "WM_SHOWWINDOW"},
-      {WM_ACTIVATEAPP, "WM_ACTIVATEAPP"},
-      {WM_SETCURSOR, "WM_SETCURSOR"},
-      {WM_MOUSEACTIVATE, "WM_MOUSEACTIVATE"},
-      {WM_GETMINMAXINFO, "WM_GETMINMAXINFO"},
-      {WM_NEXTDLGCTL, "WM_NEXTDLGCTL"},
-      {WM_SETFONT, "WM_SETFONT"},
-      {WM_GETFONT, "WM_GETFONT"},
-      {WM_WINDOWPOSCHANGING, "WM_WINDOWPOSCHANGING"},
-      {WM_WINDOWPOSCHANGED, "WM_WINDOWPOSCHANGED"},
-      {WM_STYLECHANGING, "WM_STYLECHANGING"},
-      {WM_STYLECHANGED, "WM_STYLECHANGED"},
-      {WM_GETICON, "WM_GETICON"},
-      {WM_SETICON, "WM_SETICON"},
-      {WM_NCCREATE, "WM_NCCREATE"},
-      {WM_NCDESTROY, "WM_NCDESTROY"},
-      {WM_NCCALCSIZE, "WM_NCCALCSIZE"},
-      {WM_NCHITTEST, "WM_NCHITTEST"},
-      {WM_NCPAINT, "WM_NCPAINT"},
-      {WM_NCACTIVATE, "WM_NCACTIVATE"},
-      {WM_GETDLGCODE, "WM_GETDLGCODE"},
-      {WM_NCLBUTTONDOWN, "WM_NCLBUTTONDOWN"},
-      {WM_KEYDOWN, "WM_KEYDOWN"},
-      {WM_KEYUP, "WM_KEYUP"},
-      {WM_CHAR, "WM_CHAR"},
-      {WM_SYSKEYDOWN, "WM_SYSKEYDOWN"},
-      {WM_SYSKEYUP, "WM_SYSKEYUP"},
-      {WM_INITDIALOG, "WM_INITDIALOG"},
-      {WM_COMMAND, "WM_COMMAND"},
-      {WM_SYSCOMMAND, "WM_SYSCOMMAND"},
-      {WM_TIMER, "WM_TIMER"},
-      {WM_CTLCOLORBTN, "WM_CTLCOLORBTN"},
-      {WM_CTLCOLORSTATIC, "WM_CTLCOLORSTATIC"},
-      {WM_CTLCOLOREDIT, "WM_CTLCOLOREDIT"},
-      {WM_CTLCOLORDLG, "WM_CTLCOLORDLG"},
-      {WM_MOUSEMOVE, "WM_MOUSEMOVE"},
-      {WM_LBUTTONDOWN, "WM_LBUTTONDOWN"},
-      {WM_LBUTTONUP, "WM_LBUTTONUP"},
-      {WM_LBUTTONDBLCLK, "WM_LBUTTONDBLCLK"},
-      {WM_MOUSEWHEEL, "WM_MOUSEWHEEL"},
-      {WM_PARENTNOTIFY, "WM_PARENTNOTIFY"},
-      {WM_CAPTURECHANGED, "WM_CAPTURECHANGED"},
-      {BM_GETCHECK, "BM_GETCHECK"},
-      {BM_SETCHECK, "BM_SETCHECK"},
-      {BM_GETSTATE, "BM_GETSTATE"},
-      {BM_SETSTATE, "BM_SETSTATE"},
-      {BM_SETSTYLE, "BM_SETSTYLE"},
-      {BM_CLICK, "BM_CLICK"},
-      {EM_GETSEL, "EM_GETSEL"},
-      {EM_SETSEL, "EM_SETSEL"},
-      {DM_GETDEFID, "DM_GETDEFID"},
-      {DM_SETDEFID, "DM_SETDEFID"},
-  };
-  for (const Name& n : names) {
+  for (const MessageNameEntry& n : kMessageNames) {
     if (n.message == message) return n.name;
   }
   return nullptr;
@@ -134,7 +137,7 @@ inline std::string Describe(UINT message, unsigned flags, WPARAM wParam, LPARAM 
     name = number;
   }
   std::snprintf(line, sizeof line, "%-22s %s%s wParam=0x%lx lParam=0x%lx", name,
-                (flags & posted) ? "posted" : "sent", (flags & optional) ? " (optional)" : "",
+                (flags & Posted) ? "posted" : "sent", (flags & Optional) ? " (optional)" : "",
                 static_cast<unsigned long>(wParam), static_cast<unsigned long>(lParam));
   return line;
 }
@@ -154,7 +157,7 @@ class Recorder {
   // Call first thing in a window procedure.
   void Add(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!enabled_ || ignored_.count(message)) return;
-    unsigned flags = win32::InPostedMessage() ? posted : sent;
+    unsigned flags = win32::InPostedMessage() ? Posted : Sent;
     seq_.push_back({hwnd, message, flags, wParam, lParam});
   }
 
@@ -189,7 +192,7 @@ class Recorder {
     while (e < count || a < actual.size()) {
       if (e < count && a < actual.size() && Same(expected[e], actual[a])) {
         ++e, ++a;
-      } else if (e < count && (expected[e].flags & optional)) {
+      } else if (e < count && (expected[e].flags & Optional)) {
         ++e;
       } else {
         why = e < count ? "expected " + Describe(expected[e].message, expected[e].flags,
@@ -220,9 +223,9 @@ class Recorder {
  private:
   static bool Same(const Message& want, const Recorded& got) {
     if (want.message != got.message) return false;
-    if ((want.flags & (sent | posted)) && !(want.flags & got.flags)) return false;
-    if ((want.flags & wparam) && want.wParam != got.wParam) return false;
-    if ((want.flags & lparam) && want.lParam != got.lParam) return false;
+    if ((want.flags & (Sent | Posted)) && !(want.flags & got.flags)) return false;
+    if ((want.flags & WParam) && want.wParam != got.wParam) return false;
+    if ((want.flags & LParam) && want.lParam != got.lParam) return false;
     return true;
   }
 

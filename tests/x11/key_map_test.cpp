@@ -3,7 +3,6 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include "code_page.h"
 #include "win32/winuser.h"
 
 namespace drivers::x11 {
@@ -42,7 +41,13 @@ TEST(KeyMap, KeysAndTextAsTheCoreTakesThem) {
       {"keypad digit with num lock", {XK_KP_7, 0, "7"}, {C('7')}},
       {"latin-1 letter", {XK_eacute, 0, "\xc3\xa9"}, {C('\xe9')}},
       {"euro sign in the code page's high half", {XK_EuroSign, 0, "\xe2\x82\xac"}, {C('\x80')}},
-      {"a script the code page lacks", {0x1000416, 0, "\xd0\x96"}, {}},
+      {"a script the code page lacks, as on the terminal", {0x1000416, 0, "\xd0\x96"}, {C('?')}},
+      {"a C1 control is no character", {XK_VoidSymbol, 0, "\xc2\x80"}, {}},
+      {"a malformed byte is nothing typed",
+       {XK_VoidSymbol, 0,
+        "\xc3"
+        "A"},
+       {C('A')}},
       {"an input method's two characters", {XK_VoidSymbol, 0, "ab"}, {C('a'), C('b')}},
       {"ctrl c is a key", {XK_c, kControlMask, "\x03"}, {K('C', false, true)}},
       {"alt r is a mnemonic", {XK_r, kAltMask, "r"}, {K('R', false, false, true)}},
@@ -53,34 +58,6 @@ TEST(KeyMap, KeysAndTextAsTheCoreTakesThem) {
       {"control character typed without ctrl", {XK_VoidSymbol, 0, "\x01"}, {}},
   };
   for (const KeyCase& c : cases) EXPECT_EQ(MapKey(c.in), c.out) << c.name;
-}
-
-TEST(CodePage, Utf8ToCodePage1252AndBack) {
-  EXPECT_EQ(ToCodePage("A\xc3\xa9"
-                       "B"),
-            "A\xe9"
-            "B");
-  EXPECT_EQ(ToCodePage("\xe2\x80\x9c"
-                       "x"
-                       "\xe2\x80\x9d"),
-            "\x93x\x94");
-  EXPECT_EQ(ToCodePage("\xc2\x80"), "");  // a C1 control, not the euro
-  EXPECT_EQ(ToCodePage("\xc3"
-                       "A"),
-            "A");  // cut short
-  EXPECT_EQ(ToCodePage("\xc0\xaf"
-                       "A"),
-            "A");  // overlong
-  EXPECT_EQ(ToCodePage("\xf0\x9f\x98\x80"
-                       "z"),
-            "z");  // beyond the code page
-  EXPECT_EQ(FromCodePage("A\xe9\x80"), "A\xc3\xa9\xe2\x82\xac");
-  EXPECT_EQ(FromCodePage("\x81"), "\xef\xbf\xbd");  // unassigned in the code page
-  for (int b = 0x20; b < 0x100; ++b) {
-    std::string one(1, static_cast<char>(b));
-    if (b == 0x7f || b == 0x81 || b == 0x8d || b == 0x8f || b == 0x90 || b == 0x9d) continue;
-    EXPECT_EQ(ToCodePage(FromCodePage(one)), one) << "byte " << b;
-  }
 }
 
 }  // namespace

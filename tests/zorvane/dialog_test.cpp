@@ -20,9 +20,9 @@ enum {
 
 using Calls = std::vector<std::string>;
 
-const char NineXMessage[] = "Fast mode is designed for Windows NT/2000/XP, not Windows 95/98/Me.";
-const char NormalPrompt[] = "Click \"Normal Mode\" button to test!";
-const char FastPrompt[] = "Click \"Fast Mode\" button to test!";
+const char kNineXMessage[] = "Fast mode is designed for Windows NT/2000/XP, not Windows 95/98/Me.";
+const char kNormalPrompt[] = "Click \"Normal Mode\" button to test!";
+const char kFastPrompt[] = "Click \"Fast Mode\" button to test!";
 
 // Each clock reading the handler makes is logged with the library's calls, so the log shows what
 // lies between them. The platform reads the clock too (to stamp input messages); those readings,
@@ -78,7 +78,7 @@ TEST_F(ZorvaneDialog, NormalRunWithTheInitialFields) {
                          Repeat("Inp(0xc8)", 1000),
                          {"timeGetTime"}}));
   EXPECT_EQ(Text(NormalResult), "Normal mode time cost: 7ms");
-  EXPECT_EQ(Text(FastResult), FastPrompt);
+  EXPECT_EQ(Text(FastResult), kFastPrompt);
 }
 
 TEST_F(ZorvaneDialog, FastRunWithTheInitialFields) {
@@ -88,7 +88,7 @@ TEST_F(ZorvaneDialog, FastRunWithTheInitialFields) {
                          Repeat("Inp(0xc8)", 1000),
                          {"timeGetTime", "DisablePorts(0xc8, 0xc8)"}}));
   EXPECT_EQ(Text(FastResult), "Fast mode time cost: 7ms");
-  EXPECT_EQ(Text(NormalResult), NormalPrompt);
+  EXPECT_EQ(Text(NormalResult), kNormalPrompt);
 }
 
 // The fields are decimal: what they hold, the port read and how many timed reads follow.
@@ -121,12 +121,12 @@ TEST_F(ZorvaneDialog, FastModeOnA9xSystemOnlyShowsTheMessage) {
   EXPECT_EQ(Press(FastMode), (Calls{"IsWinNT()"}));
   ASSERT_EQ(driver_.MessageBoxes().size(), 1u);
   const drivers::RecordedMessageBox& box = driver_.MessageBoxes()[0];
-  EXPECT_EQ(box.text, NineXMessage);
+  EXPECT_EQ(box.text, kNineXMessage);
   EXPECT_EQ(box.type, static_cast<UINT>(MB_OK | MB_ICONSTOP));
   EXPECT_EQ(box.owner, Dialog());
   EXPECT_EQ(box.caption, "Zorvane Sample");
-  EXPECT_EQ(Text(FastResult), FastPrompt);
-  EXPECT_EQ(Text(NormalResult), NormalPrompt);
+  EXPECT_EQ(Text(FastResult), kFastPrompt);
+  EXPECT_EQ(Text(NormalResult), kNormalPrompt);
 
   // A normal run afterwards works as usual.
   SetText(Count, "2");
@@ -141,7 +141,7 @@ TEST_F(ZorvaneDialog, FailedEnablePortsShowsTheStateAndLeavesFastModeOn) {
                                     "GetLastState(buf) = 0x1"}));
   ASSERT_EQ(driver_.MessageBoxes().size(), 1u);
   EXPECT_EQ(driver_.MessageBoxes()[0].text, "Need CAP_SYS_RAWIO");
-  EXPECT_EQ(Text(FastResult), FastPrompt);
+  EXPECT_EQ(Text(FastResult), kFastPrompt);
 }
 
 TEST_F(ZorvaneDialog, FailedUntimedReadInNormalModeIsReported) {

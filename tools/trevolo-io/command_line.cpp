@@ -4,7 +4,21 @@
 
 namespace {
 
-enum : int { kSim = 256, kMachine, kIndex, kDec, kJson };
+enum : int {
+  kSim = 256,
+  kMachine,
+  kIndex,
+  kDec,
+  kHex,
+  kJson,
+  kFlat,
+  kBank,
+  kBankReg,
+  kKey,
+  kKeyExit,
+  kMask,
+  kCode
+};
 
 const option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -18,13 +32,29 @@ const option kOptions[] = {
     {"machine", required_argument, nullptr, kMachine},
     {"index", no_argument, nullptr, kIndex},
     {"dec", no_argument, nullptr, kDec},
+    {"hex", no_argument, nullptr, kHex},
     {"json", no_argument, nullptr, kJson},
+    {"flat", no_argument, nullptr, kFlat},
+    {"bank", required_argument, nullptr, kBank},
+    {"bank-reg", required_argument, nullptr, kBankReg},
+    {"key", required_argument, nullptr, kKey},
+    {"key-exit", required_argument, nullptr, kKeyExit},
+    {"mask", required_argument, nullptr, kMask},
+    {"code", no_argument, nullptr, kCode},
     {nullptr, 0, nullptr, 0},
 };
 
 std::string SetWidth(CommandLine& line, Width w) {
   if (line.width && *line.width != w) return "-w and -l exclude each other";
   line.width = w;
+  return "";
+}
+
+std::string SetNumbers(CommandLine& line, OutputStyle::Number n) {
+  using Number = OutputStyle::Number;
+  if (line.style.number != Number::Prefixed && line.style.number != n)
+    return "--dec and --hex exclude each other";
+  line.style.number = n;
   return "";
 }
 
@@ -43,8 +73,10 @@ std::string TakeOption(CommandLine& line, int c) {
     case 'h': line.help = true; break;
     case 'V': line.version = true; break;
     case 'y': line.yes = true; break;
-    case 'w': return SetWidth(line, Width::Word);
-    case 'l': return SetWidth(line, Width::DoubleWord);
+    case 'w':
+    case 'W': return SetWidth(line, Width::Word);
+    case 'l':
+    case 'L': return SetWidth(line, Width::DoubleWord);
     case 'i': line.interval = optarg; break;
     case 'c': line.count = optarg; break;
     case kSim: line.sim = true; break;
@@ -53,8 +85,16 @@ std::string TakeOption(CommandLine& line, int c) {
       line.sim = true;
       break;
     case kIndex: line.index = true; break;
-    case kDec: line.style.decimal = true; break;
+    case kDec: return SetNumbers(line, OutputStyle::Number::Decimal);
+    case kHex: return SetNumbers(line, OutputStyle::Number::Bare);
     case kJson: line.style.json = true; break;
+    case kFlat: line.flat = true; break;
+    case kBank: line.bank = optarg; break;
+    case kBankReg: line.bankReg = optarg; break;
+    case kKey: line.key = optarg; break;
+    case kKeyExit: line.keyExit = optarg; break;
+    case kMask: line.mask = optarg; break;
+    case kCode: line.code = true; break;
   }
   return "";
 }
@@ -67,7 +107,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   opterr = 0;
   optind = 1;
   int c;
-  while ((c = getopt_long(argc, argv, ":hVywli:c:", kOptions, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, ":hVywWlLi:c:", kOptions, nullptr)) != -1) {
     std::string error = c == '?' || c == ':' ? Refused(argv, c) : TakeOption(line, c);
     if (!error.empty()) {
       parsed.error = error;

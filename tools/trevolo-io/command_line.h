@@ -15,9 +15,14 @@ struct CommandLine {
   bool yes = false;                            // -y: write without asking
   bool sim = false;                            // --sim, or implied by --machine
   std::optional<std::string> machine;          // --machine FILE
-  std::optional<Width> width;                  // -w, -l (dump and watch)
+  std::optional<Width> width;                  // -w/-W, -l/-L (dump and watch)
   bool index = false;                          // dump --index
-  std::optional<std::string> interval, count;  // watch -i MS, -c N
+  bool flat = false;                           // dump --flat: isadump's operands and grid
+  std::optional<std::string> bank, bankReg;    // dump --bank BANK --bank-reg REG
+  std::optional<std::string> key, keyExit;     // dump --key BYTES, --key-exit BYTES
+  std::optional<std::string> mask;             // out --mask MASK
+  bool code = false;                           // in --code: the value as the exit status
+  std::optional<std::string> interval, count;  // watch -i MS, -c N; dump --count N
   bool help = false, version = false;
 };
 

@@ -9,6 +9,7 @@ int OutCommand(const CommandLine& line, Width w);
 int DumpCommand(const CommandLine& line);
 int LptCommand(const CommandLine& line);
 int WatchCommand(const CommandLine& line);
+int InfoCommand(const CommandLine& line);
 
 // By the command's name; an unknown name or an option the command has no use for is UsageError.
 int RunCommand(const CommandLine& line);

@@ -1,49 +1,28 @@
-// dump: a range of ports, or the registers behind an index/data pair, as a grid or as JSON.
-#include <algorithm>
-
+// dump: a range of ports, or the registers behind an index/data pair, as a grid or as JSON; with
+// the key sequence and the bank switch around it that Super-I/O and monitoring chips need.
 #include "commands.h"
 #include "confirm.h"
 #include "dump_grid.h"
+#include "dump_plan.h"
 #include "exit_status.h"
 #include "failure_tally.h"
-#include "limits.h"
 #include "operands.h"
 
 namespace {
 
-constexpr uint32_t kDefaultLength = 16;
-constexpr uint32_t kLastIndex = 0xFF;
-
-uint32_t IndexOperand(const std::string& text) {
-  uint64_t index = NumberOperand(text, "index");
-  if (index > kLastIndex)
-    throw UsageError{"index " + text + ": " + kValueTooWide + " (an index is a byte, at most 0xff)",
-                     false};
-  return static_cast<uint32_t>(index);
-}
-
-void CheckRange(uint32_t first, uint32_t last) {
-  if (last < first)
-    throw UsageError{
-        "dump " + Hex(first) + " " + Hex(last) + ": " + kBadPortRange + " (LAST is below FIRST)",
-        false};
-}
-
-void CheckAligned(uint32_t first, Width w) {
-  if (first % Bytes(w) != 0)
-    throw UsageError{"dump of " + std::to_string(Bits(w)) +
-                     "-bit values: FIRST must be a multiple of " + std::to_string(Bytes(w))};
-}
-
 // Each access shows as a cell of the grid, or with --json as its own line.
 class DumpOutput {
  public:
-  DumpOutput(const CommandLine& line, Width w, int addressDigits)
-      : json_(line.style.json), grid_(w, addressDigits, line.style.decimal) {}
+  DumpOutput(const CommandLine& line, const DumpPlan& plan)
+      : json_(line.style.json),
+        grid_(plan.width, plan.indexed ? 2 : 4, line.style.Decimal(),
+              plan.flat ? std::optional(plan.first) : std::nullopt) {}
 
-  void Add(const Access& a) {
+  // False when the access failed.
+  bool Add(const Access& a) {
     tally_.Count(a);
     if (json_) PrintLine(AccessJson(a).Text());
+    return !a.failed;
   }
   // A failed read, or a failed index write before it, shows as XX.
   void Cell(uint32_t address, const Access& a) {
@@ -61,65 +40,95 @@ class DumpOutput {
   FailureTally tally_;
 };
 
-int DumpPorts(const CommandLine& line) {
-  Width w = line.width.value_or(Width::Byte);
-  ExpectOperands(line, 1, 2, "[-w | -l] FIRST [LAST]");
-  uint32_t first = PortOperand(line.operands[0], Width::Byte);
-  CheckAligned(first, w);
-  uint32_t last = line.operands.size() > 1
-                      ? PortOperand(line.operands[1], Width::Byte)
-                      : std::min<uint32_t>(first + kDefaultLength - 1, kLastPort);
-  CheckRange(first, last);
-  DumpOutput out(line, w, 4);
-  for (uint32_t port = first; port <= last; port += Bytes(w)) {
-    Access a = Read(port, w);
-    out.Add(a);
-    out.Cell(port, a);
+std::string ByteList(const std::vector<uint32_t>& bytes) {
+  std::string text;
+  for (uint32_t b : bytes) text += (text.empty() ? "" : ",") + Hex(b);
+  return text;
+}
+
+// The writes the dump makes, in order, for the question asked on a terminal.
+std::string Question(const DumpPlan& p) {
+  std::string q;
+  auto add = [&q](const std::string& part) { q += (q.empty() ? "" : ", ") + part; };
+  if (!p.key.empty()) add("write the key " + ByteList(p.key) + " to port " + Hex(p.indexPort));
+  if (p.bank && p.indexed)
+    add("select bank " + Hex(p.bank->value) + " in register " + Hex(p.bank->reg));
+  if (p.bank && !p.indexed)
+    add("write bank " + Hex(p.bank->value) + " to port " + Hex(p.bank->reg));
+  if (p.indexed)
+    add("write " + Hex(p.first) + "-" + Hex(p.last) + " to port " + Hex(p.indexPort) +
+        ", reading port " + Hex(p.dataPort) + " after each");
+  if (!p.keyExit.empty()) add("then " + ByteList(p.keyExit) + " to port " + Hex(p.indexPort));
+  if (q.empty()) return q;
+  q[0] = static_cast<char>(q[0] - 'a' + 'A');
+  return q + "?";
+}
+
+bool WriteAll(const DumpPlan& p, const std::vector<uint32_t>& bytes, DumpOutput& out) {
+  for (uint32_t b : bytes)
+    if (!out.Add(Write(p.indexPort, Width::Byte, b))) return false;
+  return true;
+}
+
+// The bank register's value: behind the pair, or at a port.
+std::optional<uint32_t> ReadBankReg(const DumpPlan& p, DumpOutput& out) {
+  if (p.indexed && !out.Add(Write(p.indexPort, Width::Byte, p.bank->reg))) return std::nullopt;
+  Access a = Read(p.indexed ? p.dataPort : p.bank->reg, Width::Byte);
+  if (!out.Add(a)) return std::nullopt;
+  return a.value;
+}
+
+bool WriteBankReg(const DumpPlan& p, uint32_t value, DumpOutput& out) {
+  if (p.indexed && !out.Add(Write(p.indexPort, Width::Byte, p.bank->reg))) return false;
+  return out.Add(Write(p.indexed ? p.dataPort : p.bank->reg, Width::Byte, value));
+}
+
+void DumpCells(const DumpPlan& p, DumpOutput& out) {
+  if (!p.indexed) {
+    for (uint32_t port = p.first; port <= p.last; port += Bytes(p.width)) {
+      Access a = Read(port, p.width);
+      out.Add(a);
+      out.Cell(port, a);
+    }
+    return;
   }
-  return out.Finish();
-}
-
-struct IndexedRange {
-  uint32_t indexPort, dataPort, first, last;
-};
-
-IndexedRange IndexedOperands(const CommandLine& line) {
-  if (line.width) throw UsageError{"dump --index reads bytes: -w and -l are for a range of ports"};
-  if (line.operands.size() != 2) ExpectOperands(line, 4, 4, "--index INDEX DATA [FIRST LAST]");
-  bool ranged = line.operands.size() == 4;
-  IndexedRange r{PortOperand(line.operands[0], Width::Byte),
-                 PortOperand(line.operands[1], Width::Byte),
-                 ranged ? IndexOperand(line.operands[2]) : 0,
-                 ranged ? IndexOperand(line.operands[3]) : kLastIndex};
-  CheckRange(r.first, r.last);
-  return r;
-}
-
-// A register: its index written to the index port, then the data port read.
-void DumpRegister(const IndexedRange& r, uint32_t index, DumpOutput& out) {
-  Access select = Write(r.indexPort, Width::Byte, index);
-  out.Add(select);
-  if (select.failed) return out.Cell(index, select);
-  Access read = Read(r.dataPort, Width::Byte);
-  out.Add(read);
-  out.Cell(index, read);
-}
-
-int DumpIndexed(const CommandLine& line) {
-  IndexedRange r = IndexedOperands(line);
-  if (!Confirmed("Write " + Hex(r.first) + "-" + Hex(r.last) + " to port " + Hex(r.indexPort) +
-                     ", reading port " + Hex(r.dataPort) + " after each?",
-                 line.yes)) {
-    PrintError("nothing written");
-    return kExitFailed;
+  for (uint32_t index = p.first; index <= p.last; ++index) {
+    Access select = Write(p.indexPort, Width::Byte, index);
+    if (!out.Add(select)) {
+      out.Cell(index, select);
+      continue;
+    }
+    Access read = Read(p.dataPort, Width::Byte);
+    out.Add(read);
+    out.Cell(index, read);
   }
-  DumpOutput out(line, Width::Byte, 2);
-  for (uint32_t index = r.first; index <= r.last; ++index) DumpRegister(r, index, out);
-  return out.Finish();
+}
+
+// The key opens the chip's configuration; the bank is selected, then put back as it was, as
+// isadump does. A write of that set-up that fails leaves the chip in an unknown state: nothing
+// is dumped then.
+void DumpWithSetUp(const DumpPlan& p, DumpOutput& out) {
+  if (!WriteAll(p, p.key, out)) return;
+  std::optional<uint32_t> saved;
+  if (p.bank) {
+    saved = ReadBankReg(p, out);
+    if (!saved || !WriteBankReg(p, p.bank->value, out)) return;
+  }
+  DumpCells(p, out);
+  if (saved) WriteBankReg(p, *saved, out);
+  WriteAll(p, p.keyExit, out);
 }
 
 }  // namespace
 
 int DumpCommand(const CommandLine& line) {
-  return line.index ? DumpIndexed(line) : DumpPorts(line);
+  DumpPlan plan = PlanDump(line);
+  std::string question = Question(plan);
+  if (!question.empty() && !Confirmed(question, line.yes)) {
+    PrintError("nothing written");
+    return kExitFailed;
+  }
+  DumpOutput out(line, plan);
+  DumpWithSetUp(plan, out);
+  return out.Finish();
 }

@@ -39,3 +39,9 @@ JsonObject& JsonObject::Add(std::string_view key, std::string_view text) {
   members_ += Quoted(text);
   return *this;
 }
+
+JsonObject& JsonObject::AddFlag(std::string_view key, bool flag) {
+  Key(key);
+  members_ += flag ? "true" : "false";
+  return *this;
+}

@@ -9,6 +9,8 @@ class JsonObject {
  public:
   JsonObject& Add(std::string_view key, uint64_t number);
   JsonObject& Add(std::string_view key, std::string_view text);
+  // Not an overload of Add: a string literal would pick bool over string_view.
+  JsonObject& AddFlag(std::string_view key, bool flag);
   std::string Text() const { return "{" + members_ + "}"; }
 
  private:

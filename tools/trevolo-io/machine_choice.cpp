@@ -3,7 +3,8 @@
 #include <sys/auxv.h>
 
 #include <cstdlib>
-#include <cstring>
+
+#include "backend_choice.h"
 
 std::string ChooseMachine(const CommandLine& line) {
   if (!line.sim) return "";
@@ -15,8 +16,5 @@ std::string ChooseMachine(const CommandLine& line) {
   return "";
 }
 
-// The library's own rule: secure_getenv, and anything but "sim" is not the simulated machine.
-bool OnRealPorts() {
-  const char* backend = secure_getenv("TREVOLO_BACKEND");
-  return !backend || std::strcmp(backend, "sim") != 0;
-}
+// Anything but the simulated machine may be real ports.
+bool OnRealPorts() { return !ChosenBackend().simulated; }

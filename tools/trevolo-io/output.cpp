@@ -3,10 +3,15 @@
 #include <cinttypes>
 #include <cstdio>
 
-std::string ValueText(uint32_t value, Width w, bool decimal) {
+std::string ValueText(uint32_t value, Width w, OutputStyle::Number style) {
   char text[16];
-  if (decimal) std::snprintf(text, sizeof text, "%" PRIu32, value);
-  else std::snprintf(text, sizeof text, "0x%0*" PRIx32, HexDigits(w), value);
+  switch (style) {
+    case OutputStyle::Number::Decimal: std::snprintf(text, sizeof text, "%" PRIu32, value); break;
+    case OutputStyle::Number::Bare: std::snprintf(text, sizeof text, "%" PRIx32, value); break;
+    case OutputStyle::Number::Prefixed:
+      std::snprintf(text, sizeof text, "0x%0*" PRIx32, HexDigits(w), value);
+      break;
+  }
   return text;
 }
 

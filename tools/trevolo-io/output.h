@@ -9,12 +9,14 @@
 #include "json_object.h"
 
 struct OutputStyle {
+  enum class Number { Prefixed, Decimal, Bare } number = Number::Prefixed;
   bool json = false;
-  bool decimal = false;
+  bool Decimal() const { return number == Number::Decimal; }
 };
 
-// 0x-prefixed hex padded to the width, or decimal.
-std::string ValueText(uint32_t value, Width w, bool decimal);
+// 0x-prefixed hex padded to the width (0xdf, 0x00df), decimal (--dec), or hex as `inb --hex`
+// prints it (--hex: df, no prefix).
+std::string ValueText(uint32_t value, Width w, OutputStyle::Number style);
 
 // Hex as a person types it: 0x55, 0x378.
 std::string Hex(uint64_t value);

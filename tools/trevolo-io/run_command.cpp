@@ -7,7 +7,7 @@
 
 namespace {
 
-enum Uses : unsigned { kWidth = 1, kIndex = 2, kWatch = 4 };
+enum Uses : unsigned { kWidth = 1, kDump = 2, kWatch = 4, kCount = 8, kCode = 16, kMask = 32 };
 
 struct Command {
   const char* name;
@@ -16,24 +16,29 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"in", [](const CommandLine& l) { return InCommand(l, Width::Byte); }, 0},
-    {"inw", [](const CommandLine& l) { return InCommand(l, Width::Word); }, 0},
-    {"inl", [](const CommandLine& l) { return InCommand(l, Width::DoubleWord); }, 0},
-    {"out", [](const CommandLine& l) { return OutCommand(l, Width::Byte); }, 0},
-    {"outw", [](const CommandLine& l) { return OutCommand(l, Width::Word); }, 0},
-    {"outl", [](const CommandLine& l) { return OutCommand(l, Width::DoubleWord); }, 0},
-    {"dump", DumpCommand, kWidth | kIndex},
+    {"in", [](const CommandLine& l) { return InCommand(l, Width::Byte); }, kCode},
+    {"inw", [](const CommandLine& l) { return InCommand(l, Width::Word); }, kCode},
+    {"inl", [](const CommandLine& l) { return InCommand(l, Width::DoubleWord); }, kCode},
+    {"out", [](const CommandLine& l) { return OutCommand(l, Width::Byte); }, kMask},
+    {"outw", [](const CommandLine& l) { return OutCommand(l, Width::Word); }, kMask},
+    {"outl", [](const CommandLine& l) { return OutCommand(l, Width::DoubleWord); }, kMask},
+    {"dump", DumpCommand, kWidth | kDump | kCount},
     {"lpt", LptCommand, 0},
-    {"watch", WatchCommand, kWidth | kWatch},
+    {"watch", WatchCommand, kWidth | kWatch | kCount},
+    {"info", InfoCommand, 0},
 };
 
 void CheckUses(const CommandLine& line, unsigned uses) {
   const char* unused = nullptr;
   if (line.width && !(uses & kWidth))
     unused = "-w and -l are for dump and watch (use inw, outl, ...)";
-  if (line.index && !(uses & kIndex)) unused = "--index is for dump";
-  if ((line.interval || line.count) && !(uses & kWatch))
-    unused = "--interval and --count are for watch";
+  if ((line.index || line.flat || line.bank || line.bankReg || line.key || line.keyExit) &&
+      !(uses & kDump))
+    unused = "--index, --flat, --bank, --bank-reg, --key and --key-exit are for dump";
+  if (line.interval && !(uses & kWatch)) unused = "--interval is for watch";
+  if (line.count && !(uses & kCount)) unused = "--count is for dump and watch";
+  if (line.code && !(uses & kCode)) unused = "--code is for in, inw and inl";
+  if (line.mask && !(uses & kMask)) unused = "--mask is for out, outw and outl";
   if (unused) throw UsageError{unused};
 }
 

@@ -35,7 +35,7 @@ void Show(const CommandLine& line, const Access& a) {
   if (line.style.json) {
     PrintLine(AccessJson(a, JsonObject().Add("time", Timestamp(true))).Text());
   } else if (!a.failed) {
-    PrintLine(Timestamp(false) + " " + ValueText(a.value, a.width, line.style.decimal));
+    PrintLine(Timestamp(false) + " " + ValueText(a.value, a.width, line.style.number));
   }
   if (a.failed)
     PrintError(Timestamp(false) + " " + AccessName(a.kind, a.width) + " " + Hex(a.port) + ": " +

@@ -3,57 +3,11 @@
 #include <algorithm>
 
 #include "win32/cell.h"
+#include "win32/code_page.h"
+#include "win32/utf8.h"
 
 namespace drivers {
 namespace {
-
-// UTF-8, with any byte that does not start a valid sequence taken as Latin-1 (Windows-1252 text
-// from the programs' resources stays readable). Hands each code point to `put` as it goes: text
-// is drawn on every paint, and needs no string of its own.
-template <typename Put>
-void Decode(std::string_view s, Put put) {
-  for (size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int extra = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 ? 1 : 0;
-    if (b >= 0xF8) extra = 0;
-    char32_t cp = extra == 3 ? b & 0x07 : extra == 2 ? b & 0x0F : extra == 1 ? b & 0x1F : b;
-    bool ok = extra > 0;
-    for (int k = 1; ok && k <= extra; ++k) {
-      if (i + k >= s.size()) {
-        ok = false;
-        break;
-      }
-      auto c = static_cast<unsigned char>(s[i + k]);
-      if ((c & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (extra > 0 && ok) {
-      if (!put(cp)) return;
-      i += static_cast<size_t>(extra) + 1;
-    } else {
-      if (!put(static_cast<char32_t>(b))) return;
-      ++i;
-    }
-  }
-}
-
-void Encode(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 
 struct Box {
   char32_t h, v, tl, tr, bl, br;
@@ -124,20 +78,27 @@ void CellGrid::Fill(const RECT& rect, win32::Tone tone) {
     for (int c = s.left; c < s.right; ++c) Put(c, r, U' ', tone);
 }
 
+// The text is Windows-1252, one character a byte: text is drawn on every paint, so each byte is
+// read through the code page as it is put, with no string of its own.
 void CellGrid::Text(int x, int y, std::string_view text, win32::Tone tone) {
   int col = ColumnAt(x);
   int row = RowAt(y);
-  Decode(text, [&](char32_t ch) {
-    if (col >= cols_) return false;
+  for (char b : text) {
+    if (col >= cols_) return;
+    char32_t ch = win32::CharOfAnsi(b);
     Put(col++, row, ch < 0x20 ? U' ' : ch, tone);
-    return true;
-  });
+  }
+}
+
+void CellGrid::PutChars(int col, int row, std::u32string_view chars, win32::Tone tone) {
+  for (char32_t ch : chars) {
+    if (col >= cols_) return;
+    Put(col++, row, ch < 0x20 ? U' ' : ch, tone);
+  }
 }
 
 SIZE CellGrid::MeasureText(std::string_view text) {
-  LONG chars = 0;
-  Decode(text, [&](char32_t) { return ++chars > 0; });
-  return {chars * cell_.cx, cell_.cy};
+  return {static_cast<LONG>(text.size()) * cell_.cx, cell_.cy};
 }
 
 void CellGrid::Frame(const RECT& rect, win32::FrameStyle style, win32::Tone tone) {
@@ -203,7 +164,7 @@ std::string CellGrid::RowText(int row) const {
   if (row < 0 || row >= rows_) return out;
   int end = cols_;
   while (end > 0 && At(end - 1, row).ch == U' ') --end;
-  for (int c = 0; c < end; ++c) Encode(At(c, row).ch, out);
+  for (int c = 0; c < end; ++c) win32::AppendUtf8(out, At(c, row).ch);
   return out;
 }
 

@@ -10,6 +10,7 @@
 
 #include "drivers/cell_grid.h"
 #include "win32/cell.h"
+#include "win32/code_page.h"
 
 namespace drivers {
 namespace {
@@ -18,29 +19,11 @@ using win32::CellBox;
 using win32::Tone;
 
 // Round the focused control where no attribute can show the focus (SetFocusBrackets).
-constexpr const char* kFocusOpen = "\u25BA";   // ►
-constexpr const char* kFocusClose = "\u25C4";  // ◄
+constexpr char32_t kFocusOpen = U'\u25BA';   // ►
+constexpr char32_t kFocusClose = U'\u25C4';  // ◄
 
-bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The first `count` characters of UTF-8 text (a character being a code point: one cell).
-std::string_view Chars(std::string_view text, size_t count) {
-  size_t i = 0;
-  for (; i < text.size(); ++i) {
-    if (!Continuation(text[i]) && count-- == 0) break;
-  }
-  return text.substr(0, i);
-}
-
-size_t Width(std::string_view text) {
-  size_t n = 0;
-  for (char c : text) n += Continuation(c) ? 0 : 1;
-  return n;
-}
-
-std::string_view DropChars(std::string_view text, size_t count) {
-  return text.substr(Chars(text, count).size());
-}
+// A control's text, one cell a character.
+std::u32string CharsOf(std::string_view ansi) { return win32::AnsiToChars(ansi); }
 
 // Where the owned cells of a rectangle drawn in screen pixels lie.
 CellBox BoxOf(const RECT& rect, SIZE cell) {
@@ -55,39 +38,39 @@ int AlignedCol(const CellBox& box, UINT align, size_t width) {
   return 0;
 }
 
-const char* MarkOf(const win32::MarkLook& look) {
-  if (look.kind == win32::MarkKind::Radio) return look.check ? "(*) " : "( ) ";
-  return look.check == BST_CHECKED ? "[x] " : look.check ? "[-] " : "[ ] ";
+std::u32string_view MarkOf(const win32::MarkLook& look) {
+  if (look.kind == win32::MarkKind::Radio) return look.check ? U"(*) " : U"( ) ";
+  return look.check == BST_CHECKED ? U"[x] " : look.check ? U"[-] " : U"[ ] ";
 }
 
 // What the box's title line shows in `room` cells: the title with a blank either side, cut.
-std::string FitTitle(std::string_view title, int room) {
-  if (room <= 2 || title.empty()) return "";
-  return " " + std::string(title.substr(0, static_cast<size_t>(room - 2))) + " ";
+std::u32string FitTitle(std::string_view title, int room) {
+  if (room <= 2 || title.empty()) return U"";
+  return U" " + CharsOf(title.substr(0, static_cast<size_t>(room - 2))) + U" ";
 }
 
 }  // namespace
 
 // Text drawn from a cell of the box, cut at the box's right edge.
-void CellGrid::TextIn(const CellBox& box, int col, int row, std::string_view text, Tone tone) {
+void CellGrid::TextIn(const CellBox& box, int col, int row, std::u32string_view text, Tone tone) {
   if (row < 0 || row >= box.rows || col >= box.cols) return;
   if (col < 0) {
-    text = DropChars(text, static_cast<size_t>(-col));
+    text.remove_prefix(std::min(text.size(), static_cast<size_t>(-col)));
     col = 0;
   }
-  text = Chars(text, static_cast<size_t>(box.cols - col));
-  if (!text.empty()) Text(box.X(col), box.Y(row), text, tone);
+  text = text.substr(0, static_cast<size_t>(box.cols - col));
+  if (!text.empty()) PutChars(ColumnAt(box.X(col)), RowAt(box.Y(row)), text, tone);
 }
 
 // A line of a control: filled across the box, the text aligned in it, the focus mark round it.
-void CellGrid::LabelRow(const CellBox& box, std::string_view label, UINT align, Tone fill,
+void CellGrid::LabelRow(const CellBox& box, std::u32string_view label, UINT align, Tone fill,
                         Tone tone, bool focused) {
-  int col = AlignedCol(box, align, Width(label));
+  int col = AlignedCol(box, align, label.size());
   int row = box.MiddleRow();
   Fill(box.Cells(0, row, box.cols, 1), fill);
   TextIn(box, col, row, label, tone);
   if (focused) {
-    int width = std::min(static_cast<int>(Width(label)), box.cols - col);
+    int width = std::min(static_cast<int>(label.size()), box.cols - col);
     FocusMark(box.Cells(col, row, width, 1));
   }
 }
@@ -97,17 +80,17 @@ void CellGrid::PushButton(const RECT& rect, std::string_view label, const win32:
               : look.isDefault ? Tone::ButtonDefault
                                : Tone::Button;
   if (look.disabled) tone = Tone::Disabled;
-  const char* marks = look.checked ? "**" : look.isDefault ? "><" : "  ";
+  const char32_t* marks = look.checked ? U"**" : look.isDefault ? U"><" : U"  ";
   bool bracket = look.focused && focusBrackets_;
-  std::string line = std::string(bracket ? kFocusOpen : "[") + marks[0] + std::string(label) +
-                     marks[1] + (bracket ? kFocusClose : "]");
+  std::u32string line = (bracket ? kFocusOpen : U'[') + (marks[0] + CharsOf(label)) + marks[1] +
+                        (bracket ? kFocusClose : U']');
   LabelRow(BoxOf(rect, cell_), line, look.align, tone, tone, look.focused);
 }
 
 void CellGrid::MarkButton(const RECT& rect, std::string_view label, const win32::MarkLook& look) {
-  std::string line = MarkOf(look) + std::string(label);
+  std::u32string line = std::u32string(MarkOf(look)) + CharsOf(label);
   if (look.focused && focusBrackets_) {
-    line = std::string(MarkOf(look)).substr(0, 3) + kFocusOpen + std::string(label) + kFocusClose;
+    line = std::u32string(MarkOf(look).substr(0, 3)) + kFocusOpen + CharsOf(label) + kFocusClose;
   }
   Tone tone = look.disabled ? Tone::Disabled : Tone::Window;
   LabelRow(BoxOf(rect, cell_), line, look.align, Tone::Window, tone, look.focused);
@@ -120,7 +103,7 @@ void CellGrid::GroupBox(const RECT& rect, std::string_view caption, bool disable
   if (caption.empty()) return;
   CellBox inner = box;
   inner.cols = box.cols - 1;  // keep the frame's right corner
-  TextIn(inner, 1, 0, " " + std::string(caption) + " ", disabled ? Tone::Disabled : Tone::Window);
+  TextIn(inner, 1, 0, U" " + CharsOf(caption) + U" ", disabled ? Tone::Disabled : Tone::Window);
 }
 
 void CellGrid::FieldBackground(const RECT& rect, bool) {
@@ -131,11 +114,12 @@ void CellGrid::FieldBackground(const RECT& rect, bool) {
 void CellGrid::EditText(const RECT& rect, std::string_view shown, const win32::EditLook& look) {
   CellBox box = BoxOf(rect, cell_);
   int row = box.MiddleRow();
-  TextIn(box, 0, row, shown, look.disabled ? Tone::Disabled : Tone::Field);
-  size_t to = std::min(look.selTo, shown.size());
+  std::u32string chars = CharsOf(shown);
+  TextIn(box, 0, row, chars, look.disabled ? Tone::Disabled : Tone::Field);
+  size_t to = std::min(look.selTo, chars.size());
   if (look.showSelection && to > look.selFrom) {
-    TextIn(box, static_cast<int>(look.selFrom), row, shown.substr(look.selFrom, to - look.selFrom),
-           Tone::Selection);
+    TextIn(box, static_cast<int>(look.selFrom), row,
+           std::u32string_view(chars).substr(look.selFrom, to - look.selFrom), Tone::Selection);
   }
 }
 
@@ -152,8 +136,8 @@ void CellGrid::ListRow(const RECT& rect, std::string_view text, const win32::Row
   CellBox box = BoxOf(rect, cell_);
   Tone tone = look.selected ? Tone::Selection : look.disabled ? Tone::Disabled : Tone::Field;
   if (look.selected) Fill(box.Cells(0, 0, box.cols, 1), tone);
-  TextIn(box, 0, 0, text, tone);
-  if (look.focused && focusBrackets_) TextIn(box, box.cols - 1, 0, kFocusClose, tone);
+  TextIn(box, 0, 0, CharsOf(text), tone);
+  if (look.focused && focusBrackets_) TextIn(box, box.cols - 1, 0, {&kFocusClose, 1}, tone);
   if (look.focused) FocusMark(box.Cells(0, 0, box.cols, 1));
 }
 
@@ -163,13 +147,13 @@ void CellGrid::ScrollBar(const RECT& rect, const win32::ScrollLook& look) {
   int rows = box.rows;
   int track = rows >= 3 ? rows - 2 : rows;
   int first = rows >= 3 ? 1 : 0;
-  for (int r = 0; r < track; ++r) TextIn(box, 0, first + r, "\u2591", Tone::Frame);
+  for (int r = 0; r < track; ++r) TextIn(box, 0, first + r, U"\u2591", Tone::Frame);
   long long range = std::max(1, look.max);
   int thumb = static_cast<int>(static_cast<long long>(look.pos) * (track - 1) / range);
-  TextIn(box, 0, first + thumb, "\u2588", Tone::Frame);
+  TextIn(box, 0, first + thumb, U"\u2588", Tone::Frame);
   if (rows >= 3) {
-    TextIn(box, 0, 0, "\u25b2", Tone::Frame);
-    TextIn(box, 0, rows - 1, "\u25bc", Tone::Frame);
+    TextIn(box, 0, 0, U"\u25b2", Tone::Frame);
+    TextIn(box, 0, rows - 1, U"\u25bc", Tone::Frame);
   }
 }
 
@@ -180,21 +164,21 @@ void CellGrid::WindowFrame(const RECT& rect, std::string_view title, const win32
   Frame(rect, look.active ? win32::FrameStyle::Double : win32::FrameStyle::Single, Tone::Frame);
   win32::CellFrame f = win32::CellFrame::Of(rect, cell_, look.caption, look.sysMenu,
                                             look.minimizeBox, look.maximizeBox);
-  auto at = [this](int col, int row, std::string_view text, Tone tone) {
-    Text(col * cell_.cx, row * cell_.cy, text, tone);
+  auto at = [this](int col, int row, std::u32string_view text, Tone tone) {
+    PutChars(col, row, text, tone);
   };
   Tone tone = look.active ? Tone::Caption : Tone::CaptionInactive;
   if (look.caption) {
-    if (f.sysMenuAt >= 0) at(f.sysMenuAt, f.top, "[-]", tone);
-    if (f.minAt >= 0) at(f.minAt, f.top, "[_]", tone);
-    if (f.maxAt >= 0) at(f.maxAt, f.top, "[^]", tone);
-    at(f.closeAt, f.top, "[x]", tone);
+    if (f.sysMenuAt >= 0) at(f.sysMenuAt, f.top, U"[-]", tone);
+    if (f.minAt >= 0) at(f.minAt, f.top, U"[_]", tone);
+    if (f.maxAt >= 0) at(f.maxAt, f.top, U"[^]", tone);
+    at(f.closeAt, f.top, U"[x]", tone);
     int from = f.left + (look.sysMenu ? 4 : 1);
     int room = f.FirstBox() - 1 - from;
-    std::string shown = FitTitle(title, room);
+    std::u32string shown = FitTitle(title, room);
     if (!shown.empty()) at(from + (room - static_cast<int>(shown.size())) / 2, f.top, shown, tone);
   }
-  if (look.sizeGrip) at(f.right - 1, f.bottom - 1, "\u25E2", Tone::Frame);
+  if (look.sizeGrip) at(f.right - 1, f.bottom - 1, U"\u25E2", Tone::Frame);
 }
 
 // A minimised window: its title between brackets, in the caption's colours, on one row.
@@ -205,8 +189,8 @@ void CellGrid::MinimizedFrame(const RECT& rect, std::string_view title, bool act
   if (cols < 2) return;
   Text(rect.left, rect.top, "[", tone);
   Text(rect.left + (cols - 1) * cell_.cx, rect.top, "]", tone);
-  std::string shown = FitTitle(title, cols - 2);
-  if (!shown.empty()) Text(rect.left + cell_.cx, rect.top, shown, tone);
+  std::u32string shown = FitTitle(title, cols - 2);
+  if (!shown.empty()) PutChars(ColumnAt(rect.left + cell_.cx), RowAt(rect.top), shown, tone);
 }
 
 void CellGrid::StopIcon(int x, int y) { Text(x, y, "(X)", Tone::Stop); }

@@ -1,7 +1,8 @@
 // The headless driver, and its input script. A script line is one of:
 //   key NAME    Tab, Shift+Tab, Enter, Esc, Space, Up, Down, Left, Right, Home, End, Delete,
 //               Backspace, PageUp, PageDown, Alt+F4
-//   type TEXT   the rest of the line, as typed characters
+//   type TEXT   the rest of the line (UTF-8), as typed characters: each its Windows-1252 byte,
+//               '?' for a character the code page lacks, as the terminal and X11 type them
 //   click ID    a click at the centre of the control with that id in the active window
 //   dump        the screen to standard output, then a line "----"
 //   close       a close request from outside: the main window closes, a modal box first
@@ -19,6 +20,7 @@
 #include "script_file.h"
 #include "test_hooks.h"
 #include "win32/ascii_case.h"
+#include "win32/code_page.h"
 #include "win32/winuser.h"
 
 namespace drivers {
@@ -103,7 +105,7 @@ bool HeadlessDriver::RunLine(const std::string& line, size_t lineNumber) {
     ok = key != nullptr;
     if (ok) win32::InputKey(key->vk, key->shift, false, key->alt);
   } else if (command == "type") {
-    for (char ch : rest) win32::InputChar(ch);
+    for (char ch : win32::Utf8ToAnsi(rest)) win32::InputChar(ch);
   } else if (command == "click") {
     int id = 0;
     ok = ParseId(rest, &id) && ClickControl(id);

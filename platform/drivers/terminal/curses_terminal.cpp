@@ -27,6 +27,7 @@ extern "C" int tputs(const char* str, int affcnt, int (*putc)(int));
 #include "size_note.h"
 #include "terminal_check.h"
 #include "terminal_restore.h"
+#include "win32/utf8.h"
 
 namespace drivers::terminal {
 
@@ -109,24 +110,6 @@ attr_t AttrsOf(unsigned char a) {
   return r;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // The older colour capabilities number blue and red the other way round.
 int SwapRedBlue(int colour) { return (colour & 2) | ((colour & 1) << 2) | ((colour & 4) >> 2); }
 
@@ -197,19 +180,6 @@ void AppendExpanded(std::string& out, const char* capability) {
 std::string Output(const char* name) {
   std::string out;
   AppendExpanded(out, Capability(name).c_str());
-  return out;
-}
-
-// The driver's own notes are valid UTF-8.
-std::u32string DecodeUtf8(std::string_view s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i++]);
-    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-    char32_t cp = extra ? b & (0x3F >> extra) : b;
-    for (; extra > 0 && i < s.size(); --extra) cp = (cp << 6) | (s[i++] & 0x3F);
-    out.push_back(cp);
-  }
   return out;
 }
 
@@ -565,7 +535,7 @@ void CursesTerminal::DrawRow(int row, int col, std::span<const DrawCell> cells) 
     if (unicode_) {
       // One cell a character: C1 controls, combining and wide characters would not keep it.
       if (ch >= 0x7f && (ch < 0xa0 || wcwidth(static_cast<wchar_t>(ch)) != 1)) ch = U'?';
-      AppendUtf8(out_, ch);
+      win32::AppendUtf8(out_, ch);
       continue;
     }
     chtype glyph = '?';
@@ -586,7 +556,7 @@ void CursesTerminal::DrawRow(int row, int col, std::span<const DrawCell> cells) 
 void CursesTerminal::DrawNote(std::string_view text, win32::Tone tone) {
   std::vector<DrawCell> cells(static_cast<size_t>(COLS), DrawCell{U' ', tone});
   size_t at = 0;
-  for (char32_t ch : DecodeUtf8(text)) {
+  for (char32_t ch : win32::DecodeUtf8(text)) {
     if (at == cells.size()) break;
     cells[at++].ch = ch;
   }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "win32/utf8.h"
+
 namespace drivers::terminal {
 namespace {
 
@@ -92,6 +94,59 @@ size_t InputParser::Key(std::string_view rest, bool final, std::vector<TermRead>
   return best->bytes.size();
 }
 
+namespace {
+
+// The three numbers of an SGR report (ESC [ < code ; column ; row): where the byte after them is,
+// or 0 when the report is malformed or cut short by the end of what came (`cut`).
+size_t SgrNumbers(std::string_view rest, int (&numbers)[3], bool* cut) {
+  size_t at = kSgrMouse.size();
+  for (int n = 0; n < 3; ++n) {
+    int digits = 0;
+    for (; at < rest.size() && rest[at] >= '0' && rest[at] <= '9'; ++at, ++digits) {
+      if (digits == kMostDigits) return 0;
+      numbers[n] = numbers[n] * 10 + (rest[at] - '0');
+    }
+    if (at == rest.size()) {
+      *cut = true;
+      return 0;
+    }
+    if (digits == 0) return 0;
+    if (n < 2) {
+      if (rest[at] != ';') return 0;
+      ++at;
+    }
+  }
+  return at;
+}
+
+unsigned WheelNotch(unsigned code) {
+  switch (code & 3) {
+    case 0: return kWheelUp;
+    case 1: return kWheelDown;
+    default: return 0;
+  }
+}
+
+// What an SGR report's code says: a left press or release (M or m), or a notch of the wheel;
+// motion and the other buttons are nothing.
+unsigned SgrButtons(unsigned code, bool press) {
+  if (code & (kMotion | kExtra)) return 0;
+  if (code & kWheel) return press ? WheelNotch(code) : 0;
+  if ((code & 3) == 0) return press ? kLeftDown : kLeftUp;
+  return 0;
+}
+
+// The older report says "a button went up" (3) without which: the left one, if it was down.
+unsigned OldButtons(unsigned code, bool leftDown) {
+  if (code & (kMotion | kExtra)) return 0;
+  if (code & kWheel) return WheelNotch(code);
+  if ((code & 3) == 0) return kLeftDown;
+  if ((code & 3) == 3 && leftDown) return kLeftUp;
+  return 0;
+}
+
+}  // namespace
+
 size_t InputParser::MouseReport(std::string_view rest, bool final, std::vector<TermRead>* out,
                                 Match* match) {
   *match = Match::None;
@@ -105,34 +160,18 @@ size_t InputParser::MouseReport(std::string_view rest, bool final, std::vector<T
   if (rest.substr(0, kSgrMouse.size()) == kSgrMouse) {
     // ESC [ < code ; column ; row, then M for a press (or motion), m for a release.
     int numbers[3] = {};
-    size_t at = kSgrMouse.size();
-    for (int n = 0; n < 3; ++n) {
-      int digits = 0;
-      for (; at < rest.size() && rest[at] >= '0' && rest[at] <= '9'; ++at, ++digits) {
-        if (digits == kMostDigits) return 0;
-        numbers[n] = numbers[n] * 10 + (rest[at] - '0');
-      }
-      if (at == rest.size()) {
-        if (!final) *match = Match::Partial;
-        return 0;
-      }
-      if (digits == 0) return 0;
-      if (n < 2) {
-        if (rest[at] != ';') return 0;
-        ++at;
-      }
+    bool cut = false;
+    size_t at = SgrNumbers(rest, numbers, &cut);
+    if (at == 0) {
+      if (cut && !final) *match = Match::Partial;
+      return 0;
     }
     char end = rest[at];
     if (end != 'M' && end != 'm') return 0;
     used = at + 1;
     auto code = static_cast<unsigned>(numbers[0]);
     col = numbers[1] - 1, row = numbers[2] - 1;
-    if (code & (kMotion | kExtra)) {
-    } else if (code & kWheel) {
-      if (end == 'M' && (code & 3) < 2) buttons = (code & 3) == 0 ? kWheelUp : kWheelDown;
-    } else if ((code & 3) == 0) {
-      buttons = end == 'M' ? kLeftDown : kLeftUp;
-    }
+    buttons = SgrButtons(code, end == 'M');
   } else if (rest.substr(0, kOldMouse.size()) == kOldMouse) {
     // ESC [ M, then the code, the column and the row, each a byte 32 above its value (the
     // position one-based).
@@ -144,14 +183,7 @@ size_t InputParser::MouseReport(std::string_view rest, bool final, std::vector<T
     unsigned code = byte(0) - 32u;
     col = byte(1) - 33, row = byte(2) - 33;
     used = kOldMouse.size() + 3;
-    if (code & (kMotion | kExtra)) {
-    } else if (code & kWheel) {
-      if ((code & 3) < 2) buttons = (code & 3) == 0 ? kWheelUp : kWheelDown;
-    } else if ((code & 3) == 0) {
-      buttons = kLeftDown;
-    } else if ((code & 3) == 3 && leftDown_) {
-      buttons = kLeftUp;
-    }
+    buttons = OldButtons(code, leftDown_);
   } else {
     return 0;
   }
@@ -169,23 +201,9 @@ size_t InputParser::Character(std::string_view rest, bool final, std::vector<Ter
     out->push_back(TermRead::Char(lead));
     return 1;
   }
-  size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                  : lead >= 0xE0 && lead <= 0xEF ? 3
-                  : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                 : 0;
-  if (length == 0) return 1;
-  char32_t cp = lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    if (i == rest.size()) return final ? 1 : 0;  // the rest may still come
-    auto next = static_cast<unsigned char>(rest[i]);
-    if ((next & 0xC0) != 0x80) return 1;
-    cp = (cp << 6) | (next & 0x3F);
-  }
-  bool overlong = (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
-  bool outside = cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF);
-  if (overlong || outside) return 1;
-  out->push_back(TermRead::Char(cp));
-  return length;
+  win32::Utf8Char c = win32::NextUtf8(rest, final);  // length 0: the rest may still come
+  if (c.valid) out->push_back(TermRead::Char(c.ch));
+  return c.length;
 }
 
 }  // namespace drivers::terminal

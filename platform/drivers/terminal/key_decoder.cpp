@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "code_page.h"
+#include "win32/code_page.h"
 #include "win32/winuser.h"
 
 namespace drivers::terminal {
@@ -73,7 +73,7 @@ class Decoder {
     }
     // Printable characters are typed as the programs' ANSI text holds them; control characters
     // (and C1 controls, 0x80 to 0x9f) are dropped.
-    if ((c >= 0x20 && c < 0x7f) || c >= 0xa0) out_.push_back(TermEvent::Char(AnsiOf(c)));
+    if ((c >= 0x20 && c < 0x7f) || c >= 0xa0) out_.push_back(TermEvent::Char(win32::AnsiOf(c)));
   }
 
   void Key(const TermRead& r) {

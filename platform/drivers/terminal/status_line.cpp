@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "win32/utf8.h"
+
 namespace drivers::terminal {
 namespace {
 
@@ -17,11 +19,7 @@ std::string Shown(const char* value) {
   return out;
 }
 
-size_t Width(const std::string& s) {
-  size_t n = 0;
-  for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
+size_t Width(const std::string& s) { return win32::DecodeUtf8(s).size(); }
 
 struct Item {
   std::string text;

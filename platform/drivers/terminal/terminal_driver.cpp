@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -18,19 +17,16 @@
 #include "status_line.h"
 #include "stderr_capture.h"
 #include "terminal_restore.h"
+#include "win32/clock.h"
+#include "win32/code_page.h"
+#include "win32/rect.h"
 #include "win32/winuser.h"
 
 namespace drivers::terminal {
 namespace {
 
-constexpr uint32_t kHangUpGraceMs = 2000;
-constexpr uint32_t kFrameMs = 16;  // a frame at least this often while input streams in
-
-uint32_t NowMs() {
-  using namespace std::chrono;
-  return static_cast<uint32_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
+constexpr uint64_t kHangUpGraceMs = 2000;
+constexpr uint64_t kFrameMs = 16;  // a frame at least this often while input streams in
 
 // Empties the signal pipe; true when a suspension was asked for (a 'z' among the bytes, where a
 // change of size writes a 'w').
@@ -40,16 +36,6 @@ bool Drain(int fd) {
   for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
     suspend = suspend || std::find(buf, buf + n, 'z') != buf + n;
   return suspend;
-}
-
-void Unite(RECT& into, const RECT& r) {
-  if (r.right <= r.left || r.bottom <= r.top) return;
-  if (into.right <= into.left) {
-    into = r;
-    return;
-  }
-  into.left = std::min(into.left, r.left), into.top = std::min(into.top, r.top);
-  into.right = std::max(into.right, r.right), into.bottom = std::max(into.bottom, r.bottom);
 }
 
 // Ctrl-L, as in every curses program: the whole screen drawn again. Taken out of the input.
@@ -211,7 +197,7 @@ void TerminalDriver::DrawBottomLine() {
 void TerminalDriver::Flush() {
   if (shut_) return;
   // Typed-ahead input is still waiting: its effect is drawn once, unless a frame is due.
-  uint32_t now = NowMs();
+  uint64_t now = win32::NowMs();
   if (!pending_.empty() && now - lastFrameMs_ < kFrameMs) return;
   if (PlaceStatusLine()) return;  // the desktop changed size: drawn once it is repainted
   size_t cells = static_cast<size_t>(grid_.Cols()) * static_cast<size_t>(grid_.Rows());
@@ -241,14 +227,15 @@ void TerminalDriver::PlaceCaret() {
 // The visible top-level windows, in screen pixels: what the terminal would need to show whole.
 RECT TerminalDriver::WindowsExtent() const {
   RECT all = {};
-  for (const Shown& w : windows_) Unite(all, w.rect);
+  for (const Shown& w : windows_) all = win32::Union(all, w.rect);
   return all;
 }
 
 StatusFacts TerminalDriver::Facts() const {
   StatusFacts f;
   f.machine = machine_;
-  f.enter = focus_.enter.empty() ? std::string() : LabelText(focus_.enter);
+  // The bottom line is UTF-8.
+  f.enter = focus_.enter.empty() ? std::string() : win32::AnsiToUtf8(LabelText(focus_.enter));
   f.enterIsFocus = focus_.enterIsFocus;
   f.spaceToggles = focus_.spaceToggles;
   f.inList = focus_.inList;
@@ -312,17 +299,17 @@ bool TerminalDriver::DeliverPending() {
 // session leader with SIGHUP, so the process tells itself). The terminal is not polled again.
 void TerminalDriver::HangUp() {
   hungUp_ = true;
-  hungUpAt_ = NowMs();
+  hungUpAt_ = win32::NowMs();
   raise(SIGHUP);
 }
 
 // Only the wake pipe is left. A program still waiting for input kHangUpGraceMs after the hang-up
 // did not close: a second hang-up ends it, as a second SIGINT does.
 bool TerminalDriver::WaitAfterHangUp(int timeoutMs) {
-  uint32_t waited = NowMs() - hungUpAt_;
+  uint64_t waited = win32::NowMs() - hungUpAt_;
   if (waited >= kHangUpGraceMs) {
     raise(SIGHUP);
-    hungUpAt_ = NowMs();
+    hungUpAt_ = win32::NowMs();
     waited = 0;
   }
   int left = static_cast<int>(kHangUpGraceMs - waited);
@@ -348,7 +335,8 @@ void TerminalDriver::Deliver(const TermEvent& e) {
   }
   SIZE cell = Metrics().cell;
   POINT at = {e.col * cell.cx + cell.cx / 2, e.row * cell.cy + cell.cy / 2};
-  UINT message = e.message == WM_LBUTTONDOWN ? clicks_.Press(e.col, e.row, NowMs()) : e.message;
+  UINT message = e.message == WM_LBUTTONDOWN ? clicks_.Press(e.col, e.row, win32::NowMs())
+                                             : e.message;
   win32::InputMouse(message, at, e.wheel);
 }
 

@@ -75,10 +75,10 @@ class TerminalDriver : public win32::Driver {
   std::vector<Shown> windows_;  // the visible top-level windows, as the core last said
   bool line_ = false;           // the bottom line has its row below the desktop
   bool repaintAll_ = false;     // the next flush draws every row
-  uint32_t lastFrameMs_ = 0;
+  uint64_t lastFrameMs_ = 0;
   bool shut_ = false;
   bool hungUp_ = false;
-  uint32_t hungUpAt_ = 0;  // when the terminal hung up, or the last hang-up was raised
+  uint64_t hungUpAt_ = 0;  // when the terminal hung up, or the last hang-up was raised
 };
 
 }  // namespace drivers::terminal

@@ -4,8 +4,8 @@
 #include <future>
 #include <string>
 
-#include "code_page.h"
 #include "pixel_rect.h"
+#include "win32/code_page.h"
 
 namespace drivers::x11 {
 namespace {
@@ -38,7 +38,7 @@ Font::~Font() {
 }
 
 SIZE Font::Measure(std::string_view text) const {
-  std::string utf8 = FromCodePage(text);
+  std::string utf8 = win32::AnsiToUtf8(text);
   XGlyphInfo info{};
   XftTextExtentsUtf8(display_, font_, reinterpret_cast<const FcChar8*>(utf8.data()),
                      static_cast<int>(utf8.size()), &info);
@@ -71,7 +71,7 @@ bool Font::Scratch(int width, int height) const {
 void Font::Draw(pixel::PixelSurface& surface, int x, int y, std::string_view text,
                 pixel::Shade shade) const {
   if (text.empty()) return;
-  std::string utf8 = FromCodePage(text);
+  std::string utf8 = win32::AnsiToUtf8(text);
   auto bytes = reinterpret_cast<const FcChar8*>(utf8.data());
   int length = static_cast<int>(utf8.size());
   XGlyphInfo info{};

@@ -2,7 +2,7 @@
 
 #include <X11/keysym.h>
 
-#include "code_page.h"
+#include "win32/code_page.h"
 #include "win32/winuser.h"
 
 namespace drivers::x11 {
@@ -60,8 +60,15 @@ std::vector<KeyEvent> MapKey(const KeyInput& key) {
     if (vk != 0) return {KeyEvent::Key(vk, shift, ctrl, alt)};
     return {};
   }
+  // Each character typed as its Windows-1252 byte ('?' where the code page has none, as on the
+  // terminal); control characters are keys, and a malformed byte is nothing typed.
   std::vector<KeyEvent> out;
-  for (char c : ToCodePage(key.text)) out.push_back(KeyEvent::Char(c));
+  for (std::string_view rest = key.text; !rest.empty();) {
+    win32::Utf8Char c = win32::NextUtf8(rest);
+    rest.remove_prefix(c.length);
+    bool control = c.ch < 0x20 || (c.ch >= 0x7f && c.ch < 0xa0);
+    if (c.valid && !control) out.push_back(KeyEvent::Char(win32::AnsiOf(c.ch)));
+  }
   return out;
 }
 

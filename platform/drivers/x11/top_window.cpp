@@ -8,8 +8,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "code_page.h"
 #include "pixel_rect.h"
+#include "win32/code_page.h"
 #include "win32/winuser.h"
 
 namespace drivers::x11 {
@@ -124,7 +124,7 @@ void TopWindow::SetLook(const WindowLook& look, SIZE client) {
   Display* d = display_.Get();
   const AtomTable& atom = display_.Atoms();
   if (!lookSet_ || look.title != look_.title) {
-    std::string utf8 = FromCodePage(look.title);
+    std::string utf8 = win32::AnsiToUtf8(look.title);
     SetUtf8(d, xid_, atom.netWmName, atom.utf8String, utf8);
     SetUtf8(d, xid_, atom.netWmIconName, atom.utf8String, utf8);
     std::string latin = look.title;  // WM_NAME is Latin-1, which code page 1252 nearly is

@@ -5,13 +5,13 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include "classic_metrics.h"
 #include "drivers/drivers.h"
 #include "frame_extents.h"
+#include "win32/clock.h"
 #include "win32/winuser.h"
 
 namespace drivers::x11 {
@@ -23,12 +23,6 @@ constexpr const char* kFontPattern = "sans-serif:pixelsize=11";
 // A lost display: the main window is asked to close this many times before the process ends.
 constexpr int kLostRequests = 3;
 constexpr int kLostStatus = 1;  // the process's exit status after a lost display
-
-uint64_t NowMs() {
-  using namespace std::chrono;
-  return static_cast<uint64_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 }  // namespace
 
@@ -75,21 +69,21 @@ void X11Driver::Shutdown() {
 
 int X11Driver::BlinkTimeout(int timeoutMs) {
   if (!canvas_.Caret().shown) return timeoutMs;
-  uint64_t now = NowMs();
+  uint64_t now = win32::NowMs();
   int left = blinkAt_ > now ? static_cast<int>(blinkAt_ - now) : 0;
   return timeoutMs < 0 ? left : std::min(left, timeoutMs);
 }
 
 void X11Driver::RestartBlink() {
   caretOn_ = true;
-  blinkAt_ = NowMs() + kBlinkMs;
+  blinkAt_ = win32::NowMs() + kBlinkMs;
 }
 
 void X11Driver::Blink() {
   const pixel::CaretSpot& caret = canvas_.Caret();
-  if (!caret.shown || NowMs() < blinkAt_) return;
+  if (!caret.shown || win32::NowMs() < blinkAt_) return;
   caretOn_ = !caretOn_;
-  blinkAt_ = NowMs() + kBlinkMs;
+  blinkAt_ = win32::NowMs() + kBlinkMs;
   if (TopWindow* t = Find(caret.root)) {
     if (caretOn_) DrawCaret(*t);
     else t->Present(*picture_, canvas_.CaretRect());
@@ -109,7 +103,7 @@ bool X11Driver::LostWait() {
 
 bool X11Driver::WaitForInput(int timeoutMs) {
   if (shut_) return Driver::WaitForInput(timeoutMs);
-  uint64_t until = timeoutMs < 0 ? 0 : NowMs() + static_cast<uint64_t>(timeoutMs);
+  uint64_t until = timeoutMs < 0 ? 0 : win32::NowMs() + static_cast<uint64_t>(timeoutMs);
   for (;;) {
     if (x_->Lost()) return LostWait();
     XFlush(x_->Get());
@@ -123,7 +117,9 @@ bool X11Driver::WaitForInput(int timeoutMs) {
       malloc_trim(0);
       continue;
     }
-    int left = timeoutMs < 0 ? -1 : static_cast<int>(until > NowMs() ? until - NowMs() : 0);
+    int left = timeoutMs < 0
+                   ? -1
+                   : static_cast<int>(until > win32::NowMs() ? until - win32::NowMs() : 0);
     pollfd fds[] = {{x_->Fd(), POLLIN, 0}, {win32::WakeFd(), POLLIN, 0}};
     int n = poll(fds, 2, BlinkTimeout(left));
     if (n > 0 && (fds[1].revents & POLLIN)) return true;
@@ -132,7 +128,7 @@ bool X11Driver::WaitForInput(int timeoutMs) {
       continue;
     }
     Blink();
-    if (timeoutMs >= 0 && NowMs() >= until) return false;
+    if (timeoutMs >= 0 && win32::NowMs() >= until) return false;
   }
 }
 

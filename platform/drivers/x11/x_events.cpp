@@ -3,10 +3,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
-#include <chrono>
-
 #include "frame_extents.h"
 #include "key_map.h"
+#include "win32/clock.h"
 #include "win32/winuser.h"
 #include "x11_driver.h"
 
@@ -15,12 +14,6 @@ namespace {
 
 constexpr unsigned kWheelUp = Button4, kWheelDown = Button5;
 constexpr int kDoubleClickCell = 4;  // SM_CXDOUBLECLK: presses this close count as one place
-
-uint32_t NowMs() {
-  using namespace std::chrono;
-  return static_cast<uint32_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 bool Same(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -100,7 +93,8 @@ bool X11Driver::OnButton(TopWindow& t, const XButtonEvent& e) {
   POINT at = ScreenPoint(t, e.x, e.y);
   bool press = e.type == ButtonPress;
   if (e.button == Button1) {
-    UINT message = press ? clicks_.Press(e.x / kDoubleClickCell, e.y / kDoubleClickCell, NowMs())
+    UINT message = press ? clicks_.Press(e.x / kDoubleClickCell, e.y / kDoubleClickCell,
+                                         win32::NowMs())
                          : WM_LBUTTONUP;
     win32::InputMouse(message, at);
     return true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "win32/driver.h"
 
@@ -12,9 +13,12 @@ namespace entry {
 // variable a library this process uses would read from it; before anything else runs.
 void ClearUnsafeEnvironment();
 
-// The driver TREVOLO_DISPLAY names; without it the terminal when both ends are one, else X11 when
-// DISPLAY is set. Null after saying why.
-std::unique_ptr<win32::Driver> PickDriver(const char* program);
+// The driver `chosen` (--display) or else TREVOLO_DISPLAY names; without either the terminal when
+// both ends are one, else X11 when DISPLAY is set. Null after saying why.
+std::unique_ptr<win32::Driver> PickDriver(const char* program, const char* chosen);
+
+// The drivers' names as a user gives them: "terminal, x11 or headless".
+std::string DisplayNames();
 
 // Blocks the signals that end or stop the process until TakeDisplay has its handlers in place.
 void HoldSignalsBack();

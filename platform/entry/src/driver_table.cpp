@@ -1,4 +1,5 @@
 // The drivers this build holds, by the name TREVOLO_DISPLAY gives them.
+#include <errno.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,8 +8,8 @@
 #include <string>
 
 #include "display.h"
+#include "display_module.h"
 #include "drivers/drivers.h"
-#include "x11_module.h"
 
 namespace entry {
 namespace {
@@ -26,6 +27,21 @@ constexpr bool kX11Built = true;
 constexpr bool kX11Built = false;
 #endif
 
+// The drivers that are display modules, each a row here and a trevolo_display_module() in its
+// folder.
+constexpr DisplayModuleFacts kX11Module = {
+    "x11",
+    "X11",
+    "libX11 and libXft",
+    "the X libraries it needs: libx11-6, libxft2 and libfontconfig1",
+    "libx11-dev and libxft-dev are installed and TREVOLO_X11 is on",
+    kX11Built,
+};
+
+std::unique_ptr<win32::Driver> MakeX11DriverFromModule() {
+  return LoadDisplayModule(program_invocation_short_name, kX11Module);
+}
+
 constexpr DriverEntry kDrivers[] = {
 #ifdef TREVOLO_HAS_TERMINAL
     {"terminal", drivers::MakeTerminalDriver, nullptr},
@@ -34,17 +50,6 @@ constexpr DriverEntry kDrivers[] = {
     {"x11", MakeX11DriverFromModule, nullptr},
     {"headless", drivers::MakeHeadlessDriver, nullptr},
 };
-
-// "terminal or headless", for the message that lists them.
-std::string DriverNames() {
-  constexpr size_t kCount = std::size(kDrivers);
-  std::string names;
-  for (size_t i = 0; i < kCount; ++i) {
-    if (i > 0) names += i + 1 == kCount ? " or " : ", ";
-    names += kDrivers[i].name;
-  }
-  return names;
-}
 
 const DriverEntry* Find(const std::string& name) {
   for (const DriverEntry& d : kDrivers)
@@ -66,8 +71,18 @@ std::string DefaultDisplay() {
 
 }  // namespace
 
-std::unique_ptr<win32::Driver> PickDriver(const char* program) {
-  const char* display = secure_getenv("TREVOLO_DISPLAY");
+std::string DisplayNames() {
+  constexpr size_t kCount = std::size(kDrivers);
+  std::string names;
+  for (size_t i = 0; i < kCount; ++i) {
+    if (i > 0) names += i + 1 == kCount ? " or " : ", ";
+    names += kDrivers[i].name;
+  }
+  return names;
+}
+
+std::unique_ptr<win32::Driver> PickDriver(const char* program, const char* chosen) {
+  const char* display = chosen ? chosen : secure_getenv("TREVOLO_DISPLAY");
   std::string name = display ? display : "";
   if (name.empty()) name = DefaultDisplay();
   if (name.empty()) {
@@ -82,8 +97,8 @@ std::unique_ptr<win32::Driver> PickDriver(const char* program) {
     return nullptr;
   }
   if (!entry) {
-    std::fprintf(stderr, "%s: unknown TREVOLO_DISPLAY '%s' (use %s)\n", program, name.c_str(),
-                 DriverNames().c_str());
+    std::fprintf(stderr, "%s: unknown %s '%s' (use %s)\n", program,
+                 chosen ? "--display" : "TREVOLO_DISPLAY", name.c_str(), DisplayNames().c_str());
     return nullptr;
   }
   auto driver = entry->make();

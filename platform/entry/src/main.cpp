@@ -9,6 +9,7 @@
 
 #include "controls/standard_controls.h"
 #include "display.h"
+#include "entry_options.h"
 #include "information.h"
 #include "owl/winmain.h"
 #include "win32/driver.h"
@@ -80,14 +81,23 @@ int Run(win32::Driver* driver, HINSTANCE instance, std::string& cmdLine, int sho
 
 int main(int argc, char** argv) {
   entry::ClearUnsafeEnvironment();
+  const char* program = ProgramName(argc > 0 ? argv[0] : nullptr);
+  entry::EntryOptions options = entry::TakeEntryOptions(argc, argv);
+  argc = static_cast<int>(options.rest.size()) - 1;
+  argv = options.rest.data();
   _argc = argc;
   _argv = argv;
-  const char* program = ProgramName(argc > 0 ? argv[0] : nullptr);
-  if (int status = entry::AnswerInformationRequest(argc, argv, program); status >= 0) return status;
+  if (int status = entry::AnswerInformationRequest(argc, argv, program, options.help); status >= 0)
+    return status;
+  if (std::string refused = entry::ApplyEntryOptions(options); !refused.empty()) {
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program,
+                 refused.c_str(), program);
+    return 2;
+  }
   std::string cmdLine = CommandLine(argc, argv);
   int show = ShowCommand(program);
   entry::HoldSignalsBack();
-  std::unique_ptr<win32::Driver> driver = entry::PickDriver(program);
+  std::unique_ptr<win32::Driver> driver = entry::PickDriver(program, options.display);
   if (!driver) return 2;
   // The port library's own settings, read as it reads them, for a driver that names the machine.
   driver->PortMachine(secure_getenv("TREVOLO_BACKEND"), secure_getenv("TREVOLO_SIM_CONFIG"));

@@ -16,12 +16,12 @@ bool Exists(HKEY key, const std::string& valueName) {
 // Without /v or /ve, /d sets the default value, as with reg; without /d, only the key is made.
 int AddCommand(const Arguments& arguments, const KeyName& name) {
   if (name.path.empty() && !arguments.valueName && !arguments.defaultValue && !arguments.data) {
-    return ReportError("Invalid key name.");
+    return ReportUsageError("Invalid key name.");
   }
   std::optional<DWORD> type = ParseTypeName(arguments.type.value_or("REG_SZ"));
-  if (!type) return ReportError("Invalid syntax. Unknown value type.");
+  if (!type) return ReportUsageError("Invalid syntax. Unknown value type.");
   std::optional<std::vector<unsigned char>> data = ParseData(*type, arguments.data.value_or(""));
-  if (!data) return ReportError("Invalid syntax. " + DataSyntax(*type));
+  if (!data) return ReportUsageError("Invalid syntax. " + DataSyntax(*type));
 
   OpenedKey key;
   LSTATUS status = RegCreateKeyExA(name.root, name.path.c_str(), 0, nullptr,

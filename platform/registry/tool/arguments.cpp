@@ -41,7 +41,7 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
   Arguments a;
   // Alone, /? or the usual long options first: the usage, or the version.
   std::string first = argc < 2 ? "/?" : argv[1];
-  a.help = (!first.empty() && IsSwitch(first, "?")) || first == "--help";
+  a.help = (!first.empty() && IsSwitch(first, "?")) || first == "--help" || first == "-h";
   a.version = first == "--version";
   if (a.help || a.version) return a;
   a.command = Lower(first);
@@ -50,7 +50,7 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
     bool ok = true;
     if (word.empty()) {
       ok = false;
-    } else if (IsSwitch(word, "?")) {
+    } else if (IsSwitch(word, "?") || word == "-h" || word == "--help") {
       a.help = true;
     } else if (IsSwitch(word, "v")) {
       ok = Operand(argc, argv, i, a.valueName);

@@ -1,4 +1,5 @@
-// The tool's commands. Each returns the exit status: 0 done, 1 failed (said on standard error).
+// The tool's commands. Each returns the exit status: 0 done, 1 failed, 2 a wrong command line
+// (said on standard error; nothing was changed then).
 #pragma once
 
 #include "arguments.h"
@@ -16,6 +17,9 @@ int ExportCommand(const Arguments& arguments);
 // "ERROR: <what the code means>" on standard error; returns 1.
 int ReportFailure(LSTATUS status);
 int ReportError(const std::string& message);
+// The same for a command line the tool cannot take ("Invalid syntax.", "Invalid key name."):
+// returns 2, as for the other tools.
+int ReportUsageError(const std::string& message);
 void ReportSuccess();
 
 // Asks on standard output and reads the answer from standard input: Yes or No.

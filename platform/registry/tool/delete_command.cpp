@@ -25,7 +25,7 @@ int DeleteValue(const Arguments& arguments, const KeyName& name) {
 
 // The key goes with everything below it, as with reg: this is the tool for undoing.
 int DeleteKey(const Arguments& arguments, const KeyName& name) {
-  if (name.path.empty()) return ReportError("Invalid key name.");
+  if (name.path.empty()) return ReportUsageError("Invalid key name.");
   OpenedKey key;
   LSTATUS status = RegOpenKeyExA(name.root, name.path.c_str(), 0, KEY_READ, key.Out());
   if (status != ERROR_SUCCESS) return ReportFailure(status);

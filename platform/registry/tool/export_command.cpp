@@ -107,7 +107,7 @@ int ExportAll() {
 int ExportCommand(const Arguments& arguments) {
   if (arguments.key.empty()) return ExportAll();
   std::optional<KeyName> name = ParseKeyName(arguments.key);
-  if (!name) return ReportError("Invalid key name.");
+  if (!name) return ReportUsageError("Invalid key name.");
   OpenedKey key;
   LSTATUS status = RegOpenKeyExA(name->root, name->path.c_str(), 0, KEY_READ, key.Out());
   if (status != ERROR_SUCCESS) return ReportFailure(status);

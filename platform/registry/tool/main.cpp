@@ -20,12 +20,13 @@ const char kUsage[] =
     "delete removes the key with all its subkeys; /f does not ask first.\n"
     "export writes REGEDIT4 text of KEY, or of the whole registry, to standard output.\n"
     "On a terminal, control characters in names and data are shown as \\xHH.\n"
-    "trevolo-reg /? (or --help, or no words) shows this; --version the version.\n";
+    "trevolo-reg /? (or -h, --help, or no words) shows this; --version the version.\n"
+    "Exit status: 0 done, 1 failed, 2 a command line it cannot take (nothing changed).\n";
 
 int Run(const Arguments& arguments) {
   if (arguments.command == "export") return ExportCommand(arguments);
   std::optional<KeyName> key = ParseKeyName(arguments.key);
-  if (!key) return ReportError("Invalid key name.");
+  if (!key) return ReportUsageError("Invalid key name.");
   if (arguments.command == "query") return QueryCommand(arguments, *key);
   if (arguments.command == "add") return AddCommand(arguments, *key);
   return DeleteCommand(arguments, *key);
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
   std::optional<Arguments> arguments = ParseArguments(argc, argv);
   if (!arguments) {
     std::cerr << "ERROR: Invalid syntax.\nType \"trevolo-reg /?\" for usage.\n";
-    return 1;
+    return 2;
   }
   if (arguments->help) {
     std::cout << kUsage;

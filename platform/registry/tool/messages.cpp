@@ -104,6 +104,11 @@ int ReportError(const std::string& message) {
   return 1;
 }
 
+int ReportUsageError(const std::string& message) {
+  ReportError(message);
+  return 2;
+}
+
 int ReportFailure(LSTATUS status) {
   std::string message = Describe(status);
   if (AboutStore(status)) message += " (" + win32::registry::StoreFile() + ")";

@@ -67,6 +67,10 @@ class Button {
   void Click(HWND hwnd);
   void Paint(HWND hwnd);
   LRESULT DlgCode(Kind kind) const;
+  // The mouse, the space bar, and the BM_ messages, apart from the rest of Handle.
+  void Mouse(HWND hwnd, UINT msg, LPARAM lParam);
+  void Key(HWND hwnd, UINT msg, WPARAM wParam);
+  LRESULT ButtonMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Kind kind, DWORD style);
 
   UINT check_ = BST_UNCHECKED;
   bool pushed_ = false;
@@ -113,11 +117,30 @@ LRESULT Button::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED: Mouse(hwnd, msg, lParam); return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP: Key(hwnd, msg, wParam); return 0;
+    case BM_GETCHECK:
+    case BM_SETCHECK:
+    case BM_GETSTATE:
+    case BM_SETSTATE:
+    case BM_SETSTYLE:
+    case BM_CLICK: return ButtonMessage(hwnd, msg, wParam, lParam, kind, style);
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+}
+
+void Button::Mouse(HWND hwnd, UINT msg, LPARAM lParam) {
+  switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
       SetFocus(hwnd);
       SetCapture(hwnd);
       mouseDown_ = true;
       Press(hwnd, true);
-      return 0;
+      return;
     case WM_MOUSEMOVE:
       if (mouseDown_) {
         RECT client{};
@@ -125,35 +148,41 @@ LRESULT Button::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
         Press(hwnd, x >= 0 && y >= 0 && x < client.right && y < client.bottom);
       }
-      return 0;
+      return;
     case WM_LBUTTONUP: {
-      if (!mouseDown_) return 0;
+      if (!mouseDown_) return;
       mouseDown_ = false;
       bool inside = pushed_;
       ReleaseCapture();
       Press(hwnd, false);
       if (inside) Click(hwnd);
-      return 0;
+      return;
     }
     case WM_CAPTURECHANGED:
       if (mouseDown_) {
         mouseDown_ = false;
         Press(hwnd, false);
       }
-      return 0;
-    case WM_KEYDOWN:
-      if (wParam == VK_SPACE && !spaceDown_) {
-        spaceDown_ = true;
-        Press(hwnd, true);
-      }
-      return 0;
-    case WM_KEYUP:
-      if (wParam == VK_SPACE && spaceDown_) {
-        spaceDown_ = false;
-        Press(hwnd, false);
-        Click(hwnd);
-      }
-      return 0;
+      return;
+    default: return;
+  }
+}
+
+void Button::Key(HWND hwnd, UINT msg, WPARAM wParam) {
+  if (wParam != VK_SPACE) return;
+  if (msg == WM_KEYDOWN && !spaceDown_) {
+    spaceDown_ = true;
+    Press(hwnd, true);
+  } else if (msg == WM_KEYUP && spaceDown_) {
+    spaceDown_ = false;
+    Press(hwnd, false);
+    Click(hwnd);
+  }
+}
+
+LRESULT Button::ButtonMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Kind kind,
+                              DWORD style) {
+  switch (msg) {
     case BM_GETCHECK: return Checkable(kind) ? check_ : BST_UNCHECKED;
     case BM_SETCHECK: {
       if (!Checkable(kind)) return 0;
@@ -179,7 +208,7 @@ LRESULT Button::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
       SendMessageA(hwnd, WM_LBUTTONUP, 0, 0);
       return 0;
-    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    default: return 0;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "notify.h"
 #include "win32/ascii_case.h"
 #include "win32/driver.h"
+#include "win32/rect.h"
 #include "win32/scroll_layout.h"
 
 namespace win32 {
@@ -25,9 +26,6 @@ constexpr int kWheelLines = 3;
 
 // Sorted lists and LB_FINDSTRING compare as Windows' case-insensitive comparison does for the
 // characters the programs list: letters fold to small ones, so '_' comes before the letters.
-bool Inside(const RECT& r, POINT p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
 
 // The paint already due reaches the whole client area: a change needs nothing more invalidated.
 bool WholeUpdateDue(HWND hwnd) {
@@ -55,6 +53,8 @@ class ListBox {
   LRESULT Delete(HWND hwnd, INT index);
   void Reset(HWND hwnd);
   LRESULT GetText(INT index, char* out) const;
+  LRESULT TextLength(INT index) const;
+  LRESULT IsSelected(INT index) const;
   LRESULT Find(INT start, const char* prefix) const;
   LRESULT SetTop(HWND hwnd, INT index);
   LRESULT SetCurSel(HWND hwnd, INT index);
@@ -132,20 +132,12 @@ LRESULT ListBox::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_RESETCONTENT: Reset(hwnd); return 0;
     case LB_GETCOUNT: return Count();
     case LB_GETTEXT: return GetText(static_cast<INT>(wParam), reinterpret_cast<char*>(lParam));
-    case LB_GETTEXTLEN: {
-      INT index = static_cast<INT>(wParam);
-      if (index < 0 || index >= Count()) return LB_ERR;
-      return static_cast<LRESULT>(lines_.At(static_cast<size_t>(index)).size());
-    }
+    case LB_GETTEXTLEN: return TextLength(static_cast<INT>(wParam));
     case LB_GETTOPINDEX: return top_;
     case LB_SETTOPINDEX: return SetTop(hwnd, static_cast<INT>(wParam));
     case LB_GETCURSEL: return selected_ >= 0 ? selected_ : LB_ERR;
     case LB_SETCURSEL: return SetCurSel(hwnd, static_cast<INT>(wParam));
-    case LB_GETSEL: {
-      INT index = static_cast<INT>(wParam);
-      if (index < 0 || index >= Count()) return LB_ERR;
-      return index == selected_ ? 1 : 0;
-    }
+    case LB_GETSEL: return IsSelected(static_cast<INT>(wParam));
     case LB_FINDSTRING:
       return Find(static_cast<INT>(wParam), reinterpret_cast<const char*>(lParam));
     case LB_GETITEMHEIGHT: return CurrentMetrics().lineHeight;
@@ -242,6 +234,16 @@ LRESULT ListBox::GetText(INT index, char* out) const {
   return static_cast<LRESULT>(line.size());
 }
 
+LRESULT ListBox::TextLength(INT index) const {
+  if (index < 0 || index >= Count()) return LB_ERR;
+  return static_cast<LRESULT>(lines_.At(static_cast<size_t>(index)).size());
+}
+
+LRESULT ListBox::IsSelected(INT index) const {
+  if (index < 0 || index >= Count()) return LB_ERR;
+  return index == selected_ ? 1 : 0;
+}
+
 // From the line after `start` (-1: from the first) round to `start` itself.
 LRESULT ListBox::Find(INT start, const char* prefix) const {
   int count = Count();
@@ -330,7 +332,7 @@ void ListBox::Click(HWND hwnd, int x, int y) {
   ScrollParts parts{};
   if (ShowsBar(hwnd, box) && DriverBar(hwnd, &parts)) {
     POINT at{x, y};
-    if (Inside(parts.bar, at)) return PartClick(hwnd, at, parts);
+    if (Contains(parts.bar, at)) return PartClick(hwnd, at, parts);
     if (x >= parts.bar.left) return;
   }
   int col = box.ColAt(x), row = box.RowAt(y);
@@ -376,15 +378,15 @@ bool ListBox::DriverBar(HWND hwnd, ScrollParts* parts) const {
 // The arrows move a line, the track a page towards the click; the thumb is dragged.
 void ListBox::PartClick(HWND hwnd, POINT at, const ScrollParts& parts) {
   int page = std::max(1, PageRows(hwnd) - 1);
-  if (Inside(parts.up, at)) return ScrollBy(hwnd, -1);
-  if (Inside(parts.down, at)) return ScrollBy(hwnd, 1);
-  if (Inside(parts.thumb, at)) {
+  if (Contains(parts.up, at)) return ScrollBy(hwnd, -1);
+  if (Contains(parts.down, at)) return ScrollBy(hwnd, 1);
+  if (Contains(parts.thumb, at)) {
     dragging_ = true;
     grab_ = at.y - parts.thumb.top;
     SetCapture(hwnd);
     return;
   }
-  if (Inside(parts.track, at)) ScrollBy(hwnd, at.y < parts.thumb.top ? -page : page);
+  if (Contains(parts.track, at)) ScrollBy(hwnd, at.y < parts.thumb.top ? -page : page);
 }
 
 // The thumb's top follows the pointer along the track; the top line follows the thumb.

@@ -11,6 +11,7 @@
 #include "controls.h"
 #include "notify.h"
 #include "win32/driver.h"
+#include "win32/rect.h"
 
 namespace win32 {
 namespace {
@@ -43,15 +44,6 @@ LRESULT Static::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
   }
-}
-
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-RECT Union(const RECT& a, const RECT& b) {
-  if (Empty(a)) return b;
-  if (Empty(b)) return a;
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
 }
 
 UINT AlignOf(DWORD style) {

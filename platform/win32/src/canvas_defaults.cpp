@@ -9,8 +9,6 @@
 namespace win32 {
 namespace {
 
-bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 int AlignedX(const RECT& rect, int width, UINT align) {
   int room = std::max(0, static_cast<int>(rect.right - rect.left) - width);
   if (align & DT_RIGHT) return rect.left + room;
@@ -29,9 +27,7 @@ RECT MarkSquare(int x, int y, int side) { return {x, y, x + side, y + side}; }
 
 SIZE Canvas::MeasureText(std::string_view text) {
   SIZE cell = CurrentMetrics().cell;
-  LONG chars = static_cast<LONG>(
-      std::count_if(text.begin(), text.end(), [](char c) { return !Continuation(c); }));
-  return {chars * cell.cx, cell.cy};
+  return {static_cast<LONG>(text.size()) * cell.cx, cell.cy};
 }
 
 void Canvas::PushButton(const RECT& rect, std::string_view label, const ButtonLook& look) {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "rect.h"
 #include "win32/driver.h"
+#include "win32/rect.h"
 #include "window.h"
 
 namespace win32::core {

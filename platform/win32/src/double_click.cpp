@@ -4,7 +4,7 @@
 
 namespace win32 {
 
-UINT DoubleClick::Press(int col, int row, uint32_t ms) {
+UINT DoubleClick::Press(int col, int row, uint64_t ms) {
   bool pair = armed_ && col == col_ && row == row_ && ms - ms_ <= kTimeMs;
   // A double click ends the pair: a third press starts a new one, as on Windows.
   armed_ = !pair;

@@ -25,20 +25,15 @@ uint64_t SpreadStamp() { return (static_cast<uint64_t>(TreeGeneration()) << 32) 
 
 void Validated() { ++PaintEpoch(); }
 
-bool Inside(const RECT& inner, const RECT& outer) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-         inner.bottom <= outer.bottom;
-}
-
 // The window's own invalidation of this area, with everything drawn over it, is still pending.
 bool AlreadySpread(const Window& w, const RECT& area, bool erase) {
-  return w.needsPaint && w.spreadStamp == SpreadStamp() && Inside(area, w.spread) &&
+  return w.needsPaint && w.spreadStamp == SpreadStamp() && Contains(w.spread, area) &&
          (w.erase || !erase);
 }
 
 void RecordSpread(Window& w, const RECT& area) {
   uint64_t now = SpreadStamp();
-  if (w.spreadStamp == now && !Inside(w.spread, area)) return;
+  if (w.spreadStamp == now && !Contains(area, w.spread)) return;
   w.spread = area;
   w.spreadStamp = now;
 }

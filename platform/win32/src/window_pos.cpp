@@ -62,16 +62,25 @@ RECT PlacedRect(int x, int y, int cx, int cy) {
   return {pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
 }
 
+namespace {
+
+// What the call asks for that the window already has is no change: no move, no size, no show.
+void DropWhatIsSo(const Window& w, WINDOWPOS& pos) {
+  if (pos.x == w.rect.left && pos.y == w.rect.top) pos.flags |= SWP_NOMOVE;
+  if (pos.cx == w.rect.right - w.rect.left && pos.cy == w.rect.bottom - w.rect.top)
+    pos.flags |= SWP_NOSIZE;
+  if ((pos.flags & SWP_SHOWWINDOW) && (w.style & WS_VISIBLE)) pos.flags &= ~SWP_SHOWWINDOW;
+  if ((pos.flags & SWP_HIDEWINDOW) && !(w.style & WS_VISIBLE)) pos.flags &= ~SWP_HIDEWINDOW;
+}
+
+}  // namespace
+
 bool SetPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
   Window* w = Lookup(hwnd);
   if (!w) return false;
   WINDOWPOS pos{hwnd, insertAfter, x, y, cx, cy, flags};
   Bound(pos);
-  if (pos.x == w->rect.left && pos.y == w->rect.top) pos.flags |= SWP_NOMOVE;
-  if (pos.cx == w->rect.right - w->rect.left && pos.cy == w->rect.bottom - w->rect.top)
-    pos.flags |= SWP_NOSIZE;
-  if ((pos.flags & SWP_SHOWWINDOW) && (w->style & WS_VISIBLE)) pos.flags &= ~SWP_SHOWWINDOW;
-  if ((pos.flags & SWP_HIDEWINDOW) && !(w->style & WS_VISIBLE)) pos.flags &= ~SWP_HIDEWINDOW;
+  DropWhatIsSo(*w, pos);
   SendMessageA(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
   if (!(w = Peek(hwnd))) return false;
   Bound(pos);  // whatever the handler asked for

@@ -1,5 +1,5 @@
 // A module another build made: its interface is not the program's.
-#include "drivers/x11_module.h"
+#include "drivers/display_module.h"
 
 namespace {
 constexpr drivers::DisplayModule kModule = {"0+another-build", nullptr};

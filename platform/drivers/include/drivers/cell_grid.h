@@ -84,8 +84,11 @@ class CellGrid : public win32::Canvas {
   bool Visible(int col, int row) const;
   void Put(int col, int row, char32_t ch, win32::Tone tone);
   void MinimizedFrame(const RECT& rect, std::string_view title, bool active);
-  void TextIn(const win32::CellBox& box, int col, int row, std::string_view text, win32::Tone tone);
-  void LabelRow(const win32::CellBox& box, std::string_view label, UINT align, win32::Tone fill,
+  // The look's own text, characters already: labels read through the code page and its marks.
+  void PutChars(int col, int row, std::u32string_view chars, win32::Tone tone);
+  void TextIn(const win32::CellBox& box, int col, int row, std::u32string_view text,
+              win32::Tone tone);
+  void LabelRow(const win32::CellBox& box, std::u32string_view label, UINT align, win32::Tone fill,
                 win32::Tone tone, bool focused);
 
   int cols_;

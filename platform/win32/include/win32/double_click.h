@@ -11,15 +11,15 @@ namespace win32 {
 
 class DoubleClick {
  public:
-  static constexpr uint32_t kTimeMs = 500;  // GetDoubleClickTime's default
+  static constexpr uint64_t kTimeMs = 500;  // GetDoubleClickTime's default
 
   // The message a left-button press at this cell and time becomes.
-  UINT Press(int col, int row, uint32_t ms);
+  UINT Press(int col, int row, uint64_t ms);
 
  private:
   bool armed_ = false;
   int col_ = 0, row_ = 0;
-  uint32_t ms_ = 0;
+  uint64_t ms_ = 0;
 };
 
 }  // namespace win32

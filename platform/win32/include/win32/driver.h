@@ -137,6 +137,9 @@ struct FocusFacts {
 // Painting, in device pixels (the core offsets and clips them per window: a control paints in its
 // client coordinates). What falls outside the canvas (or its clip) is dropped.
 //
+// Every text handed to a canvas (labels, captions, field and list text) is Windows-1252, one
+// character a byte, as the windows hold it: a driver reads it through win32/code_page.h.
+//
 // The first calls are primitives. The semantic calls after them draw a whole piece of a control
 // or frame the driver's own way: a cell driver with its characters, a pixel driver with bevels and
 // a proportional font. Each has a default made of the primitives, so a new driver starts from a
@@ -162,7 +165,7 @@ class Canvas {
   virtual void BeginWindow(const PaintTarget& target) { (void)target; }
 
   // ---- Measuring (GetTextExtentPoint32A and DrawTextA use these) ----
-  // The size of one line of text as Text draws it. Default: one cell per character (code point).
+  // The size of one line of text as Text draws it. Default: one cell per character (byte).
   virtual SIZE MeasureText(std::string_view text);
 
   // ---- Controls ----
