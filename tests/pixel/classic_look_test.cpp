@@ -65,8 +65,8 @@ ClassicLook::Button Push(bool pressed, bool isDefault, bool checked, bool focuse
   return {pressed, isDefault, checked, focused, disabled, TextAlign::Centre};
 }
 
-const std::vector<LookCase>& Cases() {
-  static const std::vector<LookCase> cases = {
+std::vector<LookCase> ButtonCases() {
+  return {
       {"button", 24, 14,
        [](ClassicLook& l) {
          l.PushButton({0, 0, 24, 14}, "Ok", Push(0, 0, 0, 0, 0));
@@ -93,6 +93,11 @@ const std::vector<LookCase>& Cases() {
          b.align = TextAlign::Left;
          l.PushButton({0, 0, 30, 14}, "Ok", b);
        }},
+  };
+}
+
+std::vector<LookCase> MarkCases() {
+  return {
       {"check unchecked", 13, 13,
        [](ClassicLook& l) {
          l.CheckMark({0, 0, 13, 13}, 0, false);
@@ -121,6 +126,11 @@ const std::vector<LookCase>& Cases() {
        [](ClassicLook& l) {
          l.RadioMark({0, 0, 12, 12}, true, true);
        }},
+  };
+}
+
+std::vector<LookCase> OtherCases() {
+  return {
       {"group box", 30, 16,
        [](ClassicLook& l) {
          l.GroupBox({0, 0, 30, 16}, "Gr", false);
@@ -155,6 +165,14 @@ const std::vector<LookCase>& Cases() {
        }},
       {"stop icon", 32, 32, [](ClassicLook& l) { l.StopIcon(0, 0); }},
   };
+}
+
+const std::vector<LookCase>& Cases() {
+  static const std::vector<LookCase> cases = [] {
+    std::vector<LookCase> all = ButtonCases();
+    for (auto part : {MarkCases(), OtherCases()}) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  }();
   return cases;
 }
 

@@ -234,8 +234,7 @@ RECT TerminalDriver::WindowsExtent() const {
 StatusFacts TerminalDriver::Facts() const {
   StatusFacts f;
   f.machine = machine_;
-  // The bottom line is UTF-8.
-  f.enter = focus_.enter.empty() ? std::string() : win32::AnsiToUtf8(LabelText(focus_.enter));
+  f.enter = win32::AnsiToUtf8(LabelText(focus_.enter));  // the bottom line is UTF-8
   f.enterIsFocus = focus_.enterIsFocus;
   f.spaceToggles = focus_.spaceToggles;
   f.inList = focus_.inList;

@@ -5,7 +5,11 @@
 
 #include <X11/Xft/Xft.h>
 
+#include <cstdint>
+#include <list>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "colours.h"
 #include "text_face.h"
@@ -38,6 +42,17 @@ class Font : public pixel::TextFace {
  private:
   // A pixmap at least this big to draw text on.
   bool Scratch(int width, int height) const;
+  // Text drawn on one colour looks the same wherever it goes: such a picture is kept, so the
+  // labels and rows a window repaints cost no trip to the server.
+  struct Drawn {
+    std::string text;
+    pixel::Shade shade;
+    uint32_t back;
+    int width, height;
+    std::vector<uint32_t> pixels;
+  };
+  const Drawn* Kept(std::string_view text, pixel::Shade shade, uint32_t back, int width, int height,
+                    int x, int y) const;
 
   Display* display_;
   int screen_;
@@ -48,6 +63,7 @@ class Font : public pixel::TextFace {
   mutable XftDraw* draw_ = nullptr;
   mutable GC gc_ = nullptr;
   mutable int scratchWidth_ = 0, scratchHeight_ = 0;
+  mutable std::list<Drawn> kept_;  // most recently used first
 };
 
 }  // namespace drivers::x11
