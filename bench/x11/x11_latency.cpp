@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "xvfb.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -29,27 +31,6 @@ using Clock = std::chrono::steady_clock;
 [[noreturn]] void Die(const char* what) {
   std::fprintf(stderr, "x11_latency: %s\n", what);
   std::exit(1);
-}
-
-pid_t StartXvfb(std::string* display) {
-  int fds[2];
-  if (pipe(fds) != 0) Die("pipe");
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], 3);
-    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-           "-auth", "/dev/null", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  // The number and its newline may come in two writes; closing early would fail the second.
-  std::string number;
-  char c;
-  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-  close(fds[0]);
-  if (number.empty()) Die("Xvfb did not start (apt-get install xvfb)");
-  *display = ":" + number;
-  return pid;
 }
 
 pid_t Start(const std::string& path, const std::string& dir) {
@@ -189,7 +170,7 @@ int main(int argc, char** argv) {
   char dir[] = "/tmp/x11_latency.XXXXXX";
   if (!mkdtemp(dir)) Die("mkdtemp");
   std::string display;
-  pid_t server = StartXvfb(&display);
+  pid_t server = bench::StartXvfb(&display);
   setenv("DISPLAY", display.c_str(), 1);
   Display* d = XOpenDisplay(display.c_str());
   if (!d) Die("cannot open the display");

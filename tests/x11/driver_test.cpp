@@ -5,11 +5,13 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <functional>
 #include <thread>
 
+#include "controls/standard_controls.h"
 #include "drivers/drivers.h"
 #include "drivers/headless_test_hooks.h"
 #include "win32/driver.h"
@@ -344,6 +346,38 @@ TEST_P(X11DriverTest, AWindowShownWithoutActivationLeavesTheFocusWhereItIs) {
   XGetInputFocus(observer_, &focus, &revert);
   EXPECT_EQ(focus, a);
   EXPECT_EQ(GetActiveWindow(), first);
+}
+
+// The input method opens once the first frame is up; keys the user typed before that, as soon as
+// the window was mapped, reach the field all the same and in order.
+TEST_P(X11DriverTest, KeysSentAtOnceAfterTheMapReachTheField) {
+  win32::RegisterStandardControls();
+  HWND hwnd = Create(kFrameStyle, {200, 100});
+  HWND edit = CreateWindowExA(0, WC_EDITA, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 150, 22,
+                              hwnd, reinterpret_cast<HMENU>(1), nullptr, nullptr);
+  ShowWindow(hwnd, SW_SHOW);
+  SetFocus(edit);
+  drivers::RunUntilIdle();  // the window mapped; the driver then waits no more until the keys
+  Window w = 0;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!Viewable(w = XWindowOf("Test Window")) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(Viewable(w));
+  for (KeySym key : {XK_a, XK_b, XK_7}) {
+    XEvent e{};
+    e.xkey.type = KeyPress;
+    e.xkey.window = w;
+    e.xkey.root = DefaultRootWindow(observer_);
+    e.xkey.keycode = XKeysymToKeycode(observer_, key);
+    e.xkey.same_screen = True;
+    XSendEvent(observer_, w, True, KeyPressMask, &e);
+    e.xkey.type = KeyRelease;
+    XSendEvent(observer_, w, True, KeyReleaseMask, &e);
+  }
+  XFlush(observer_);
+  char text[16] = {};
+  EXPECT_TRUE(Until([&] { return GetWindowTextA(edit, text, sizeof text) == 3; })) << text;
+  EXPECT_STREQ(text, "ab7");
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, X11DriverTest, ::testing::Values(false, true),

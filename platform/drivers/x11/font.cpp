@@ -1,17 +1,32 @@
 #include "font.h"
 
 #include <algorithm>
+#include <future>
 #include <string>
 
 #include "pixel_rect.h"
 #include "win32/code_page.h"
 
 namespace drivers::x11 {
+namespace {
+
+std::future<FcBool> configured;
+
+XftFont* Open(Display* display, int screen, const char* pattern) {
+  if (configured.valid()) configured.get();
+  return XftFontOpenName(display, screen, pattern);
+}
+
+}  // namespace
+
+void Font::Prepare() {
+  if (!configured.valid()) configured = std::async(std::launch::async, [] { return FcInit(); });
+}
 
 Font::Font(Display* display, int screen, const char* pattern, const Colours& colours)
     : display_(display),
       screen_(screen),
-      font_(XftFontOpenName(display, screen, pattern)),
+      font_(Open(display, screen, pattern)),
       colours_(colours),
       picture_(display, screen) {}
 

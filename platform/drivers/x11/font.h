@@ -20,6 +20,10 @@ namespace drivers::x11 {
 
 class Font : public pixel::TextFace {
  public:
+  // Starts reading fontconfig's configuration on a thread of its own (a third of a start), to
+  // overlap with opening the connection; the first Font waits for it. The thread calls nothing
+  // but fontconfig, which locks its own state, so Xlib needs no threads of its own.
+  static void Prepare();
   // The font fontconfig picks for `pattern` (a fontconfig name such as "sans-serif:pixelsize=11").
   Font(Display* display, int screen, const char* pattern, const Colours& colours);
   ~Font() override;

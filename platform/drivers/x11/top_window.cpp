@@ -81,9 +81,7 @@ TopWindow::TopWindow(XDisplay& display, HWND hwnd, const RECT& client, POINT fra
                        CopyFromParent, CWBackPixmap | CWEventMask | CWBitGravity | CWWinGravity,
                        &a);
   gc_ = XCreateGC(d, xid_, 0, nullptr);
-  if (XIM im = display_.InputMethod())
-    ic_ = XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, xid_,
-                    XNFocusWindow, xid_, nullptr);
+  AttachInputMethod();
   SetProtocols();
   SetClass();
 }
@@ -93,6 +91,12 @@ TopWindow::~TopWindow() {
   if (ic_) XDestroyIC(ic_);
   XFreeGC(display_.Get(), gc_);
   XDestroyWindow(display_.Get(), xid_);
+}
+
+void TopWindow::AttachInputMethod() {
+  if (XIM im = display_.InputMethod(); im && !ic_)
+    ic_ = XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, xid_,
+                    XNFocusWindow, xid_, nullptr);
 }
 
 void TopWindow::SetProtocols() {

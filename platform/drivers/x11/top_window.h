@@ -40,6 +40,8 @@ class TopWindow {
   void SetReported(const win32::TopWindowState& state) { state_ = state; }
   Window Xid() const { return xid_; }
   XIC InputContext() const { return ic_; }
+  // The display's input method opened after the window was made: the window's context in it.
+  void AttachInputMethod();
   pixel::PixelSurface& Buffer() { return surface_; }
   // Shows what changed of the picture (and `also`, client pixels); false when nothing was.
   bool Present(const XPicture& picture, const RECT& also = {});

@@ -1,6 +1,7 @@
 #include "x11_driver.h"
 
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -126,6 +127,14 @@ bool X11Driver::WaitForInput(int timeoutMs) {
     XFlush(x_->Get());
     if (HandlePending()) return true;
     if (x_->Lost()) return LostWait();
+    if (exposed_ && !x_->InputMethodTried()) {
+      XFlush(x_->Get());  // the first frame goes out first
+      OpenInputMethod();
+      // Reading fontconfig's configuration and the Compose file left freed pages all through
+      // the heap (half a megabyte); the idle program gives them back.
+      malloc_trim(0);
+      continue;
+    }
     int left = timeoutMs < 0
                    ? -1
                    : static_cast<int>(until > win32::NowMs() ? until - win32::NowMs() : 0);
@@ -146,6 +155,7 @@ bool X11Driver::WaitForInput(int timeoutMs) {
 namespace drivers {
 
 std::unique_ptr<win32::Driver> MakeX11Driver() {
+  x11::Font::Prepare();
   auto display = x11::XDisplay::Open(program_invocation_short_name);
   if (!display) return nullptr;
   auto driver = std::make_unique<x11::X11Driver>(std::move(display));

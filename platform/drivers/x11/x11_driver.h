@@ -58,6 +58,8 @@ class X11Driver : public win32::Driver {
 
   // x_events.cpp: what the X server reports, into the core
   bool HandlePending();
+  // Opened once a window is up and the driver has nothing to do, or at the first key before.
+  void OpenInputMethod();
   bool Handle(XEvent& e);
   bool OnKey(TopWindow& t, XKeyEvent& e);
   bool OnButton(TopWindow& t, const XButtonEvent& e);
@@ -102,6 +104,7 @@ class X11Driver : public win32::Driver {
   HWND coreActive_ = nullptr;  // the core's active window, as it last said
   HWND active_ = nullptr;      // the window the X focus was last given to (or came from)
   bool caretOn_ = true;
+  bool exposed_ = false;  // a window was shown and painted on the server's asking
   uint64_t blinkAt_ = 0;
   int lostRequests_ = 0;
   bool shut_ = false;

@@ -41,7 +41,7 @@ XDisplay* current = nullptr;
 
 // The input method wants the locale's character set; the programs' own text stays in their code
 // page, so only the character-type category changes.
-XIM OpenInputMethod(Display* display) {
+XIM OpenIm(Display* display) {
   if (!std::setlocale(LC_CTYPE, "")) std::setlocale(LC_CTYPE, "C.UTF-8");
   if (!XSupportsLocale()) return nullptr;
   XSetLocaleModifiers("");
@@ -69,7 +69,13 @@ XDisplay::XDisplay(Display* display) : display_(display), name_(DisplayString(di
   XSetErrorHandler(OnError);
   XInternAtoms(display_, const_cast<char**>(kAtomNames), sizeof kAtomNames / sizeof kAtomNames[0],
                False, reinterpret_cast<Atom*>(&atoms_));
-  im_ = OpenInputMethod(display_);
+}
+
+bool XDisplay::OpenInputMethod() {
+  if (imTried_ || lost_) return false;
+  imTried_ = true;
+  im_ = OpenIm(display_);
+  return im_ != nullptr;
 }
 
 // After a lost connection Xlib sends nothing more, so closing only frees what the display held.

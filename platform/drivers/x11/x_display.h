@@ -30,7 +30,12 @@ class XDisplay {
   Window Root() const { return DefaultRootWindow(display_); }
   int ScreenNumber() const { return DefaultScreen(display_); }
   const AtomTable& Atoms() const { return atoms_; }
+  // Null until OpenInputMethod, and where the locale has none.
   XIM InputMethod() const { return im_; }
+  // Opens the locale's input method the first time (the local one parses the locale's whole
+  // Compose file, more than the rest of a start together); true when this call opened it.
+  bool OpenInputMethod();
+  bool InputMethodTried() const { return imTried_; }
   const std::string& Name() const { return name_; }
 
   // The connection is gone: no Xlib call may be made any more (they would do nothing).
@@ -49,6 +54,7 @@ class XDisplay {
   Display* display_;
   AtomTable atoms_{};
   XIM im_ = nullptr;
+  bool imTried_ = false;
   std::string name_;
   bool lost_ = false;
 };

@@ -26,10 +26,17 @@ void Deliver(const KeyEvent& k) {
 
 }  // namespace
 
+void X11Driver::OpenInputMethod() {
+  if (!x_->OpenInputMethod()) return;
+  for (auto& t : windows_) t->AttachInputMethod();
+}
+
 bool X11Driver::HandlePending() {
   while (!x_->Lost() && XPending(x_->Get()) > 0) {
     XEvent e;
     XNextEvent(x_->Get(), &e);
+    // A key before the first frame was idle: the input method now, so the key goes through it.
+    if (e.type == KeyPress) OpenInputMethod();
     if (XFilterEvent(&e, None)) continue;
     if (Handle(e)) return true;
   }
@@ -47,6 +54,7 @@ bool X11Driver::Handle(XEvent& e) {
     case MotionNotify: return OnMotion(*t, e.xmotion);
     case ClientMessage: return OnClientMessage(*t, e.xclient);
     case Expose:
+      exposed_ = true;
       Present(*t, {e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
                    e.xexpose.y + e.xexpose.height});
       return false;
