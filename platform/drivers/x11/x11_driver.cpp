@@ -51,6 +51,8 @@ win32::DisplayMetrics X11Driver::Metrics() const {
   if (shut_) return Driver::Metrics();
   win32::DisplayMetrics m = pixel::ClassicMetrics(*font_, font_->BaseUnits());
   m.scale = ScaleOf(dpi_);
+  m.fieldEdge *= m.scale;  // drawn as lines of the scale's width
+  m.fieldMargin *= m.scale;
   m.scrollBarWidth = AtDpi(m.scrollBarWidth, dpi_);
   m.icon = {m.icon.cx * m.scale, m.icon.cy * m.scale};  // the stop icon, drawn at the scale
   return m;
