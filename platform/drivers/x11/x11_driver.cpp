@@ -82,7 +82,7 @@ void X11Driver::Shutdown() {
   font_.reset();
   colours_.reset();
   x_.reset();
-  FcFini();  // the font caches Xft left to fontconfig, so nothing stays behind
+  Font::Finish();  // the font caches Xft left to fontconfig, so nothing stays behind
   // The program closed in order, but not because its user asked: a script must tell the two apart.
   if (lost) std::exit(kLostStatus);
 }
@@ -159,7 +159,10 @@ namespace drivers {
 std::unique_ptr<win32::Driver> MakeX11Driver() {
   x11::Font::Prepare();
   auto display = x11::XDisplay::Open(program_invocation_short_name);
-  if (!display) return nullptr;
+  if (!display) {
+    x11::Font::Finish();
+    return nullptr;
+  }
   auto driver = std::make_unique<x11::X11Driver>(std::move(display));
   if (!driver->Ready()) {
     std::fprintf(stderr, "%s: no font to draw with (install fonts-dejavu-core)\n",
