@@ -110,4 +110,15 @@ TEST_F(FieldPixelsTest, AClickPutsTheCaretBeforeTheLetterUnderIt) {
   }
 }
 
+// A bordered list on a pixel display: its rows lie inside the sunken edge the display draws in
+// the client area, so the whole rows it keeps are those that fit inside that edge.
+TEST_F(FieldPixelsTest, AListKeepsWholeRowsInsideItsEdge) {
+  Make();
+  HWND list = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 40, 100,
+                              2 * 2 + 16 * 6 + 8, parent_, nullptr, nullptr, nullptr);
+  RECT client{};
+  GetClientRect(list, &client);
+  EXPECT_EQ(2 * 2 + 16 * 6, client.bottom);
+}
+
 }  // namespace

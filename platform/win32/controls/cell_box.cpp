@@ -24,7 +24,7 @@ CellBox BoxOf(HWND hwnd) {
   const DisplayMetrics& m = CurrentMetrics();
   if (m.kind == DisplayKind::Pixels) {
     int edge = StyleOf(hwnd) & WS_BORDER ? m.fieldEdge : 0;
-    RECT inside{client.left + edge, client.top + edge, client.right - edge, client.bottom};
+    RECT inside{client.left + edge, client.top + edge, client.right - edge, client.bottom - edge};
     return CellBox::Of(inside, {0, 0}, {1, m.lineHeight});
   }
   POINT origin{0, 0};

@@ -273,7 +273,8 @@ bool ListBox::KeepWholeRows(HWND hwnd) {
   GetClientRect(hwnd, &client);
   GetWindowRect(hwnd, &window);
   int row = ItemHeight();
-  int height = client.bottom - client.top;
+  // The rows lie inside the sunken edge a pixel driver draws within the client area.
+  int height = controls::BoxOf(hwnd).height;
   if (row <= 0 || height <= row || height % row == 0) return false;
   SetWindowPos(hwnd, nullptr, 0, 0, window.right - window.left,
                window.bottom - window.top - height % row,
