@@ -88,8 +88,8 @@ TEST(BrokerDump, ARangeIsOneRequestWithTheDirectValuesAndTrace) {
   ASSERT_EQ(Count(brokered.trace, "Inport("), 256u) << brokered.trace;
   ASSERT_EQ(traced.size(), plain.size()) << brokered.trace;
   for (size_t i = 0; i < traced.size(); ++i)
-    EXPECT_EQ(traced[i], plain[i].rfind("Inport(0x370) = ", 0) == 0 ? "Inport(0x370) = 0xff"
-                                                                      : plain[i]);
+    EXPECT_EQ(traced[i],
+              plain[i].rfind("Inport(0x370) = ", 0) == 0 ? "Inport(0x370) = 0xff" : plain[i]);
 }
 
 // Words are one batch too; a run past the protocol's bound is split there, and only there.
