@@ -1,6 +1,7 @@
 // A dump through the broker is one round trip: trevolo-io's plain dump reads its range with one
 // call of the library (trevolo_read_ports), which the broker backend sends as one batch. What
 // the user sees and what the trace records stay those of the same dump done port by port.
+#include "child.h"
 #include "daemon.h"
 #include "run_program.h"
 
@@ -111,6 +112,26 @@ TEST(BrokerDump, WordsAndLongRunsKeepToTheBatchBound) {
   EXPECT_EQ(Count(log, "request pid="), 3u) << log;
   EXPECT_EQ(Count(log, "records=4096"), 1u) << log;
   EXPECT_EQ(Count(log, "records=1\n"), 1u) << log;
+}
+
+// The library's call itself: each read's own state, the policy's where it refuses, in one
+// request; a broker that is not there fails every read with its text.
+TEST(BrokerDump, EachReadOfARunHasItsOwnState) {
+  Daemon d("root r 0x378 0x37a\n", kLogRequests);
+  ChildRun r = run_probe({"TREVOLO_BACKEND=broker", "TREVOLO_BROKER_SOCKET=" + d.Socket()},
+                         {"ReadPorts 0x378 3 1", "GetLastState"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "1 failed\n0x0 \"OK\"\n0xff \"Not in /etc/trevolo/ports.conf\"\n0xc \"OK\"\n"
+            "0x0 \"OK\"\n");
+  EXPECT_TRUE(d.AwaitLog("records=3\n")) << d.Log();
+  EXPECT_EQ(Count(d.Log(), "request pid="), 1u) << d.Log();
+
+  support::TempDir none;
+  ChildRun down = run_probe({"TREVOLO_BACKEND=broker", "TREVOLO_BROKER_SOCKET=" + (none / "s")},
+                            {"ReadPorts 0x378 2 1"});
+  EXPECT_EQ(down.out,
+            "2 failed\n0xff \"Port broker not running\"\n0xff \"Port broker not running\"\n");
 }
 
 }  // namespace
