@@ -59,6 +59,7 @@ struct LookCase {
   const char* name;
   int width, height;
   std::function<void(ClassicLook&)> draw;
+  int scale = 1;
 };
 
 ClassicLook::Button Push(bool pressed, bool isDefault, bool checked, bool focused, bool disabled) {
@@ -167,10 +168,75 @@ std::vector<LookCase> OtherCases() {
   };
 }
 
+// A HiDPI screen at twice 96 dots an inch: every line, inset and mark twice as wide, the text
+// as the font gives it.
+std::vector<LookCase> ScaledCases() {
+  return {
+      {"x2 button default focused", 40, 26,
+       [](ClassicLook& l) {
+         l.PushButton({0, 0, 40, 26}, "Ok", Push(0, 1, 0, 1, 0));
+       },
+       2},
+      {"x2 button pressed", 40, 26,
+       [](ClassicLook& l) {
+         l.PushButton({0, 0, 40, 26}, "Ok", Push(1, 1, 0, 1, 0));
+       },
+       2},
+      {"x2 button push-like checked", 40, 26,
+       [](ClassicLook& l) {
+         l.PushButton({0, 0, 40, 26}, "Ok", Push(0, 0, 1, 0, 0));
+       },
+       2},
+      {"x2 button disabled", 40, 26,
+       [](ClassicLook& l) {
+         l.PushButton({0, 0, 40, 26}, "Ok", Push(0, 0, 0, 0, 1));
+       },
+       2},
+      {"x2 button left-aligned focused", 40, 26,
+       [](ClassicLook& l) {
+         ClassicLook::Button b = Push(0, 0, 0, 1, 0);
+         b.align = TextAlign::Left;
+         l.PushButton({0, 0, 40, 26}, "Ok", b);
+       },
+       2},
+      {"x2 check checked", 26, 26,
+       [](ClassicLook& l) {
+         l.CheckMark({0, 0, 26, 26}, 1, false);
+       },
+       2},
+      {"x2 radio checked", 26, 26,
+       [](ClassicLook& l) {
+         l.RadioMark({0, 0, 24, 24}, true, false);
+       },
+       2},
+      {"x2 group box", 40, 24,
+       [](ClassicLook& l) {
+         l.GroupBox({0, 0, 40, 24}, "Gr", false);
+       },
+       2},
+      {"x2 field disabled", 16, 12,
+       [](ClassicLook& l) {
+         l.Field({0, 0, 16, 12}, true);
+       },
+       2},
+      {"x2 focus mark", 14, 10,
+       [](ClassicLook& l) {
+         l.Dotted({0, 0, 14, 10});
+       },
+       2},
+      {"x2 scroll bar", 32, 96,
+       [](ClassicLook& l) {
+         l.ScrollBar({0, 0, 32, 96}, 0, 10, 5);
+       },
+       2},
+  };
+}
+
 const std::vector<LookCase>& Cases() {
   static const std::vector<LookCase> cases = [] {
     std::vector<LookCase> all = ButtonCases();
-    for (auto part : {MarkCases(), OtherCases()}) all.insert(all.end(), part.begin(), part.end());
+    for (auto part : {MarkCases(), OtherCases(), ScaledCases()})
+      all.insert(all.end(), part.begin(), part.end());
     return all;
   }();
   return cases;
@@ -193,7 +259,7 @@ std::map<std::string, std::string> ReadLooks() {
 std::string Render(const LookCase& c) {
   PixelSurface s(c.width, c.height);
   BlockFace face;
-  ClassicLook look(s, face);
+  ClassicLook look(s, face, c.scale);
   c.draw(look);
   return Picture(s);
 }

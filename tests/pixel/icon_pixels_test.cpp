@@ -51,6 +51,29 @@ TEST(IconPixels, NetWmIconCarriesSixteenThirtyTwoAndAScaledFortyEight) {
   EXPECT_EQ(prop[scaled + 2 + 47 * 48 + 47], prop[big + 2 + 31 * 32 + 31]);
 }
 
+// On a screen of twice the pixels the window manager draws the icon twice as large: the 32
+// grown to 64 (each pixel a square of four) and to 96 join the usual sizes; the 32 is the file's.
+TEST(IconPixels, AScaledScreenAddsTheIconAtItsSizes) {
+  std::vector<unsigned char> ico = ProgramIcon();
+  std::vector<IconPicture> pictures = DecodeIcoPictures(ico.data(), ico.size());
+  std::vector<unsigned long> prop = NetWmIcon(pictures, 2);
+  std::vector<int> sides;
+  std::vector<size_t> starts;
+  for (size_t at = 0; at + 1 < prop.size(); at += 2 + prop[at] * prop[at + 1]) {
+    sides.push_back(static_cast<int>(prop[at]));
+    starts.push_back(at + 2);
+  }
+  ASSERT_EQ(sides, (std::vector<int>{16, 32, 48, 64, 96}));
+  const IconPicture& big = pictures[0];
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      ASSERT_EQ(prop[starts[3] + static_cast<size_t>(y) * 64 + x],
+                big.argb[static_cast<size_t>(y / 2) * 32 + x / 2])
+          << x << "," << y;
+  EXPECT_EQ(prop[starts[1] + 16 * 32 + 16], big.argb[16 * 32 + 16]);
+  EXPECT_EQ(NetWmIcon(pictures, 1), NetWmIcon(pictures));
+}
+
 TEST(IconPixels, DamagedFilesGiveNothingAndNoOverrun) {
   std::vector<unsigned char> ico = ProgramIcon();
   EXPECT_TRUE(DecodeIcoPictures(nullptr, 0).empty());

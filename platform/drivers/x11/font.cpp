@@ -23,6 +23,11 @@ void Font::Prepare() {
   if (!configured.valid()) configured = std::async(std::launch::async, [] { return FcInit(); });
 }
 
+void Font::Finish() {
+  if (configured.valid()) configured.get();
+  FcFini();
+}
+
 Font::Font(Display* display, int screen, const char* pattern, const Colours& colours)
     : display_(display),
       screen_(screen),

@@ -24,6 +24,9 @@ class Font : public pixel::TextFace {
   // overlap with opening the connection; the first Font waits for it. The thread calls nothing
   // but fontconfig, which locks its own state, so Xlib needs no threads of its own.
   static void Prepare();
+  // Waits for that thread and gives back what fontconfig holds, fonts and caches, once no Font
+  // is left: on the way out, and where no driver could be made.
+  static void Finish();
   // The font fontconfig picks for `pattern` (a fontconfig name such as "sans-serif:pixelsize=11").
   Font(Display* display, int screen, const char* pattern, const Colours& colours);
   ~Font() override;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "icon_pixels.h"
+#include "screen_dpi.h"
 #include "win32/winuser.h"
 #include "x11_driver.h"
 
@@ -63,8 +64,9 @@ void X11Driver::WindowChanged(HWND hwnd, const win32::TopWindowState& state) {
   SIZE size{state.client.right - state.client.left, state.client.bottom - state.client.top};
   t->SetLook(look, size);
   if (state.icon != t->Icon())
-    t->SetIcon(state.icon,
-               pixel::NetWmIcon(pixel::DecodeIcoPictures(state.iconBytes, state.iconSize)));
+    t->SetIcon(
+        state.icon,
+        pixel::NetWmIcon(pixel::DecodeIcoPictures(state.iconBytes, state.iconSize), ScaleOf(dpi_)));
   if (!Same(state.client, t->Known()))
     t->MoveResize(state.client, {state.normal.left, state.normal.top});
   // The main window goes where the window manager puts it; a window the core placed over its

@@ -51,6 +51,8 @@ win32::DisplayMetrics X11Driver::Metrics() const {
   if (shut_) return Driver::Metrics();
   win32::DisplayMetrics m = pixel::ClassicMetrics(*font_, font_->BaseUnits());
   m.scale = ScaleOf(dpi_);
+  m.fieldEdge *= m.scale;  // drawn as lines of the scale's width
+  m.fieldMargin *= m.scale;
   m.scrollBarWidth = AtDpi(m.scrollBarWidth, dpi_);
   m.icon = {m.icon.cx * m.scale, m.icon.cy * m.scale};  // the stop icon, drawn at the scale
   return m;
@@ -80,7 +82,7 @@ void X11Driver::Shutdown() {
   font_.reset();
   colours_.reset();
   x_.reset();
-  FcFini();  // the font caches Xft left to fontconfig, so nothing stays behind
+  Font::Finish();  // the font caches Xft left to fontconfig, so nothing stays behind
   // The program closed in order, but not because its user asked: a script must tell the two apart.
   if (lost) std::exit(kLostStatus);
 }
@@ -157,7 +159,10 @@ namespace drivers {
 std::unique_ptr<win32::Driver> MakeX11Driver() {
   x11::Font::Prepare();
   auto display = x11::XDisplay::Open(program_invocation_short_name);
-  if (!display) return nullptr;
+  if (!display) {
+    x11::Font::Finish();
+    return nullptr;
+  }
   auto driver = std::make_unique<x11::X11Driver>(std::move(display));
   if (!driver->Ready()) {
     std::fprintf(stderr, "%s: no font to draw with (install fonts-dejavu-core)\n",

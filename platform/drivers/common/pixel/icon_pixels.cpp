@@ -1,6 +1,7 @@
 #include "icon_pixels.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace drivers::pixel {
 namespace {
@@ -103,7 +104,19 @@ std::vector<IconPicture> DecodeIcoPictures(const unsigned char* bytes, size_t si
   return out;
 }
 
-std::vector<unsigned long> NetWmIcon(const std::vector<IconPicture>& pictures) {
+// The picture to scale to `side`: the smallest at least that large, else the largest.
+const IconPicture* SourceFor(const std::vector<IconPicture>& pictures, int side) {
+  const IconPicture* best = nullptr;
+  for (const IconPicture& p : pictures) {
+    bool fits = p.width >= side, bestFits = best && best->width >= side;
+    if (!best || (fits && (!bestFits || p.width < best->width)) ||
+        (!fits && !bestFits && p.width > best->width))
+      best = &p;
+  }
+  return best;
+}
+
+std::vector<unsigned long> NetWmIcon(const std::vector<IconPicture>& pictures, int scale) {
   std::vector<unsigned long> out;
   const IconPicture* largest = nullptr;
   for (int side : kSizes) {
@@ -119,6 +132,14 @@ std::vector<unsigned long> NetWmIcon(const std::vector<IconPicture>& pictures) {
     } else if (largest && side == 48) {
       Append(out, Scaled(*largest, side));
     }
+  }
+  for (int base : kSizes) {
+    int side = base * scale;
+    if (scale <= 1 || std::find(std::begin(kSizes), std::end(kSizes), side) != std::end(kSizes))
+      continue;
+    const IconPicture* from = SourceFor(pictures, side);
+    if (!from) continue;
+    Append(out, from->width == side ? *from : Scaled(*from, side));
   }
   return out;
 }

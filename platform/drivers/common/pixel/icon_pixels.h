@@ -18,8 +18,11 @@ struct IconPicture {
 // images the reader does not know (PNG, other depths) and damaged ones are left out.
 std::vector<IconPicture> DecodeIcoPictures(const unsigned char* bytes, size_t size);
 
-// The 16, 32 and 48 pixel pictures; the 48 pixel one scaled from the 32 when there is none. As
-// _NET_WM_ICON wants it: width, height, then the pixels, each a CARDINAL.
-std::vector<unsigned long> NetWmIcon(const std::vector<IconPicture>& pictures);
+// The 16, 32 and 48 pixel pictures; the 48 pixel one scaled from the 32 when there is none. On a
+// screen of `scale` device pixels a 96 dots-an-inch pixel, the sizes the window manager draws
+// there too (64 and 96 at 2): the file's own picture of that size, or the nearest larger one
+// (else the largest) scaled to it. As _NET_WM_ICON wants it: width, height, then the pixels,
+// each a CARDINAL.
+std::vector<unsigned long> NetWmIcon(const std::vector<IconPicture>& pictures, int scale = 1);
 
 }  // namespace drivers::pixel

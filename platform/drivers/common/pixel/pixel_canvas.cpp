@@ -12,7 +12,7 @@ RECT PixelCanvas::Local(const RECT& r) const {
 }
 
 RECT PixelCanvas::CaretRect() const {
-  return {caret_.at.x, caret_.at.y, caret_.at.x + 1, caret_.at.y + font_.Height()};
+  return {caret_.at.x, caret_.at.y, caret_.at.x + scale_, caret_.at.y + font_.Height()};
 }
 
 void PixelCanvas::ForgetWindow(HWND root) {
@@ -23,7 +23,7 @@ void PixelCanvas::ForgetWindow(HWND root) {
 
 RECT PixelCanvas::Interior() const {
   const RECT& c = window_.client;
-  int edge = window_.style & WS_BORDER ? kFieldEdge : 0;
+  int edge = window_.style & WS_BORDER ? kFieldEdge * scale_ : 0;
   return Local({c.left + edge, c.top + edge, c.right - edge, c.bottom - edge});
 }
 
@@ -55,20 +55,11 @@ void PixelCanvas::Text(int x, int y, std::string_view text, Tone tone) {
 
 // An etched line: a grey one with a white one inside it, as group boxes are drawn.
 void PixelCanvas::Frame(const RECT& rect, win32::FrameStyle, Tone) {
-  if (!target_) return;
-  RECT r = Local(rect);
-  target_->HLine(r.left, r.right - 1, r.top, Shade::Grey);
-  target_->VLine(r.left, r.top, r.bottom - 1, Shade::Grey);
-  target_->HLine(r.left, r.right - 1, r.bottom - 2, Shade::Grey);
-  target_->VLine(r.right - 2, r.top, r.bottom - 1, Shade::Grey);
-  target_->HLine(r.left + 1, r.right - 2, r.top + 1, Shade::White);
-  target_->VLine(r.left + 1, r.top + 1, r.bottom - 2, Shade::White);
-  target_->HLine(r.left, r.right, r.bottom - 1, Shade::White);
-  target_->VLine(r.right - 1, r.top, r.bottom, Shade::White);
+  if (target_) Look().Etched(Local(rect));
 }
 
 void PixelCanvas::FocusMark(const RECT& rect) {
-  if (target_) target_->Dotted(Local(rect));
+  if (target_) Look().Dotted(Local(rect));
 }
 
 void PixelCanvas::Caret(int x, int y) {

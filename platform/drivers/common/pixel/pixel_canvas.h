@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "classic_look.h"
 #include "pixel_surface.h"
 #include "text_face.h"
 #include "win32/driver.h"
@@ -24,7 +25,8 @@ class PixelCanvas : public win32::Canvas {
   PixelCanvas(Finder find, const TextFace& font) : find_(std::move(find)), font_(font) {}
 
   const CaretSpot& Caret() const { return caret_; }
-  // Device pixels per pixel of a 96 dots-an-inch screen: the stop icon is drawn this much larger.
+  // Device pixels per pixel of a 96 dots-an-inch screen: lines, edges, marks, the caret and the
+  // stop icon are drawn this much larger.
   void SetScale(int scale) { scale_ = scale < 1 ? 1 : scale; }
   // The caret's rectangle in its root's client pixels.
   RECT CaretRect() const;
@@ -58,6 +60,7 @@ class PixelCanvas : public win32::Canvas {
 
  private:
   RECT Local(const RECT& r) const;
+  ClassicLook Look() const;  // on the window being painted, at the scale
   // The window being painted: its client area inside its border, in the back buffer's pixels.
   RECT Interior() const;
 

@@ -4,6 +4,7 @@
 
 #include "classic_look.h"
 #include "pixel_canvas.h"
+#include "pixel_rect.h"
 #include "win32/winuser.h"
 
 namespace drivers::pixel {
@@ -15,20 +16,18 @@ TextAlign AlignOf(UINT align) {
   return TextAlign::Left;
 }
 
-// Inside a field's sunken edge, and its margin.
-constexpr int kFieldInset = kFieldEdge + kFieldMargin;
-
 }  // namespace
+
+ClassicLook PixelCanvas::Look() const { return {*target_, font_, scale_}; }
 
 SIZE PixelCanvas::MeasureText(std::string_view text) { return font_.Measure(text); }
 
 void PixelCanvas::PushButton(const RECT& rect, std::string_view label,
                              const win32::ButtonLook& look) {
   if (!target_) return;
-  ClassicLook(*target_, font_)
-      .PushButton(Local(rect), label,
-                  {look.pressed && !look.checked, look.isDefault, look.checked, look.focused,
-                   look.disabled, AlignOf(look.align)});
+  Look().PushButton(Local(rect), label,
+                    {look.pressed && !look.checked, look.isDefault, look.checked, look.focused,
+                     look.disabled, AlignOf(look.align)});
 }
 
 void PixelCanvas::MarkButton(const RECT& rect, std::string_view label,
@@ -36,25 +35,27 @@ void PixelCanvas::MarkButton(const RECT& rect, std::string_view label,
   if (!target_) return;
   RECT r = Local(rect);
   target_->Fill(r, Shade::Face);
-  ClassicLook classic(*target_, font_);
-  constexpr int kGap = 4;
-  int mark = ClassicLook::kMarkSize;
+  ClassicLook classic = Look();
+  int gap = 4 * scale_;
+  int mark = ClassicLook::kMarkSize * scale_;
   SIZE text = font_.Measure(label);
-  int width = mark + kGap + text.cx;
+  int width = mark + gap + text.cx;
   int room = std::max(0, static_cast<int>(r.right - r.left) - width);
   int x = r.left + (look.align & DT_RIGHT ? room : look.align & DT_CENTER ? room / 2 : 0);
   int y = r.top + (static_cast<int>(r.bottom - r.top) - mark) / 2;
   RECT box{x, y, x + mark, y + mark};
   if (look.kind == win32::MarkKind::Radio)
-    classic.RadioMark({x, y, x + 12, y + 12}, look.check != 0, look.disabled);
+    classic.RadioMark(
+        {x, y, x + ClassicLook::kRadioSize * scale_, y + ClassicLook::kRadioSize * scale_},
+        look.check != 0, look.disabled);
   else classic.CheckMark(box, look.check, look.disabled);
-  RECT at = classic.Label({x + mark + kGap, r.top, r.right, r.bottom}, label, TextAlign::Left,
+  RECT at = classic.Label({x + mark + gap, r.top, r.right, r.bottom}, label, TextAlign::Left,
                           look.disabled);
-  if (look.focused) target_->Dotted({at.left - 1, at.top, at.right + 1, at.bottom});
+  if (look.focused) classic.Dotted({at.left - scale_, at.top, at.right + scale_, at.bottom});
 }
 
 void PixelCanvas::GroupBox(const RECT& rect, std::string_view caption, bool disabled) {
-  if (target_) ClassicLook(*target_, font_).GroupBox(Local(rect), caption, disabled);
+  if (target_) Look().GroupBox(Local(rect), caption, disabled);
 }
 
 // The sunken edge goes round the whole control, wherever its cells start.
@@ -63,24 +64,24 @@ void PixelCanvas::FieldBackground(const RECT& rect, bool disabled) {
   RECT r = Local(rect);
   if (window_.window && (window_.style & WS_BORDER)) {
     RECT inside = Interior();
-    r = {inside.left - kFieldEdge, inside.top - kFieldEdge, inside.right + kFieldEdge,
-         inside.bottom + kFieldEdge};
+    int edge = kFieldEdge * scale_;
+    r = {inside.left - edge, inside.top - edge, inside.right + edge, inside.bottom + edge};
   }
-  ClassicLook(*target_, font_).Field(r, disabled);
+  Look().Field(r, disabled);
 }
 
 POINT PixelCanvas::EditCaretAt(const RECT& rect, std::string_view shown, size_t at) {
   SIZE before = font_.Measure(shown.substr(0, std::min(at, shown.size())));
   int height = static_cast<int>(rect.bottom - rect.top);
-  return {rect.left + kFieldInset + before.cx,
-          rect.top + std::max(kFieldInset - 1, (height - font_.Height()) / 2)};
+  int inset = (kFieldEdge + kFieldMargin) * scale_;  // inside the sunken edge, and the margin
+  return {rect.left + inset + before.cx,
+          rect.top + std::max(inset - scale_, (height - font_.Height()) / 2)};
 }
 
 void PixelCanvas::EditText(const RECT& rect, std::string_view shown, const win32::EditLook& look) {
   if (!target_) return;
   POINT at = EditCaretAt(rect, shown, 0);
-  RECT inner = Local({rect.left + kFieldEdge, rect.top + kFieldEdge, rect.right - kFieldEdge,
-                      rect.bottom - kFieldEdge});
+  RECT inner = Local(Inset(rect, kFieldEdge * scale_));
   target_->Fill(inner, look.disabled ? Shade::Face : Shade::White);
   POINT p{at.x - origin_.x, at.y - origin_.y};
   font_.Draw(*target_, p.x, p.y, shown, look.disabled ? Shade::Grey : Shade::Black);
@@ -101,20 +102,20 @@ void PixelCanvas::ListRow(const RECT& rect, std::string_view text, const win32::
   r.right = std::min(r.right, inside.right);
   target_->Fill(r, look.selected ? Shade::Navy : look.disabled ? Shade::Face : Shade::White);
   Shade ink = look.selected ? Shade::White : look.disabled ? Shade::Grey : Shade::Black;
-  font_.Draw(*target_, r.left + 2,
+  font_.Draw(*target_, r.left + 2 * scale_,
              r.top + (static_cast<int>(r.bottom - r.top) - font_.Height()) / 2, text, ink);
-  if (look.focused) target_->Dotted(r);
+  if (look.focused) Look().Dotted(r);
 }
 
 void PixelCanvas::ScrollBar(const RECT& rect, const win32::ScrollLook& look) {
-  if (target_) ClassicLook(*target_, font_).ScrollBar(Local(rect), look.pos, look.max, look.page);
+  if (target_) Look().ScrollBar(Local(rect), look.pos, look.max, look.page);
 }
 
 // The window manager draws the frames; the core's frame lies outside every back buffer.
 void PixelCanvas::WindowFrame(const RECT&, std::string_view, const win32::FrameLook&) {}
 
 void PixelCanvas::StopIcon(int x, int y) {
-  if (target_) ClassicLook(*target_, font_).StopIcon(x - origin_.x, y - origin_.y, scale_);
+  if (target_) Look().StopIcon(x - origin_.x, y - origin_.y);
 }
 
 }  // namespace drivers::pixel
