@@ -153,6 +153,16 @@ void DumpFigures(trevolo::BrokerBackend& brokered, bool hardware, int rounds) {
   auto [brokeredDump, directDump] = Paired(rounds, dumps, batch, inProcess);
   Report("4096-port dump in one batch", brokeredDump, "the library's dump in-process", directDump,
          2.0);
+  // What the run of reads saves a dump through the broker: one request against one a port.
+  std::vector<trevolo::Reading> run(kCount);
+  auto readPorts = [&] {
+    if (!brokered.read_ports(kFirst, kCount, trevolo::Width::byte, run.data())) std::exit(1);
+  };
+  auto portByPort = [&] {
+    for (uint32_t i = 0; i < kCount; ++i) brokered.read(kFirst + i, trevolo::Width::byte, false);
+  };
+  auto [runDump, singleDump] = Paired(rounds, hardware ? 1 : 3, readPorts, portByPort);
+  Report("4096 reads one a request", singleDump, "the same as one run of reads", runDump, 0);
   if (!hardware) return;
   int fd = open("/dev/port", O_RDONLY | O_CLOEXEC);
   std::vector<uint8_t> bytes(kCount);

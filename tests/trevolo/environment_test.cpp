@@ -49,6 +49,31 @@ TEST(Trace, OneExactLinePerCall) {
   EXPECT_EQ(r.err, "");
 }
 
+// A run of reads is the single reads in a loop here: the same values, texts and trace lines,
+// the port past 0xFFFF and the unknown width failing as a single call would.
+TEST(Trace, ARunOfReadsIsTracedReadByRead) {
+  TempDir run, single;
+  ChildRun r = sim(run, "",
+                   {"ReadPorts 0x377 4 1", "GetLastState", "ReadPorts 0xfffe 2 2", "GetLastState",
+                    "ReadPorts 0x378 2 3", "ReadPorts 0x80 0 1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "0 failed\n0xff \"OK\"\n0x0 \"OK\"\n0xdf \"OK\"\n0xc \"OK\"\n0x0 \"OK\"\n"
+            "1 failed\n0xffff \"OK\"\n0xffff \"Port out of range\"\n"
+            "0x1 \"Port out of range\"\n"
+            "2 failed\n0xff \"Bad port range\"\n0xff \"Bad port range\"\n0 failed\n");
+  ChildRun s = sim(single, "",
+                   {"Inport 0x377", "Inport 0x378", "Inport 0x379", "Inport 0x37a",
+                    "InportW 0xfffe", "InportW 0x10000"});
+  ASSERT_EQ(s.status, 0) << s.err;
+  Lines want = lines(single.Read("trace"));
+  want.insert(want.begin() + 4, "GetLastState(buf) = 0x0 \"OK\"");
+  want.push_back("GetLastState(buf) = 0x1 \"Port out of range\"");
+  want.push_back("Inport(0x378) = 0xff");
+  want.push_back("Inport(0x379) = 0xff");
+  EXPECT_EQ(lines(run.Read("trace")), want);
+}
+
 TEST(Trace, RunsAppendToTheSameFile) {
   TempDir d;
   sim(d, "", {"Inport 0x80"});

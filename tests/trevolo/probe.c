@@ -1,12 +1,23 @@
 /* Makes the library calls named on its command line, one argument a call ("Inport 0x2c",
- * "Outport 0x378 0x1ff", "GetLastState", "GetLastState null"), and prints each result on a line
+ * "Outport 0x378 0x1ff", "GetLastState", "GetLastState null", "ReadPorts FIRST COUNT WIDTH"),
+ * and prints each result on a line
  * of its own. Tests run it as a child so that each run reads the environment afresh. It refuses
  * to touch the hardware backend. */
 #include "trevolo.h"
+#include "trevolo_backend.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+/* The failures, then each read with its state text. */
+static void read_ports(unsigned first, unsigned count, unsigned width) {
+  uint32_t values[64];
+  char texts[64][32];
+  if (count > 64) count = 64;
+  printf("%u failed\n", trevolo_read_ports(first, count, width, values, texts));
+  for (unsigned i = 0; i < count; ++i) printf("0x%x \"%s\"\n", values[i], texts[i]);
+}
 
 static int call(const char* line) {
   char op[32];
@@ -14,7 +25,9 @@ static int call(const char* line) {
   if (sscanf(line, "%31s%n", op, &used) != 1) return -1;
   char* rest = NULL;
   unsigned a = (unsigned)strtoul(line + used, &rest, 0);
-  unsigned b = (unsigned)strtoul(rest, NULL, 0);
+  char* more = NULL;
+  unsigned b = (unsigned)strtoul(rest, &more, 0);
+  unsigned c = (unsigned)strtoul(more, NULL, 0);
   if (!strcmp(op, "Inport")) printf("0x%x\n", Inport(a));
   else if (!strcmp(op, "InportW")) printf("0x%x\n", InportW(a));
   else if (!strcmp(op, "InportD")) printf("0x%x\n", InportD(a));
@@ -26,6 +39,7 @@ static int call(const char* line) {
   else if (!strcmp(op, "IsWinNT")) printf("0x%x\n", IsWinNT());
   else if (!strcmp(op, "EnablePorts")) EnablePorts(a, b), puts("-");
   else if (!strcmp(op, "DisablePorts")) DisablePorts(a, b), puts("-");
+  else if (!strcmp(op, "ReadPorts")) read_ports(a, b, c);
   else if (!strcmp(op, "GetDallixAddress")) printf("0x%x\n", GetDallixAddress(a));
   else if (!strcmp(op, "GetLastState") && strstr(line, "null"))
     printf("0x%x\n", GetLastState(NULL));

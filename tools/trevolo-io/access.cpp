@@ -1,6 +1,7 @@
 #include "access.h"
 
 #include <trevolo.h>
+#include <trevolo_backend.h>
 
 namespace {
 
@@ -21,6 +22,21 @@ Access Read(uint32_t port, Width w) {
   }
   TakeState(a);
   return a;
+}
+
+std::vector<Access> ReadRun(uint32_t first, uint32_t count, Width w) {
+  std::vector<uint32_t> values(count);
+  std::vector<char[32]> texts(count);
+  trevolo_read_ports(first, count, Bytes(w), values.data(), texts.data());
+  std::vector<Access> run;
+  run.reserve(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    Access a{Access::Kind::In, first + i * Bytes(w), w, values[i]};
+    a.text = texts[i];
+    a.failed = a.text != "OK";
+    run.push_back(std::move(a));
+  }
+  return run;
 }
 
 Access Write(uint32_t port, Width w, uint32_t value) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "width.h"
 
@@ -18,6 +19,9 @@ struct Access {
 // The caller has checked the port (and the value) against limits.h.
 Access Read(uint32_t port, Width w);
 Access Write(uint32_t port, Width w, uint32_t value);
+// The reads of `count` ports of width w from `first` on, each w after the one before, in one
+// call of the library (trevolo_read_ports): through the broker one round trip, not one a port.
+std::vector<Access> ReadRun(uint32_t first, uint32_t count, Width w);
 
 // in, inw, inl, out, outw, outl: how the access is named in messages.
 const char* AccessName(Access::Kind kind, Width w);

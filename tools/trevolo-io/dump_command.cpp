@@ -8,6 +8,10 @@
 #include "failure_tally.h"
 #include "operands.h"
 
+#include <trevolo_backend.h>
+
+#include <cstring>
+
 namespace {
 
 // Each access shows as a cell of the grid, or with --json as its own line.
@@ -83,7 +87,21 @@ bool WriteBankReg(const DumpPlan& p, uint32_t value, DumpOutput& out) {
   return out.Add(Write(p.indexed ? p.dataPort : p.bank->reg, Width::Byte, value));
 }
 
+// Through the broker a plain dump is one round trip (a batch of reads), not one a port; the
+// other backends keep reading port by port, as they always have.
+bool Batched(const DumpPlan& p) {
+  return !p.indexed && !p.bank && p.key.empty() && !std::strcmp(trevolo_backend_name(), "broker");
+}
+
 void DumpCells(const DumpPlan& p, DumpOutput& out) {
+  if (Batched(p)) {
+    uint32_t count = (p.last - p.first) / Bytes(p.width) + 1;
+    for (const Access& a : ReadRun(p.first, count, p.width)) {
+      out.Add(a);
+      out.Cell(a.port, a);
+    }
+    return;
+  }
   if (!p.indexed) {
     for (uint32_t port = p.first; port <= p.last; port += Bytes(p.width)) {
       Access a = Read(port, p.width);

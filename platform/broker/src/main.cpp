@@ -21,20 +21,21 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: trevolo-portd [--socket PATH] [--policy FILE] [--sim [--machine FILE]]\n"
-    "                     [--rate N] [--log-stderr] [--check] | --help\n"
+    "                     [--rate N] [--log-stderr] [--log-requests] [--check] | --help\n"
     "  --socket PATH   where to listen when not started by systemd (default %s)\n"
     "  --policy FILE   the port policy (default %s; see ports.conf(5))\n"
     "  --sim           serve the simulated machine instead of the real ports (tests)\n"
     "  --machine FILE  the simulated machine's file\n"
     "  --rate N        accesses a client may make per second (default 1000000)\n"
     "  --log-stderr    write the log lines to standard error as well\n"
+    "  --log-requests  log one line per request message, with its records (debugging)\n"
     "  --check         check the policy file, print what is wrong with it, and exit\n";
 
 struct Options {
   std::string socket = broker::kSocketPath;
   std::string policy = broker::kPolicyPath;
   std::string machine;
-  bool sim = false, logStderr = false, check = false;
+  bool sim = false, logStderr = false, check = false, logRequests = false;
   double rate = 1e6;
 };
 
@@ -50,6 +51,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     if (a == "--sim") o.sim = true;
     else if (a == "--log-stderr") o.logStderr = true;
     else if (a == "--check") o.check = true;
+    else if (a == "--log-requests") o.logRequests = true;
     else if (!value) return false;
     else if (a == "--socket") o.socket = value, ++i;
     else if (a == "--policy") o.policy = value, ++i;
@@ -112,6 +114,7 @@ int main(int argc, char** argv) {
   }
   broker::Limits limits;
   limits.recordsPerSecond = o.rate;
+  limits.logRequests = o.logRequests;
   audit.Info(std::string("serving ") + (o.sim ? "the simulated machine" : "the real ports") +
              " under " + o.policy + " (" + std::to_string(policy.policy.grants.size()) +
              " grants)");

@@ -183,6 +183,8 @@ void Server::Readable(Client& c) {
     send(c.fd, &bad, sizeof bad, MSG_DONTWAIT | MSG_NOSIGNAL);
     return Drop(c, "a malformed request");
   }
+  if (limits_.logRequests)
+    audit_.Info("request pid=" + std::to_string(c.pid) + " records=" + std::to_string(r.count));
   Serve(c, r, static_cast<size_t>(n) / sizeof(Record));
   c.tokens -= static_cast<double>(r.count);
   if (!c.gone && c.tokens < 0 && !c.throttled) {

@@ -25,6 +25,7 @@ struct Limits {
   size_t clientsPerUid = 64;      // so that one user cannot take every place
   double recordsPerSecond = 1e6;  // a client's accesses: about what an ISA bus manages
   double recordsBurst = 2.0 * kMaxBatch;
+  bool logRequests = false;  // a line per request message: how many round trips a tool makes
 };
 
 class Server {

@@ -12,6 +12,7 @@
 #include "port_io.h"
 #include "port_set.h"
 
+#include <cstdlib>
 #include <cstring>
 
 using namespace trevolo;
@@ -22,6 +23,7 @@ constexpr uint32_t last_port = 0xFFFF;
 
 // A word at 0xFFFF would span 0x10000.
 bool beyond(uint32_t port, Width w) { return port > last_port + 1 - bytes(w); }
+bool beyond_wide(uint64_t port, Width w) { return port > last_port + 1 - bytes(w); }
 
 // Out of line, so that the fast path stays a few instructions long.
 // The port comes first: it is already where the fast path's caller put it.
@@ -96,6 +98,48 @@ void range(const char* name, RangeCall call, uint32_t first, uint32_t last) {
   if (lib.trace().on()) lib.trace().line("%s(0x%x, 0x%x) = -", name, first, last);
 }
 
+const char* in_name(Width w) {
+  return w == Width::byte ? "Inport" : w == Width::word ? "InportW" : "InportD";
+}
+
+// Reads the backend answered in one exchange, each then told and traced as its single call.
+void take(Library& lib, const Reading& r, uint32_t port, Width w, uint32_t& value) {
+  Reading got = r;
+  if (failed(got.state)) {
+    got.value = ones(w);
+    notice_failure(in_name(w), port, got.state);
+  }
+  t_caller.state = got.state;
+  if (lib.trace().on()) lib.trace().line("%s(0x%x) = 0x%x", in_name(w), port, got.value);
+  value = got.value;
+}
+
+// As many reads as one batch of the broker holds.
+constexpr uint32_t run_chunk = 4096;
+
+// Up to run_chunk reads within 0..0xFFFF: in one exchange where the backend offers it, else
+// one by one through the single call's own path (so its trace and fast path stay as they are).
+void read_chunk(Library& lib, uint32_t first, uint32_t n, Width w, uint32_t* values, State* states,
+                Reading* scratch) {
+  bool fast = t_caller.fast;
+  t_caller.fast = false;  // a run is read in normal mode
+  if (scratch && lib.backend().read_ports(first, n, w, scratch)) {
+    for (uint32_t i = 0; i < n; ++i) {
+      take(lib, scratch[i], first + i * bytes(w), w, values[i]);
+      states[i] = t_caller.state;
+    }
+  } else {
+    const uint64_t* window = t_caller.window;
+    t_caller.window = nullptr;
+    for (uint32_t i = 0; i < n; ++i) {
+      values[i] = in_backend(first + i * bytes(w), w, in_name(w));
+      states[i] = t_caller.state;
+    }
+    t_caller.window = window;
+  }
+  t_caller.fast = fast;
+}
+
 }  // namespace
 
 extern "C" {
@@ -161,5 +205,44 @@ uint32_t GetLastState(char* text) {
 }
 
 const char* trevolo_backend_name(void) { return Library::get().name(); }
+
+uint32_t trevolo_read_ports(uint32_t first, uint32_t count, uint32_t width, uint32_t* values,
+                            char (*texts)[32]) {
+  Library& lib = Library::get();
+  if (count == 0) return 0;
+  bool known = width == 1 || width == 2 || width == 4;
+  Width w = known ? static_cast<Width>(width) : Width::byte;
+  auto* scratch = static_cast<Reading*>(std::malloc(run_chunk * sizeof(Reading)));
+  State states[run_chunk];
+  uint32_t failures = 0;
+  for (uint32_t done = 0; done < count;) {
+    uint32_t n = count - done < run_chunk ? count - done : run_chunk;
+    uint64_t at = first + uint64_t{done} * bytes(w);
+    // The reads that fit within 0..0xFFFF: only a tail of the run can fall beyond.
+    uint32_t inside = 0;
+    while (known && inside < n && !beyond_wide(at + uint64_t{inside} * bytes(w), w)) ++inside;
+    if (inside)
+      read_chunk(lib, static_cast<uint32_t>(at), inside, w, values + done, states, scratch);
+    for (uint32_t i = inside; i < n; ++i) {
+      State s = known ? State::port_range : State::bad_range;
+      uint32_t port = static_cast<uint32_t>(at + uint64_t{i} * bytes(w));
+      notice_failure(in_name(w), port, s);
+      t_caller.state = s;
+      values[done + i] = ones(w);
+      states[i] = s;
+      if (lib.trace().on()) lib.trace().line("%s(0x%x) = 0x%x", in_name(w), port, ones(w));
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+      if (failed(states[i])) ++failures;
+      if (texts) {
+        const char* t = trevolo::text(states[i]);
+        std::memcpy(texts[done + i], t, std::strlen(t) + 1);
+      }
+    }
+    done += n;
+  }
+  std::free(scratch);
+  return failures;
+}
 
 }  // extern "C"

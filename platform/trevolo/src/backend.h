@@ -51,6 +51,12 @@ class Backend {
     }
     return State::ok;
   }
+  // Optional: the n reads of width w from `first` on, each w after the one before, all in
+  // normal mode and within 0..0xFFFF, into out, for a backend where one exchange does them
+  // all. False where it offers none: the caller then reads port by port, as a program would.
+  virtual bool read_ports(uint32_t /*first*/, uint32_t /*n*/, Width /*w*/, Reading* /*out*/) {
+    return false;
+  }
   virtual Reading lpt(uint32_t n) = 0;  // n is 1..3
   virtual Reading nt() = 0;
   // The outcome of a call that reaches no device, such as switching fast mode.

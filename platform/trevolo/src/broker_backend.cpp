@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace trevolo {
@@ -180,6 +181,26 @@ State BrokerBackend::write(uint32_t port, Width w, uint32_t value, bool) {
   r.port = port;
   r.value = value;
   return ask(r);
+}
+
+bool BrokerBackend::read_ports(uint32_t first, uint32_t n, Width w, Reading* out) {
+  if (n == 0 || n > broker::kMaxBatch) return false;
+  auto* run = static_cast<Record*>(std::malloc(n * sizeof(Record)));
+  if (!run) return false;
+  for (uint32_t i = 0; i < n; ++i) {
+    run[i] = Record{};
+    run[i].op = Op::read;
+    run[i].width = static_cast<uint8_t>(bytes(w));
+    run[i].port = first + i * bytes(w);
+  }
+  // A failed exchange fails every read of it, as it would have failed each one asked alone.
+  State s = exchange(run, n);
+  for (uint32_t i = 0; i < n; ++i) {
+    State one = failed(s) ? s : from_status(run[i].status);
+    out[i] = {failed(one) ? ones(w) : run[i].value, one};
+  }
+  std::free(run);
+  return true;
 }
 
 State BrokerBackend::enable(uint32_t, uint32_t) { return State::fast_needs_rawio; }

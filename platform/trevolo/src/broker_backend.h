@@ -25,6 +25,8 @@ class BrokerBackend final : public Backend {
   State write(uint32_t port, Width w, uint32_t value, bool fast) override;
   State enable(uint32_t first, uint32_t last) override;
   State disable(uint32_t first, uint32_t last) override;
+  // One batch request for the whole run (at most kMaxBatch reads).
+  bool read_ports(uint32_t first, uint32_t n, Width w, Reading* out) override;
   Reading lpt(uint32_t n) override;
   Reading nt() override;
 
