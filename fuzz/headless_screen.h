@@ -23,7 +23,7 @@ inline drivers::HeadlessDriver& HeadlessScreen() {
 }
 
 inline HWND MakeTop() {
-  SIZE cell = HeadlessScreen().CellSize();
+  SIZE cell = HeadlessScreen().Metrics().cell;
   return CreateWindowExA(0, "FuzzTop", "Fuzz", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 60 * cell.cx,
                          20 * cell.cy, nullptr, nullptr, nullptr, nullptr);
 }
@@ -31,7 +31,7 @@ inline HWND MakeTop() {
 // A visible child at a cell position.
 inline HWND MakeChild(HWND parent, LPCSTR cls, LPCSTR text, DWORD style, int col, int row, int cols,
                       int rows, int id) {
-  SIZE cell = HeadlessScreen().CellSize();
+  SIZE cell = HeadlessScreen().Metrics().cell;
   return CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, col * cell.cx, row * cell.cy,
                          cols * cell.cx, rows * cell.cy, parent,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
