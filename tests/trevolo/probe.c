@@ -19,6 +19,17 @@ static void read_ports(unsigned first, unsigned count, unsigned width) {
   for (unsigned i = 0; i < count; ++i) printf("0x%x \"%s\"\n", values[i], texts[i]);
 }
 
+/* The state, with its text when a buffer is given. */
+static void last_state(int buffer) {
+  if (!buffer) {
+    printf("0x%x\n", GetLastState(NULL));
+    return;
+  }
+  char text[32];
+  unsigned r = GetLastState(text);
+  printf("0x%x \"%s\"\n", r, text);
+}
+
 static int call(const char* line) {
   char op[32];
   int used = 0;
@@ -41,13 +52,8 @@ static int call(const char* line) {
   else if (!strcmp(op, "DisablePorts")) DisablePorts(a, b), puts("-");
   else if (!strcmp(op, "ReadPorts")) read_ports(a, b, c);
   else if (!strcmp(op, "GetDallixAddress")) printf("0x%x\n", GetDallixAddress(a));
-  else if (!strcmp(op, "GetLastState") && strstr(line, "null"))
-    printf("0x%x\n", GetLastState(NULL));
-  else if (!strcmp(op, "GetLastState")) {
-    char text[32];
-    unsigned r = GetLastState(text);
-    printf("0x%x \"%s\"\n", r, text);
-  } else return -1;
+  else if (!strcmp(op, "GetLastState")) last_state(strstr(line, "null") == NULL);
+  else return -1;
   return 0;
 }
 
