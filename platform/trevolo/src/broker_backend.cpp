@@ -1,5 +1,7 @@
 #include "broker_backend.h"
 
+#include "hold.h"
+
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
@@ -38,19 +40,6 @@ bool answers(const Record& asked, const Record& got) {
   return got.magic == broker::kMagic && got.version == broker::kVersion && got.op == asked.op &&
          got.tag == asked.tag && got.port == asked.port && got.width == asked.width;
 }
-
-// Held while one request and its reply cross the connection, so that threads' replies never
-// cross.
-class Hold {
- public:
-  explicit Hold(pthread_mutex_t& m) : m_(m) { pthread_mutex_lock(&m_); }
-  ~Hold() { pthread_mutex_unlock(&m_); }
-  Hold(const Hold&) = delete;
-  Hold& operator=(const Hold&) = delete;
-
- private:
-  pthread_mutex_t& m_;
-};
 
 }  // namespace
 

@@ -43,6 +43,7 @@ class BrokerBackend final : public Backend {
 
   Text path_;
   int deadline_ms_;
+  // Held while one request and its reply cross the connection, so threads' replies never cross.
   pthread_mutex_t lock_ = PTHREAD_MUTEX_INITIALIZER;
   int fd_ = -1;
   int pid_ = 0;       // the process that connected: a forked child makes its own connection

@@ -1,5 +1,7 @@
 #include "sim_backend.h"
 
+#include "hold.h"
+
 namespace trevolo {
 
 SimBackend::SimBackend(const Machine& m, CmosClock::Now now) : machine_(m), ports_(m, now) {}

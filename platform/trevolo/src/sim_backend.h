@@ -24,19 +24,8 @@ class SimBackend final : public Backend {
  private:
   bool fails(uint32_t port, Width w, bool write) const;
 
-  // Held for one access: a wide one reaches its bytes with no other thread between them.
-  class Hold {
-   public:
-    explicit Hold(pthread_mutex_t& m) : m_(m) { pthread_mutex_lock(&m_); }
-    ~Hold() { pthread_mutex_unlock(&m_); }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-
-   private:
-    pthread_mutex_t& m_;
-  };
-
   Machine machine_;
+  // Held for one access: a wide one reaches its bytes with no other thread between them.
   pthread_mutex_t lock_ = PTHREAD_MUTEX_INITIALIZER;
   PortSpace ports_;
 };
