@@ -115,25 +115,6 @@ initramfs_needed() {
   [ -z "$lib" ] || initramfs_library "$lib" "$root"
 }
 
-initramfs_library() {
-  [ -e "$2$1" ] && return 0
-  mkdir -p "$2$(dirname "$1")"
-  initramfs_copy "$(readlink -f "$1")" "$2$1"
-}
-
-# initramfs_needed <program> <root>: the libraries and loader named in the program's ELF headers,
-# for programs that must not be loaded on the host (ldd would map them).
-initramfs_needed() {
-  local program=$1 root=$2 soname lib
-  for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'); do
-    lib=$(ldconfig -p | awk -v name="$soname" '$1 == name && /x86-64/ { print $NF; exit }')
-    [ -n "$lib" ] || { echo "qemu: $program needs $soname, which this machine lacks" >&2; return 1; }
-    initramfs_library "$lib" "$root"
-  done
-  lib=$(readelf -l "$program" | sed -n 's/.*program interpreter: \([^]]*\)\]$/\1/p')
-  [ -z "$lib" ] || initramfs_library "$lib" "$root"
-}
-
 # The libraries a program loads only when it needs them (SQLite, when the registry is first
 # used) are not in ldd's list: their sonames are in the program, and ldconfig knows their paths.
 initramfs_loaded_later() {
