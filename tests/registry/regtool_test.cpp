@@ -500,14 +500,18 @@ TEST_F(Tool, FullDiskSaysNoSpaceAndKeepsTheStore) {
 }
 
 // SQLite is loaded only when the store is first used: without it the tool still starts, and says
-// what is missing. The library's file is hidden behind an empty one in a mount namespace.
+// what is missing. The file the tool loads (the registry's own SQLite module, or without one the
+// system's library) is hidden behind an empty one in a mount namespace.
 TEST_F(Tool, MissingSqliteIsNamedWhenTheStoreIsFirstUsed) {
-  Dl_info info{};
   char library[PATH_MAX];
-  if (dladdr(reinterpret_cast<void*>(&sqlite3_libversion), &info) == 0 ||
-      realpath(info.dli_fname, library) == nullptr) {
-    GTEST_SKIP() << "cannot find SQLite's file";
-  }
+#ifdef REGISTRY_SQLITE_MODULE
+  const char* file = REGISTRY_SQLITE_MODULE;
+#else
+  Dl_info info{};
+  const char* file = dladdr(reinterpret_cast<void*>(&sqlite3_libversion), &info) ? info.dli_fname
+                                                                                 : "";
+#endif
+  if (realpath(file, library) == nullptr) GTEST_SKIP() << "cannot find SQLite's file";
   if (geteuid() != 0 || std::system("/usr/bin/unshare -m true 2>/dev/null") != 0) {
     GTEST_SKIP() << "needs root and unshare to hide a library";
   }
@@ -524,7 +528,10 @@ TEST_F(Tool, MissingSqliteIsNamedWhenTheStoreIsFirstUsed) {
                             0),
             0u)
       << query.err;
-  EXPECT_NE(query.err.find("(install libsqlite3-0).\n"), std::string::npos) << query.err;
+  EXPECT_NE(query.err.find(library), std::string::npos) << query.err;
+  EXPECT_NE(query.err.find(std::string(" (") + win32::registry::SqliteRemedy() + ").\n"),
+            std::string::npos)
+      << query.err;
 }
 
 // Each run opens the store afresh, writes and leaves the WAL for the next: the WAL is folded back
