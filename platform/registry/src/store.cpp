@@ -224,11 +224,7 @@ LSTATUS Store::Open() {
 // empty file we made): nothing is migrated, repaired or overwritten.
 LSTATUS Store::Check() {
   try {
-    {
-      Statement quick = Prepare("PRAGMA quick_check");
-      if (!quick.Step() || quick.Text(0) != "ok") return ERROR_REGISTRY_CORRUPT;
-    }
-    LSTATUS status = CheckVersion();
+    LSTATUS status = CheckSnapshot();
     if (status != ERROR_SUCCESS) return status;
     if (readOnly_) return ERROR_SUCCESS;  // as it is: nothing of it may change
     EnableWal();
@@ -242,6 +238,20 @@ LSTATUS Store::Check() {
     return error.status;
   }
   return ERROR_SUCCESS;
+}
+
+// The file's soundness, version and tables read in one snapshot: another program may be making
+// the tables this very moment (it sets the version in the same transaction).
+LSTATUS Store::CheckSnapshot() {
+  Execute("BEGIN");
+  LSTATUS status = ERROR_SUCCESS;
+  {
+    Statement quick = Prepare("PRAGMA quick_check");
+    if (!quick.Step() || quick.Text(0) != "ok") status = ERROR_REGISTRY_CORRUPT;
+  }
+  if (status == ERROR_SUCCESS) status = CheckVersion();
+  Execute("COMMIT");
+  return status;
 }
 
 // Switching to WAL needs the file to itself, and SQLite does not wait for that: programs
@@ -259,33 +269,38 @@ void Store::EnableWal() {
   }
 }
 
-// Version and tables in one statement, so in one snapshot: another program may be making the
-// tables this very moment (it sets the version in the same transaction). A version number alone
-// proves nothing (many programs start at 1), so a version-1 file must also hold the columns this
-// registry reads and writes.
+// Only inside a transaction, so that version and tables are of one snapshot. A version number
+// alone proves nothing (many programs start at 1), so a version-1 file must also hold the
+// columns this registry reads and writes. The plain pragma, not pragma_user_version: that one
+// is a virtual table, made afresh on each connection, which cost a sixth of a start.
 LSTATUS Store::CheckVersion() {
-  Statement read = Prepare(
-      "SELECT (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM "
-      "sqlite_schema)");
-  if (!read.Step()) return ERROR_BADDB;
-  int64_t version = read.Integer(0);
-  int64_t tables = read.Integer(1);
+  int64_t version = 0, tables = 0;
+  {
+    Statement read = Prepare("PRAGMA user_version");
+    if (!read.Step()) return ERROR_BADDB;
+    version = read.Integer(0);
+  }
+  {
+    Statement read = Prepare("SELECT count(*) FROM sqlite_schema");
+    if (!read.Step()) return ERROR_BADDB;
+    tables = read.Integer(0);
+  }
   if (version > kSchemaVersion || (version == 0 && tables != 0)) return ERROR_BADDB;
   if (version == kSchemaVersion && !HasOurColumns()) return ERROR_BADDB;
   return ERROR_SUCCESS;
 }
 
-// Statements naming every column prepare only when all of them are there; far cheaper than
-// listing the columns through pragma_table_info, which costs a fifth of a millisecond.
+// Asked of the schema SQLite has read already: statements naming the columns cost a tenth of a
+// start to prepare, pragma_table_info more.
 bool Store::HasOurColumns() {
-  constexpr const char* kReads[] = {
-      "SELECT id, parent, name, fold, class, written FROM key",
-      "SELECT key, name, fold, type, data FROM value",
+  constexpr const char* kColumns[][2] = {
+      {"key", "id"},     {"key", "parent"},  {"key", "name"},   {"key", "fold"},
+      {"key", "class"},  {"key", "written"}, {"value", "key"},  {"value", "name"},
+      {"value", "fold"}, {"value", "type"},  {"value", "data"},
   };
-  for (const char* sql : kReads) {
-    sqlite3_stmt* statement = nullptr;
-    int code = Sqlite().prepareV2(db_, sql, -1, &statement, nullptr);
-    Sqlite().finalize(statement);
+  for (const auto& [table, column] : kColumns) {
+    int code = Sqlite().tableColumnMetadata(db_, "main", table, column, nullptr, nullptr, nullptr,
+                                            nullptr, nullptr);
     if ((code & 0xff) == SQLITE_ERROR) return false;  // no such table or column
     if (code != SQLITE_OK) FailWith(StatusFromSqlite(code, Sqlite().systemErrno(db_)));
   }
@@ -296,7 +311,7 @@ bool Store::HasOurColumns() {
 // makes the tables, the others see them once it commits.
 void Store::CreateSchema() {
   {
-    Statement read = Prepare("SELECT user_version FROM pragma_user_version");
+    Statement read = Prepare("PRAGMA user_version");
     if (read.Step() && read.Integer(0) == kSchemaVersion) return;
   }
   Execute("BEGIN IMMEDIATE");

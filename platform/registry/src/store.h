@@ -48,6 +48,7 @@ class Store {
   void FoldWalOnClose();  // for the next Close()
   void KeepWalBetweenRuns();
   LSTATUS Check();
+  LSTATUS CheckSnapshot();
   LSTATUS CheckVersion();
   bool HasOurColumns();
   void EnableWal();
