@@ -4,10 +4,12 @@
 #include "registry/registry_control.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <malloc.h>
 #include <sys/auxv.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <mutex>
 
 namespace win32::registry {
@@ -56,6 +58,22 @@ Loaded& State() {
   return *loaded;
 }
 
+// The path the system's SQLite was loaded by, when it is in the process: looked for among the
+// loaded objects, since dlopen's RTLD_NOLOAD searches the file system for a library that is not.
+std::string LoadedSystemSqlite() {
+  std::string found;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        const char* name = info->dlpi_name ? info->dlpi_name : "";
+        const char* slash = std::strrchr(name, '/');
+        if (std::strcmp(slash ? slash + 1 : name, kSystemSoname) != 0) return 0;
+        *static_cast<std::string*>(data) = name;
+        return 1;
+      },
+      &found);
+  return found;
+}
+
 template <typename Call>
 bool Find(void* library, const char* name, Call& call) {
   call = reinterpret_cast<Call>(dlsym(library, name));
@@ -72,9 +90,9 @@ bool Load(Loaded& s) {
   // A program (or a test) that links SQLite itself has it already: it stays for good then, its
   // state is not ours to shut down, and no second copy is loaded beside it (two copies in one
   // process lose each other's file locks).
-  s.library = dlopen(kSystemSoname, RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+  std::string name = LoadedSystemSqlite();
+  s.library = name.empty() ? nullptr : dlopen(name.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
   s.ours = s.library == nullptr;
-  std::string name = kSystemSoname;
   if (!s.library) {
     name = ChooseLibrary(s.failure);
     if (name.empty()) return false;

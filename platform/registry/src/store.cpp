@@ -4,6 +4,7 @@
 #include "store_error.h"
 #include "store_location.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -72,11 +73,16 @@ std::string DirectoryOf(const std::string& path) {
 // answers, each write is refused as denied, and nothing is left beside the file.
 enum class Access { ReadWrite, Read, Immutable };
 
+// With the effective ids, in one system call each (eaccess asks for all four ids first).
+bool MayAccess(const std::string& path, int mode) {
+  return faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
+}
+
 Access AccessTo(const std::string& path) {
-  if (eaccess(path.c_str(), R_OK) != 0) return Access::ReadWrite;  // that open says why
-  bool directory = eaccess(DirectoryOf(path).c_str(), W_OK | X_OK) == 0;
+  if (!MayAccess(path, R_OK)) return Access::ReadWrite;  // that open says why
+  bool directory = MayAccess(DirectoryOf(path), W_OK | X_OK);
   if (!directory && Missing(path + "-wal")) return Access::Immutable;
-  return eaccess(path.c_str(), W_OK) == 0 ? Access::ReadWrite : Access::Read;
+  return MayAccess(path, W_OK) ? Access::ReadWrite : Access::Read;
 }
 
 // The path as a URI's, for the immutable flag.
@@ -168,9 +174,12 @@ void Store::KeepWalBetweenRuns() {
 // on, every commit copied the whole WAL back again, and the WAL never started over: it grew by
 // every start, and every start read all of it. A fold here writes everything back and empties
 // the file, when no other program is using the store at that moment; it waits for none (the
-// next commit tries again).
+// next commit tries again). Every start reads the whole WAL back as it opens the store (about
+// 10,000 instructions a page, a tenth of a start for the dozen pages a new file's tables and
+// first registration leave), and most starts now write nothing, so the WAL is folded early: at
+// 8 pages, two or three registrations' writes.
 int Store::FoldWhenLong(void* store, sqlite3* db, const char* name, int pages) {
-  constexpr int kFoldPages = 32;
+  constexpr int kFoldPages = 8;
   if (pages < kFoldPages) return SQLITE_OK;
   auto* self = static_cast<Store*>(store);
   self->folding_ = true;
