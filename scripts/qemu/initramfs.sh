@@ -149,6 +149,12 @@ initramfs_install() {
   for file in "$root$prefix"/bin/* "$root$prefix"/lib*/libtrevolo.so.*.*; do
     [ -f "$file" ] && [ ! -L "$file" ] && strip --strip-debug "$file"
   done
+  # What the registry's SQLite module loads when the registry is first used (the maths library),
+  # which no program's ldd names.
+  for file in "$root$prefix"/lib*/trevolo/libtrevolo-sqlite.so "$root$prefix"/lib/*/trevolo/libtrevolo-sqlite.so; do
+    [ -f "$file" ] || continue
+    initramfs_libraries "$file" "$root" || return 1
+  done
   echo "$prefix" >"$root/trevolo/prefix"
 }
 

@@ -35,6 +35,10 @@ std::string PrivateModulePath(std::string_view name) {
   return (dir / name).string();
 }
 
+std::string InstalledModulePath(std::string_view name) {
+  return (std::filesystem::path(TREVOLO_MODULE_FULL_DIR) / name).string();
+}
+
 std::string WhyReplaceable(const std::string& path) {
   char real[PATH_MAX];
   if (!realpath(path.c_str(), real)) return "cannot find " + path;

@@ -23,13 +23,19 @@ namespace {
 constexpr const char* kSystemSoname = TREVOLO_SQLITE_LIBRARY;
 constexpr const char* kSystemPath = TREVOLO_SQLITE_SYSTEM_PATH;
 
-// The registry's own module of the same SQLite, found where the programs' private modules are.
-// With privileges, only from a file no other user can replace: its code runs in the process.
-// What it loads besides is the C library's, from the system's directories (it has no RUNPATH).
+bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// The registry's own module of the same SQLite, found where the programs' private modules are,
+// else where the install put it (a program copied elsewhere), else the system's SQLite. With
+// privileges, only from a file no other user can replace: its code runs in the process. What it
+// loads besides is the C library's, from the system's directories (it has no RUNPATH).
 std::string ChooseLibrary(std::string& failure) {
+  std::string system = getauxval(AT_SECURE) ? kSystemPath : kSystemSoname;
 #ifdef TREVOLO_SQLITE_MODULE
   std::string path = modules::PrivateModulePath(TREVOLO_SQLITE_MODULE);
-  if (getauxval(AT_SECURE) && access(path.c_str(), F_OK) == 0) {
+  if (!Exists(path)) path = modules::InstalledModulePath(TREVOLO_SQLITE_MODULE);
+  if (!Exists(path)) return system;
+  if (getauxval(AT_SECURE)) {
     if (std::string why = modules::WhyReplaceable(path); !why.empty()) {
       failure = "not with privileges from a file another user could replace: " + why;
       return {};
@@ -38,7 +44,7 @@ std::string ChooseLibrary(std::string& failure) {
   return path;
 #else
   (void)failure;
-  return getauxval(AT_SECURE) ? kSystemPath : kSystemSoname;
+  return system;
 #endif
 }
 

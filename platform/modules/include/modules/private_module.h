@@ -11,6 +11,9 @@ namespace modules {
 // secure execution in the configured directory alone.
 std::string PrivateModulePath(std::string_view name);
 
+// Where the install puts it: the configured directory.
+std::string InstalledModulePath(std::string_view name);
+
 // Empty when only root can change `path` and every directory above it: each is owned by root
 // and writable by neither its group nor others (a sticky directory, such as /tmp, may be: only
 // root can then replace root's entries in it). Otherwise why not, naming the file or directory.
