@@ -174,12 +174,11 @@ void Store::KeepWalBetweenRuns() {
 // on, every commit copied the whole WAL back again, and the WAL never started over: it grew by
 // every start, and every start read all of it. A fold here writes everything back and empties
 // the file, when no other program is using the store at that moment; it waits for none (the
-// next commit tries again). Every start reads the whole WAL back as it opens the store (about
-// 10,000 instructions a page, a tenth of a start for the dozen pages a new file's tables and
-// first registration leave), and most starts now write nothing, so the WAL is folded early: at
-// 8 pages, two or three registrations' writes.
+// next commit tries again). Every start reads the WAL back as it opens the store, about 10,000
+// instructions a page; folding at 8 pages instead saved starts too little to see and cost
+// writers a third of their rounds, each fold flushing the disk twice.
 int Store::FoldWhenLong(void* store, sqlite3* db, const char* name, int pages) {
-  constexpr int kFoldPages = 8;
+  constexpr int kFoldPages = 32;
   if (pages < kFoldPages) return SQLITE_OK;
   auto* self = static_cast<Store*>(store);
   self->folding_ = true;
