@@ -551,4 +551,33 @@ TEST_F(Tool, ManyRunsKeepTheWalShort) {
   EXPECT_NE(query.out.find("REG_DWORD    0x78"), std::string::npos) << query.out;
 }
 
+// Every program's first open reads the WAL back, and programs starting together wait on that:
+// a run that wrote, alone, folds it in, so the next ones find it empty; a run that only reads
+// leaves it as it is. While another program has the store open, nothing is waited for.
+TEST_F(Tool, AWriterAloneLeavesTheWalEmpty) {
+  auto walSize = [this] {
+    std::error_code error;
+    auto size = std::filesystem::file_size(file_ + "-wal", error);
+    return error ? 0 : size;
+  };
+  ASSERT_EQ(Reg({"add", "HKCU\\Folded", "/v", "n", "/d", "1", "/f"}).status, 0);
+  EXPECT_EQ(walSize(), 0u);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+  sqlite3_db_config(other, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);  // as a program's
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN; SELECT count(*) FROM key;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(Reg({"add", "HKCU\\Folded", "/v", "n", "/d", "2", "/f"}).status, 0);
+  EXPECT_GT(walSize(), 0u) << "folded while another program read";
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  ASSERT_EQ(Reg({"query", "HKCU\\Folded", "/v", "n"}).status, 0);
+  EXPECT_GT(walSize(), 0u) << "a run that only read folded the WAL";
+  ASSERT_EQ(Reg({"add", "HKCU\\Folded", "/v", "n", "/d", "3", "/f"}).status, 0);
+  EXPECT_EQ(walSize(), 0u);
+  EXPECT_NE(Reg({"query", "HKCU\\Folded", "/v", "n"}).out.find("    3"), std::string::npos);
+}
+
 }  // namespace

@@ -127,6 +127,7 @@ void Store::CloseDatabase() {
 }
 
 void Store::Close() {
+  FoldIfWritten();
   CloseDatabase();
   if (loaded_) ReleaseSqlite();
   loaded_ = false;
@@ -159,8 +160,8 @@ int Store::OpenFile(const std::string& path, int flags) {
 
 // A program's last close would fold the WAL into the file and delete it: two flushes then, and
 // two more (the new WAL's header and its directory) at the next start's first write. The WAL
-// stays instead, and a writer folds it in once it reaches kFoldPages; the programs starting until
-// then flush nothing. A WAL that stays is read back at the next open, so it is kept short. Only
+// stays instead, and a program that wrote folds it in (FoldIfWritten); the programs that only
+// read flush nothing. A WAL that stays is read back at the next open, so it is kept short. Only
 // for a store that passed its checks: a refused one keeps no WAL beside it.
 void Store::KeepWalBetweenRuns() {
   int on = 1;
@@ -174,17 +175,29 @@ void Store::KeepWalBetweenRuns() {
 // on, every commit copied the whole WAL back again, and the WAL never started over: it grew by
 // every start, and every start read all of it. A fold here writes everything back and empties
 // the file, when no other program is using the store at that moment; it waits for none (the
-// next commit tries again). Every start reads the WAL back as it opens the store, about 10,000
-// instructions a page; folding at 8 pages instead saved starts too little to see and cost
-// writers a third of their rounds, each fold flushing the disk twice.
-int Store::FoldWhenLong(void* store, sqlite3* db, const char* name, int pages) {
+// next commit tries again).
+int Store::FoldWhenLong(void* store, sqlite3*, const char*, int pages) {
   constexpr int kFoldPages = 32;
-  if (pages < kFoldPages) return SQLITE_OK;
   auto* self = static_cast<Store*>(store);
-  self->folding_ = true;
-  Sqlite().walCheckpointV2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  self->folding_ = false;
+  self->wrote_ = true;
+  if (pages >= kFoldPages) self->Fold();
   return SQLITE_OK;
+}
+
+// A program that wrote folds the WAL in as it lets the store go. Every program's first open
+// reads the whole WAL back, holding the WAL's index for it, and programs starting together
+// wait on that: a hundred at once slept 160 times on a WAL of 12 pages, 6 to 11 times on an
+// empty one. Most starts write nothing, so this costs only the rare start or trevolo-reg call
+// that does: two flushes, about a millisecond.
+void Store::FoldIfWritten() {
+  if (db_ && wrote_) Fold();
+  wrote_ = false;
+}
+
+void Store::Fold() {
+  folding_ = true;
+  Sqlite().walCheckpointV2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  folding_ = false;
 }
 
 // tries is 0 on the first call for each lock SQLite waits for: the deadline starts there.
@@ -331,6 +344,7 @@ void Store::CreateSchema() {
   }
   if (empty) {
     for (const char* sql : kSchemaSql) Execute(sql);
+    wrote_ = true;
   }
   Execute(status == ERROR_SUCCESS ? "COMMIT" : "ROLLBACK");
   if (status != ERROR_SUCCESS) FailWith(status);
