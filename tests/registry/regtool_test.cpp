@@ -528,7 +528,7 @@ TEST_F(Tool, MissingSqliteIsNamedWhenTheStoreIsFirstUsed) {
                             0),
             0u)
       << query.err;
-  EXPECT_NE(query.err.find(library), std::string::npos) << query.err;
+  EXPECT_NE(query.err.find(file), std::string::npos) << query.err;
   EXPECT_NE(query.err.find(std::string(" (") + win32::registry::SqliteRemedy() + ").\n"),
             std::string::npos)
       << query.err;
