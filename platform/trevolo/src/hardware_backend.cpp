@@ -49,6 +49,7 @@ bool grant_key_made = false;
 
 void end_grant(void*) {
   t_caller.window = nullptr;
+  t_caller.quick = 0;
   t_grant.release();
 }
 
