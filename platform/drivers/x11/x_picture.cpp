@@ -82,13 +82,13 @@ void XPicture::Put(const pixel::PixelSurface& surface, const RECT& part, Drawabl
   XDestroyImage(image);
 }
 
-void XPicture::Get(Drawable from, int x, int y, pixel::PixelSurface& surface,
+bool XPicture::Get(Drawable from, int x, int y, pixel::PixelSurface& surface,
                    const RECT& part) const {
   auto w = static_cast<unsigned>(part.right - part.left);
   auto h = static_cast<unsigned>(part.bottom - part.top);
-  if (!ok_ || w == 0 || h == 0) return;
+  if (!ok_ || w == 0 || h == 0) return false;
   XImage* image = XGetImage(display_, from, x, y, w, h, AllPlanes, ZPixmap);
-  if (!image) return;
+  if (!image) return false;
   bool direct = Direct(*image);
   for (unsigned row = 0; row < h; ++row) {
     uint32_t* to = surface.Row(static_cast<int>(part.top + row)) + part.left;
@@ -101,6 +101,7 @@ void XPicture::Get(Drawable from, int x, int y, pixel::PixelSurface& surface,
       to[col] = FromX(XGetPixel(image, static_cast<int>(col), static_cast<int>(row)));
   }
   XDestroyImage(image);
+  return true;
 }
 
 }  // namespace drivers::x11
