@@ -72,15 +72,11 @@ void Font::Draw(pixel::PixelSurface& surface, int x, int y, std::string_view tex
                 pixel::Shade shade) const {
   if (text.empty()) return;
   std::vector<FT_UInt> glyphs = Glyphs(text);
-  XGlyphInfo info{};
-  XftGlyphExtents(display_, font_, glyphs.data(), static_cast<int>(glyphs.size()), &info);
-  int baseline = y + Ascent();
-  RECT ink{x - info.x, baseline - info.y, x - info.x + info.width, baseline - info.y + info.height};
-  RECT box = pixel::Intersect(pixel::Union(ink, {x, y, x + info.xOff, y + Height()}),
-                              surface.Clip());
-  if (pixel::Empty(box)) return;
   masks_.Learn(glyphs);
-  if (masks_.Blend(surface, x, baseline, glyphs, shade)) surface.Touch(box);
+  RECT ink{};
+  int advance = 0;
+  if (masks_.Blend(surface, x, y + Ascent(), glyphs, shade, &ink, &advance))
+    surface.Touch(pixel::Union(ink, {x, y, x + advance, y + Height()}));
 }
 
 }  // namespace drivers::x11

@@ -108,7 +108,8 @@ void GlyphMasks::Learn(std::span<const FT_UInt> glyphs) {
 }
 
 bool GlyphMasks::Blend(pixel::PixelSurface& surface, int x, int baseline,
-                       std::span<const FT_UInt> glyphs, pixel::Shade shade) const {
+                       std::span<const FT_UInt> glyphs, pixel::Shade shade, RECT* ink,
+                       int* advance) const {
   struct Placed {
     const Mask* mask;
     int x, y;  // its top left on the surface
@@ -124,8 +125,9 @@ bool GlyphMasks::Blend(pixel::PixelSurface& surface, int x, int baseline,
       box = pixel::Union(box, {x + m->left, baseline + m->top, x + m->left + m->width,
                                baseline + m->top + m->height});
     }
-    x += m->advance;
+    x += m->advance, *advance += m->advance;
   }
+  *ink = box;
   box = pixel::Intersect(box, surface.Clip());
   if (pixel::Empty(box)) return true;
   // The glyphs' coverage added into one mask (overlapping ink saturates), as the renderer does.

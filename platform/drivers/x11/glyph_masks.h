@@ -38,9 +38,9 @@ class GlyphMasks {
   const Mask* Find(FT_UInt glyph) const;
 
   // `glyphs` in `shade` along the baseline from (x, baseline), inside the surface's clip; false
-  // when a glyph is not known.
+  // when a glyph is not known. Gives the box their ink covers and how far the pen moved.
   bool Blend(pixel::PixelSurface& surface, int x, int baseline, std::span<const FT_UInt> glyphs,
-             pixel::Shade shade) const;
+             pixel::Shade shade, RECT* ink, int* advance) const;
 
  private:
   Display* display_;
