@@ -53,33 +53,33 @@ void Paint(PixelSurface& s, Back back) {
 class TextBlendTest : public ::testing::TestWithParam<Case> {
  protected:
   static void SetUpTestSuite() {
-    server_ = new XServer(false);
-    if (server_->Ok()) display_ = XOpenDisplay(server_->Display().c_str());
+    sharedServer = new XServer(false);
+    if (sharedServer->Ok()) sharedDisplay = XOpenDisplay(sharedServer->Display().c_str());
   }
   static void TearDownTestSuite() {
-    if (display_) XCloseDisplay(display_);
-    delete server_;
-    display_ = nullptr, server_ = nullptr;
+    if (sharedDisplay) XCloseDisplay(sharedDisplay);
+    delete sharedServer;
+    sharedDisplay = nullptr, sharedServer = nullptr;
   }
   void SetUp() override {
-    if (!server_->Ok()) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_TRUE(display_);
+    if (!sharedServer->Ok()) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(sharedDisplay);
   }
 
-  static XServer* server_;
-  static Display* display_;
+  static XServer* sharedServer;
+  static Display* sharedDisplay;
 };
 
-XServer* TextBlendTest::server_ = nullptr;
-Display* TextBlendTest::display_ = nullptr;
+XServer* TextBlendTest::sharedServer = nullptr;
+Display* TextBlendTest::sharedDisplay = nullptr;
 
 TEST_P(TextBlendTest, TheDriversLineIsXftsLine) {
   const Case& c = GetParam();
-  int screen = DefaultScreen(display_);
-  drivers::x11::Colours colours(display_, screen);
-  drivers::x11::XPicture picture(display_, screen);
+  int screen = DefaultScreen(sharedDisplay);
+  drivers::x11::Colours colours(sharedDisplay, screen);
+  drivers::x11::XPicture picture(sharedDisplay, screen);
   {
-    drivers::x11::Font font(display_, screen, c.pattern, colours);
+    drivers::x11::Font font(sharedDisplay, screen, c.pattern, colours);
     ASSERT_TRUE(font.Ok());
     PixelSurface ours(kWidth, kHeight);
     Paint(ours, c.back);
@@ -89,13 +89,13 @@ TEST_P(TextBlendTest, TheDriversLineIsXftsLine) {
     // The same line drawn by Xft on the server, over the same picture, and read back.
     PixelSurface theirs(kWidth, kHeight);
     Paint(theirs, c.back);
-    Pixmap pixmap = XCreatePixmap(display_, RootWindow(display_, screen), kWidth, kHeight,
-                                  static_cast<unsigned>(DefaultDepth(display_, screen)));
-    GC gc = XCreateGC(display_, pixmap, 0, nullptr);
+    Pixmap pixmap = XCreatePixmap(sharedDisplay, RootWindow(sharedDisplay, screen), kWidth, kHeight,
+                                  static_cast<unsigned>(DefaultDepth(sharedDisplay, screen)));
+    GC gc = XCreateGC(sharedDisplay, pixmap, 0, nullptr);
     picture.Put(theirs, {0, 0, kWidth, kHeight}, pixmap, gc, 0, 0);
-    XftDraw* draw = XftDrawCreate(display_, pixmap, DefaultVisual(display_, screen),
-                                  DefaultColormap(display_, screen));
-    XftFont* xft = XftFontOpenName(display_, screen, c.pattern);
+    XftDraw* draw = XftDrawCreate(sharedDisplay, pixmap, DefaultVisual(sharedDisplay, screen),
+                                  DefaultColormap(sharedDisplay, screen));
+    XftFont* xft = XftFontOpenName(sharedDisplay, screen, c.pattern);
     ASSERT_TRUE(draw && xft);
     XRectangle clip{static_cast<short>(c.clip.left), static_cast<short>(c.clip.top),
                     static_cast<unsigned short>(c.clip.right - c.clip.left),
@@ -105,10 +105,10 @@ TEST_P(TextBlendTest, TheDriversLineIsXftsLine) {
     XftDrawStringUtf8(draw, &colours.Of(c.ink), xft, 6, 10 + font.Ascent(),
                       reinterpret_cast<const FcChar8*>(utf8.data()), static_cast<int>(utf8.size()));
     ASSERT_TRUE(picture.Get(pixmap, 0, 0, theirs, {0, 0, kWidth, kHeight}));
-    XftFontClose(display_, xft);
+    XftFontClose(sharedDisplay, xft);
     XftDrawDestroy(draw);
-    XFreeGC(display_, gc);
-    XFreePixmap(display_, pixmap);
+    XFreeGC(sharedDisplay, gc);
+    XFreePixmap(sharedDisplay, pixmap);
 
     int differ = 0, inked = 0;
     PixelSurface plain(kWidth, kHeight);

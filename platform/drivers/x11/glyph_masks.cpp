@@ -31,6 +31,34 @@ uint32_t Over(uint32_t pixel, uint32_t colour, const uint8_t* cover) {
 
 }  // namespace
 
+// The glyph drawn white on black in the cell at (x, y) of `read`, trimmed to what it covers.
+GlyphMasks::Mask GlyphMasks::MaskOf(const pixel::PixelSurface& read, int x, int y,
+                                    const XGlyphInfo& info) {
+  int w = info.width + 2 * kMargin, h = info.height + 2 * kMargin;
+  int left = w, top = h, right = 0, bottom = 0;
+  for (int row = 0; row < h; ++row)
+    for (int col = 0; col < w; ++col)
+      if (read.At(x + col, y + row) & 0xffffff) {
+        left = std::min(left, col), right = std::max(right, col + 1);
+        top = std::min(top, row), bottom = std::max(bottom, row + 1);
+      }
+  Mask m;
+  m.advance = info.xOff;
+  if (right <= left) return m;
+  // From the cell to the pen: the ink box's left is info.x before the pen.
+  m.left = left - kMargin - info.x, m.top = top - kMargin - info.y;
+  m.width = right - left, m.height = bottom - top;
+  m.cover.reserve(static_cast<size_t>(m.width) * static_cast<size_t>(m.height) * 3);
+  for (int row = top; row < bottom; ++row)
+    for (int col = left; col < right; ++col) {
+      uint32_t p = read.At(x + col, y + row);
+      m.cover.push_back(static_cast<uint8_t>(p >> 16));
+      m.cover.push_back(static_cast<uint8_t>(p >> 8));
+      m.cover.push_back(static_cast<uint8_t>(p));
+    }
+  return m;
+}
+
 GlyphMasks::GlyphMasks(Display* display, int screen, XftFont* font, const Colours& colours,
                        const XPicture& picture)
     : display_(display), screen_(screen), font_(font), colours_(colours), picture_(picture) {}
@@ -79,32 +107,7 @@ void GlyphMasks::Learn(std::span<const FT_UInt> glyphs) {
   XFreeGC(display_, gc);
   XFreePixmap(display_, pixmap);
   if (!got) return;
-  for (const Cell& c : cells) {
-    int w = c.info.width + 2 * kMargin, h = c.info.height + 2 * kMargin;
-    int left = w, top = h, right = 0, bottom = 0;
-    for (int row = 0; row < h; ++row)
-      for (int col = 0; col < w; ++col)
-        if (read.At(c.x + col, c.y + row) & 0xffffff) {
-          left = std::min(left, col), right = std::max(right, col + 1);
-          top = std::min(top, row), bottom = std::max(bottom, row + 1);
-        }
-    Mask m;
-    m.advance = c.info.xOff;
-    if (right > left) {
-      // From the cell to the pen: the ink box's left is info.x before the pen.
-      m.left = left - kMargin - c.info.x, m.top = top - kMargin - c.info.y;
-      m.width = right - left, m.height = bottom - top;
-      m.cover.reserve(static_cast<size_t>(m.width) * static_cast<size_t>(m.height) * 3);
-      for (int row = top; row < bottom; ++row)
-        for (int col = left; col < right; ++col) {
-          uint32_t p = read.At(c.x + col, c.y + row);
-          m.cover.push_back(static_cast<uint8_t>(p >> 16));
-          m.cover.push_back(static_cast<uint8_t>(p >> 8));
-          m.cover.push_back(static_cast<uint8_t>(p));
-        }
-    }
-    masks_.emplace(c.glyph, std::move(m));
-  }
+  for (const Cell& c : cells) masks_.emplace(c.glyph, MaskOf(read, c.x, c.y, c.info));
 }
 
 bool GlyphMasks::Blend(pixel::PixelSurface& surface, int x, int baseline,

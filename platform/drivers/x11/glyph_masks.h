@@ -43,6 +43,8 @@ class GlyphMasks {
              pixel::Shade shade, RECT* ink, int* advance) const;
 
  private:
+  static Mask MaskOf(const pixel::PixelSurface& read, int x, int y, const XGlyphInfo& info);
+
   Display* display_;
   int screen_;
   XftFont* font_;
