@@ -33,8 +33,9 @@ void X11Driver::OpenInputMethod() {
 }
 
 // Xlib fetches the server's keyboard map at the first key it looks up, and the input method
-// sets itself up at its first lookup: a key no one pressed (a shift, which types nothing) goes
-// through both. The glyphs a log line is written in are learned too.
+// sets itself up at its first lookup: a key no one pressed (a shift, which types nothing) is
+// looked up. It is not filtered: an input method server must not hear of it. The glyphs a log
+// line is written in are learned too.
 void X11Driver::ReadyForFirstKey() {
   font_->LearnPrintable();
   KeyCode shift = XKeysymToKeycode(x_->Get(), XK_Shift_L);
@@ -47,7 +48,6 @@ void X11Driver::ReadyForFirstKey() {
   e.xkey.root = x_->Root();
   e.xkey.keycode = shift;
   e.xkey.same_screen = True;
-  if (XFilterEvent(&e, None)) return;
   char text[16];
   KeySym keysym;
   if (XIC ic = t.InputContext()) {
