@@ -159,22 +159,25 @@ TEST_P(X11DriverTest, TheClientIsTheXWindowAndTheFrameTheManagersExtents) {
   GetClientRect(hwnd, &client);
   EXPECT_EQ(client.right, 300);
   EXPECT_EQ(client.bottom, 200);
-  // Once the window manager has placed and framed it, the core agrees with the X server.
+  // Once the window manager has placed and framed it, the core agrees with the X server. The
+  // frame's extents may arrive after the placement (a busy manager answers the probe late, and
+  // the window's own property then corrects them), so the frame is part of what is waited for.
+  const bool wm = GetParam();
+  RECT frame{}, inner{}, insets{};
   ASSERT_TRUE(Until([&] {
     POINT o{0, 0};
     ClientToScreen(hwnd, &o);
-    RECT x = XClientRect(w);
-    return x.left == o.x && x.top == o.y && x.right - x.left == 300 && x.bottom - x.top == 200;
-  })) << Describe(XClientRect(w));
-  RECT frame, inner = XClientRect(w);
-  GetWindowRect(hwnd, &frame);
-  RECT insets = win32::CurrentDriver().FrameInsets(kFrameStyle, 0);
+    inner = XClientRect(w);
+    GetWindowRect(hwnd, &frame);
+    insets = win32::CurrentDriver().FrameInsets(kFrameStyle, 0);
+    return inner.left == o.x && inner.top == o.y && inner.right - inner.left == 300 &&
+           inner.bottom - inner.top == 200 && (insets.top > 0) == wm &&
+           inner.top - frame.top == insets.top;
+  })) << Describe(XClientRect(w)) << " frame " << Describe(frame) << " insets " << Describe(insets);
   EXPECT_EQ(inner.left - frame.left, insets.left);
   EXPECT_EQ(inner.top - frame.top, insets.top);
   EXPECT_EQ(frame.right - inner.right, insets.right);
   EXPECT_EQ(frame.bottom - inner.bottom, insets.bottom);
-  if (GetParam()) EXPECT_GT(insets.top, 0) << "openbox frames the window";
-  else EXPECT_EQ(insets.top, 0) << "no window manager, no frame";
 }
 
 TEST_P(X11DriverTest, ASizeAndPlaceGivenOnTheXSideReachTheCore) {
@@ -296,6 +299,27 @@ TEST_P(X11DriverTest, TheCloseBoxReachesTheWindowAsScClose) {
   XFlush(observer_);
   EXPECT_TRUE(Until([&] { return closes == 1; }));
   EXPECT_TRUE(Until([&] { return !IsWindow(hwnd); })) << "DefWindowProc closed it";
+}
+
+// A process may close its display and open another (these tests do, and so does a program whose
+// server went away and came back). Xft frees its fonts through RENDER as the first display
+// closes; if RENDER's record of that display had gone first, it made a new one that outlived the
+// display, and a later display at the same address sent requests with a stale opcode (Xlib then
+// aborted on a reply it could not place).
+TEST_P(X11DriverTest, ADisplayOpenedAfterAnotherClosedStillSpeaksRender) {
+  for (int round = 0; round < 12; ++round) {
+    HWND hwnd = Create(kFrameStyle | WS_VISIBLE, {200, 100});
+    ASSERT_TRUE(hwnd);
+    Window w = 0;
+    ASSERT_TRUE(Until([&] { return Viewable(w = XWindowOf("Test Window")); })) << round;
+    DestroyWindow(hwnd);
+    drivers::RunUntilIdle();
+    driver_->Shutdown();
+    win32::SetDriver(nullptr);
+    driver_ = drivers::MakeX11Driver();
+    ASSERT_TRUE(driver_);
+    win32::SetDriver(driver_.get());
+  }
 }
 
 TEST_P(X11DriverTest, TheXFocusActivatesTheWindow) {

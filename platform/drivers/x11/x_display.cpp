@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrender.h>
 #include <errno.h>
 
 #include <clocale>
@@ -67,6 +68,12 @@ XDisplay::XDisplay(Display* display) : display_(display), name_(DisplayString(di
   XSetIOErrorHandler(OnIoError);
   XSetIOErrorExitHandler(display_, OnIoErrorExit, this);
   XSetErrorHandler(OnError);
+  // RENDER's record of the display first: closing runs the newest extension's hook first, and
+  // Xft's hook frees fonts through RENDER. Were RENDER's record gone by then, it would be made
+  // again and outlive the display, and a display opened later at the same address would send
+  // RENDER requests under a stale opcode.
+  int renderEvent = 0, renderError = 0;
+  XRenderQueryExtension(display_, &renderEvent, &renderError);
   XInternAtoms(display_, const_cast<char**>(kAtomNames), sizeof kAtomNames / sizeof kAtomNames[0],
                False, reinterpret_cast<Atom*>(&atoms_));
 }
