@@ -4,9 +4,9 @@
 // says the same with the type's mangled name (c++filt reads it), and the runtime's is not linked.
 #include <unistd.h>
 
+#include <cxxabi.h>
 #include <cstdlib>
 #include <cstring>
-#include <cxxabi.h>
 #include <exception>
 #include <typeinfo>
 
