@@ -8,8 +8,8 @@
 
 # Programs copied from <build>/bin when present; the hardware tests and benchmarks are required.
 # The programs are the ones the build lists (<build>/programs.list, one a line).
-guest_required="hardware_tests hardware_bench oneshot_bench oneshot_trevolo oneshot_inb oneshot_plain
-  oneshot_empty oneshot_cxx_runtime"
+guest_required="hardware_tests hardware_bench oneshot_bench oneshot_trevolo oneshot_inb oneshot_devport
+  oneshot_plain oneshot_empty oneshot_cxx_runtime"
 # Besides them, when built: the command-line port tool and the helper that gives it a terminal.
 guest_tools="trevolo-io tty_answer trevolo-portd broker_bench"
 
