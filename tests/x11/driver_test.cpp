@@ -173,7 +173,8 @@ TEST_P(X11DriverTest, TheClientIsTheXWindowAndTheFrameTheManagersExtents) {
     return inner.left == o.x && inner.top == o.y && inner.right - inner.left == 300 &&
            inner.bottom - inner.top == 200 && (insets.top > 0) == wm &&
            inner.top - frame.top == insets.top;
-  })) << Describe(XClientRect(w)) << " frame " << Describe(frame) << " insets " << Describe(insets);
+  })) << Describe(XClientRect(w))
+      << " frame " << Describe(frame) << " insets " << Describe(insets);
   EXPECT_EQ(inner.left - frame.left, insets.left);
   EXPECT_EQ(inner.top - frame.top, insets.top);
   EXPECT_EQ(frame.right - inner.right, insets.right);

@@ -7,6 +7,7 @@
 // From term.h, whose capability macros would clash with ordinary names here.
 extern "C" int tputs(const char* str, int affcnt, int (*putc)(int));
 #include <langinfo.h>
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -321,6 +322,7 @@ void CursesTerminal::Start() {
   refresh();
   ClaimInput();
   Send();
+  ShrinkCursesScreens();
 }
 
 // Only where the driver reads the input itself: curses' own reading knows no bracketed paste.
@@ -436,13 +438,35 @@ void CursesTerminal::WatchResize(int notifyFd) {
 // either changed.
 bool CursesTerminal::ReadSize() {
   winsize size{};
-  if (ioctl(kStdout, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
+  if (ioctl(kStdout, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    if (cols_ == 0) cols_ = COLS, rows_ = LINES;  // curses' own idea, from its description
+    return false;
+  }
   bool changed = size.ws_col != reportedCols_ || size.ws_row != reportedRows_;
   reportedCols_ = size.ws_col, reportedRows_ = size.ws_row;
   int cols = std::min(reportedCols_, kMostCols), rows = std::min(reportedRows_, kMostRows);
-  if (rows == LINES && cols == COLS) return changed;
-  resize_term(rows, cols);
+  if (rows == rows_ && cols == cols_) return changed;
+  rows_ = rows, cols_ = cols;
+  if (!shrunk_) resize_term(rows, cols);
   return true;
+}
+
+// Curses keeps three screens of the terminal's size (stdscr, and what it sent and will send:
+// 160 KiB at 80x24), which only its refresh and endwin read, and the driver draws past them.
+// Where the driver reads the input itself, they are one cell between those moments: curses
+// has nothing to compare, and their memory goes back to the system.
+void CursesTerminal::ShrinkCursesScreens() {
+  if (shrunk_ || !parser_) return;
+  resize_term(1, 1);
+  shrunk_ = true;
+  malloc_trim(0);
+}
+
+// Before curses writes: endwin leaves the cursor on the bottom row, and a refresh clears all.
+void CursesTerminal::GrowCursesScreens() {
+  if (!shrunk_) return;
+  resize_term(rows_, cols_);
+  shrunk_ = false;
 }
 
 bool CursesTerminal::TakeNewSize() {
@@ -472,8 +496,8 @@ void CursesTerminal::SaveExitBytes() {
 
 CursesTerminal::~CursesTerminal() { End(); }
 
-int CursesTerminal::Cols() const { return COLS; }
-int CursesTerminal::Rows() const { return LINES; }
+int CursesTerminal::Cols() const { return cols_; }
+int CursesTerminal::Rows() const { return rows_; }
 
 std::vector<TermRead> CursesTerminal::ReadAvailable(bool waiting) {
   std::vector<TermRead> reads;
@@ -542,10 +566,10 @@ void CursesTerminal::MoveTo(int row, int col) {
 // screens would only find the same again, at the cost of a screenful of cells read each frame.
 void CursesTerminal::DrawRow(int row, int col, std::span<const DrawCell> cells) {
   if (ended_) return;
-  int n = std::min(static_cast<int>(cells.size()), COLS - col);
+  int n = std::min(static_cast<int>(cells.size()), cols_ - col);
   // Where the cursor cannot stay in the last column, writing the bottom right cell scrolls.
-  if (row == LINES - 1 && col + n == COLS && scrollsAtCorner_) --n;
-  if (row < 0 || row >= LINES || col < 0 || n <= 0) return;
+  if (row == rows_ - 1 && col + n == cols_ && scrollsAtCorner_) --n;
+  if (row < 0 || row >= rows_ || col < 0 || n <= 0) return;
   MoveTo(row, col);
   bool acs = false;
   for (int i = 0; i < n; ++i) {
@@ -574,28 +598,28 @@ void CursesTerminal::DrawRow(int row, int col, std::span<const DrawCell> cells) 
   }
   if (acs) out_ += acsOff_;
   atCol_ = col + n;
-  if (atCol_ >= COLS) atRow_ = atCol_ = -1;  // the terminal may wrap or not: go there again
+  if (atCol_ >= cols_) atRow_ = atCol_ = -1;  // the terminal may wrap or not: go there again
 }
 
 void CursesTerminal::DrawNote(std::string_view text, win32::Tone tone) {
-  std::vector<DrawCell> cells(static_cast<size_t>(COLS), DrawCell{U' ', tone});
+  std::vector<DrawCell> cells(static_cast<size_t>(cols_), DrawCell{U' ', tone});
   size_t at = 0;
   for (char32_t ch : win32::DecodeUtf8(text)) {
     if (at == cells.size()) break;
     cells[at++].ch = ch;
   }
-  DrawRow(LINES - 1, 0, cells);
+  DrawRow(rows_ - 1, 0, cells);
 }
 
 void CursesTerminal::ShowCaret(std::optional<std::pair<int, int>> cell) {
-  bool on = cell && cell->first >= 0 && cell->second >= 0 && cell->first < COLS &&
-            cell->second < LINES;
+  bool on = cell && cell->first >= 0 && cell->second >= 0 && cell->first < cols_ &&
+            cell->second < rows_;
   caret_ = on ? *cell : std::pair<int, int>(-1, -1);
 }
 
 void CursesTerminal::RestCursor(std::optional<std::pair<int, int>> cell) {
-  bool on = cell && cell->first >= 0 && cell->second >= 0 && cell->first < COLS &&
-            cell->second < LINES;
+  bool on = cell && cell->first >= 0 && cell->second >= 0 && cell->first < cols_ &&
+            cell->second < rows_;
   rest_ = on ? *cell : std::pair<int, int>(-1, -1);
 }
 
@@ -645,6 +669,7 @@ void CursesTerminal::Suspend() {
   if (ended_) return;
   ReleaseInput();
   Send();
+  GrowCursesScreens();
   endwin();
   StopUntilContinued();
 }
@@ -652,13 +677,14 @@ void CursesTerminal::Suspend() {
 bool CursesTerminal::Resume() {
   if (ended_) return false;
   bool resized = ReadSize();
-  SizeToldToCurses told(COLS, LINES);
+  SizeToldToCurses told(cols_, rows_);
   // The shell drew over everything while we were stopped: curses clears the screen, and the
   // driver draws it all again.
   clearok(curscr, TRUE);
   mousemask(kMouseEvents, nullptr);
   curs_set(caretOn_ ? 1 : 0);
   refresh();
+  ShrinkCursesScreens();
   ClaimInput();
   pen_ = -1;
   atRow_ = atCol_ = -1;
@@ -675,6 +701,7 @@ void CursesTerminal::End() {
   if (flowing) {
     mousemask(0, nullptr);
     curs_set(1);
+    GrowCursesScreens();
     endwin();
   } else {
     // The terminal takes no output: curses' own goodbye would wait on it for ever.

@@ -90,6 +90,8 @@ class CursesTerminal {
   void Forget();
   bool TakeNewSize();
   bool ReadSize();
+  void ShrinkCursesScreens();
+  void GrowCursesScreens();
   std::vector<TermRead> CursesRead(bool waiting);
 
   struct Screen;  // curses' SCREEN, kept opaque here
@@ -102,6 +104,9 @@ class CursesTerminal {
   bool ended_ = false;
   int reportedCols_ = 0;
   int reportedRows_ = 0;
+  int cols_ = 0;  // what is drawn on
+  int rows_ = 0;
+  bool shrunk_ = false;                  // curses' screens are one cell while it has nothing to do
   std::unique_ptr<InputParser> parser_;  // null where curses reads the input
   // The output: curses sets the terminal up and gives it back; the frames are written here.
   std::string out_;  // not yet sent

@@ -6,7 +6,8 @@
 
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
+#include <string_view>
+#include <vector>
 
 namespace modules {
 namespace {
@@ -22,21 +23,48 @@ std::string Fault(const std::string& path, const struct stat& info, bool directo
   return {};
 }
 
+// The program's folder (the kernel's name for it has no links, dots or doubled slashes) joined
+// with a relative path, its dots resolved by name as the shell's `cd -L` would. Written out rather
+// than std::filesystem's, whose 12 KiB of code every program would keep resident for this one
+// call.
+std::string Beside(std::string_view exe, std::string_view relative) {
+  std::vector<std::string_view> parts;
+  auto take = [&](std::string_view path) {
+    while (!path.empty()) {
+      size_t slash = path.find('/');
+      std::string_view part = path.substr(0, slash);
+      path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+      if (part.empty() || part == ".") continue;
+      if (part == "..") {
+        if (!parts.empty()) parts.pop_back();
+        continue;
+      }
+      parts.push_back(part);
+    }
+  };
+  if (relative.empty() || relative[0] != '/') take(exe.substr(0, exe.rfind('/')));
+  take(relative);
+  std::string dir;
+  for (std::string_view part : parts) (dir += '/') += part;
+  return dir.empty() ? "/" : dir;
+}
+
 }  // namespace
 
 std::string PrivateModulePath(std::string_view name) {
-  std::filesystem::path dir = TREVOLO_MODULE_FULL_DIR;
+  std::string dir = TREVOLO_MODULE_FULL_DIR;
   char self[PATH_MAX];
   ssize_t n = getauxval(AT_SECURE) ? -1 : readlink("/proc/self/exe", self, sizeof self);
-  if (n > 0 && n < static_cast<ssize_t>(sizeof self)) {
-    std::filesystem::path exe(std::string(self, static_cast<size_t>(n)));
-    dir = (exe.parent_path() / TREVOLO_MODULE_FROM_BIN).lexically_normal();
-  }
-  return (dir / name).string();
+  if (n > 0 && n < static_cast<ssize_t>(sizeof self))
+    dir = Beside(std::string_view(self, static_cast<size_t>(n)), TREVOLO_MODULE_FROM_BIN);
+  if (dir.back() != '/') dir += '/';
+  return dir + std::string(name);
 }
 
 std::string InstalledModulePath(std::string_view name) {
-  return (std::filesystem::path(TREVOLO_MODULE_FULL_DIR) / name).string();
+  std::string dir = TREVOLO_MODULE_FULL_DIR;
+  if (dir.back() != '/') dir += '/';
+  return dir + std::string(name);
 }
 
 std::string WhyReplaceable(const std::string& path) {
