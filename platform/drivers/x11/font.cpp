@@ -1,39 +1,33 @@
 #include "font.h"
 
 #include <algorithm>
-#include <future>
 #include <string>
 
+#include "font_match.h"
 #include "pixel_rect.h"
 #include "win32/code_page.h"
 
 namespace drivers::x11 {
 namespace {
 
-std::future<FcBool> configured;
-
-XftFont* Open(Display* display, int screen, const char* pattern) {
-  if (configured.valid()) configured.get();
-  return XftFontOpenName(display, screen, pattern);
-}
+constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 }  // namespace
 
-void Font::Prepare() {
-  if (!configured.valid()) configured = std::async(std::launch::async, [] { return FcInit(); });
-}
+void Font::Prepare() { PrepareFontMatch(); }
 
-void Font::Finish() {
-  if (configured.valid()) configured.get();
-  FcFini();
-}
+void Font::Finish() { FinishFontMatch(); }
 
 Font::Font(Display* display, int screen, const char* pattern, const Colours& colours)
-    : display_(display),
-      screen_(screen),
-      font_(Open(display, screen, pattern)),
-      colours_(colours),
-      picture_(display, screen) {}
+    : display_(display), screen_(screen), font_(nullptr), colours_(colours),
+      picture_(display, screen) {
+  MatchedFont match = MatchFont(display, screen, pattern);
+  font_ = match.font;
+  if (!font_) return;
+  fromCache_ = match.letters >= 0;
+  letters_ = fromCache_ ? match.letters : static_cast<int>(Measure(kLetters).cx);
+  if (!fromCache_) RememberFont(match, letters_);
+}
 
 Font::~Font() {
   if (draw_) XftDrawDestroy(draw_);
@@ -50,10 +44,7 @@ SIZE Font::Measure(std::string_view text) const {
   return {info.xOff, Height()};
 }
 
-SIZE Font::BaseUnits() const {
-  SIZE letters = Measure("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  return {(letters.cx / 26 + 1) / 2, Height()};
-}
+SIZE Font::BaseUnits() const { return {(letters_ / 26 + 1) / 2, Height()}; }
 
 bool Font::Scratch(int width, int height) const {
   if (width <= scratchWidth_ && height <= scratchHeight_) return true;
