@@ -19,7 +19,10 @@ void Font::Prepare() { PrepareFontMatch(); }
 void Font::Finish() { FinishFontMatch(); }
 
 Font::Font(Display* display, int screen, const char* pattern, const Colours& colours)
-    : display_(display), screen_(screen), font_(nullptr), colours_(colours),
+    : display_(display),
+      screen_(screen),
+      font_(nullptr),
+      colours_(colours),
       picture_(display, screen) {
   MatchedFont match = MatchFont(display, screen, pattern);
   font_ = match.font;

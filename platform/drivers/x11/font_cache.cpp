@@ -88,8 +88,8 @@ std::string Real(double value) {
 bool Name(std::string_view token) {
   if (token.empty() || token.size() > 64) return false;
   for (char c : token)
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-          c == '_' || c == '-'))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+          c == '-'))
       return false;
   return true;
 }
@@ -308,8 +308,8 @@ std::optional<FontCache> LoadFontCache(const std::string& path) {
   if (fd < 0) return std::nullopt;
   struct stat st;
   std::string text;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-      st.st_size >= 0 && static_cast<size_t>(st.st_size) <= kFontCacheBytes) {
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_size >= 0 &&
+      static_cast<size_t>(st.st_size) <= kFontCacheBytes) {
     text.resize(static_cast<size_t>(st.st_size));
     size_t got = 0;
     while (got < text.size()) {

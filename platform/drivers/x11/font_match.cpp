@@ -13,8 +13,8 @@ namespace {
 
 // What decides which configuration files fontconfig reads, and where.
 const char* const kConfigurationVariables[] = {
-    "FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT",
-    "HOME",            "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+    "FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME",
+    "XDG_CONFIG_HOME", "XDG_DATA_HOME",
 };
 
 struct Prepared {
@@ -150,7 +150,9 @@ FcPattern* PatternOf(const std::vector<PatternValue>& values) {
       case PatternValue::Type::Integer:
         v.type = FcTypeInteger, v.u.i = static_cast<int>(p.integer);
         break;
-      case PatternValue::Type::Boolean: v.type = FcTypeBool, v.u.b = static_cast<FcBool>(p.integer); break;
+      case PatternValue::Type::Boolean:
+        v.type = FcTypeBool, v.u.b = static_cast<FcBool>(p.integer);
+        break;
       case PatternValue::Type::Double: v.type = FcTypeDouble, v.u.d = p.numbers[0]; break;
       case PatternValue::Type::Text:
         v.type = FcTypeString, v.u.s = reinterpret_cast<const FcChar8*>(p.text.c_str());
