@@ -193,15 +193,19 @@ void PrepareFontMatch() {
 }
 
 void FinishFontMatch() {
-  if (preparing.valid()) preparing.get();
-  prepared.reset();
+  ForgetFontMatch();
   FcFini();
 }
 
+void ForgetFontMatch() {
+  if (preparing.valid()) preparing.get();
+  prepared.reset();
+}
+
 MatchedFont MatchFont(Display* display, int screen, const char* pattern) {
+  Prepared& p = Ready();  // no fontconfig call beside the thread's
   FcPattern* asked = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
   if (!asked) return {};
-  Prepared& p = Ready();
   MatchedFont m;
   m.key = KeyOf(display, screen, asked);
   if (p.cache) {

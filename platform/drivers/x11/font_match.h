@@ -15,6 +15,9 @@ namespace drivers::x11 {
 void PrepareFontMatch();
 // Waits for that thread and gives back what fontconfig holds, fonts and caches.
 void FinishFontMatch();
+// Forgets what this start prepared, so the next match reads the cache again as a new process
+// would, but leaves fontconfig as it is: for tests, whose one connection keeps Xft's fonts.
+void ForgetFontMatch();
 
 struct MatchedFont {
   XftFont* font = nullptr;  // null when there is no font to draw with
