@@ -174,7 +174,12 @@ void Report(const std::vector<ReadPath>& paths) {
   // Under TCG a call and its return alone cost a fifth of an emulated inb, so no function in a
   // shared library comes near the bare loop; the library's own share is judged against the
   // same inb behind a call.
-  Target("fast Inp / inb in a call (the library's own share)", fast / called, 1.05);
+  char share[160];
+  std::snprintf(share, sizeof share,
+                "fast Inp / inb in a call (the library's own share; its hot path %d instructions, "
+                "%d reaching memory)",
+                kInpHotPathInstructions, kInpHotPathMemoryAccesses);
+  Target(share, fast / called, 1.05);
   std::printf("bench: fast Inp / bare inb = %.3f (inb in a call / bare inb = %.3f: the call)\n",
               fast / inb, called / inb);
   std::printf(

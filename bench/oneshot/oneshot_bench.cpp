@@ -120,8 +120,10 @@ enum : size_t { kLibrary, kPlain, kCxx, kEmpty };
 
 struct Lineup {
   std::vector<Program> programs;
-  size_t tool = 0;  // trevolo-io's place, 0 for none
-  size_t inb = 0;   // Debian's inb's, 0 for none
+  size_t tool = 0;     // trevolo-io's place, 0 for none
+  size_t version = 0;  // trevolo-io --version's (its start without the read), 0 for none
+  size_t inb = 0;      // Debian's inb's, 0 for none
+  size_t devport = 0;  // the bare /dev/port read's (guest only), 0 for none
 };
 
 // The programs timed: the library's one-shot, its plain C peer, the same with the C++ runtime
@@ -145,6 +147,14 @@ Lineup ProgramsTimed(bool guest, const std::string& dir) {
     l.tool = l.programs.size();
     l.programs.push_back(
         {"trevolo-io in 0x80", dir + "/trevolo-io", Environment(sim), {}, {"in", "0x80"}});
+    l.version = l.programs.size();
+    l.programs.push_back(
+        {"trevolo-io --version", dir + "/trevolo-io", Environment(sim), {}, {"--version"}});
+  }
+  if (guest) {
+    l.devport = l.programs.size();
+    l.programs.push_back(
+        {"plain C program (/dev/port, pread)", dir + "/oneshot_devport", Environment(nullptr), {}});
   }
   if (guest && access(kDebianInb, X_OK) == 0) {
     l.inb = l.programs.size();
@@ -214,6 +224,19 @@ void ReportAgainstInb(const Lineup& l) {
               low, high);
   std::printf("bench: above the empty program: trevolo-io %.1f us, Debian's inb %.1f us\n",
               io - empty, debian - empty);
+  // Where the difference lies: the start (--version reads nothing), then the read with its
+  // command, against what the kernel's path itself costs over inb's.
+  if (l.version)
+    std::printf(
+        "bench: trevolo-io --version %.1f us above the empty program; in 0x80 %.1f us "
+        "beyond --version\n",
+        Median(programs[l.version].us) - empty, io - Median(programs[l.version].us));
+  if (l.devport)
+    std::printf(
+        "bench: a bare open of /dev/port and one pread: %.1f us above the empty program, "
+        "%.1f us beyond ioperm and inb\n",
+        Median(programs[l.devport].us) - empty,
+        Median(programs[l.devport].us) - Median(programs[kPlain].us));
 }
 
 void Report(const Lineup& l, int runs, bool guest) {

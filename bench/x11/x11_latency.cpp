@@ -1,12 +1,16 @@
 // Times the X11 driver on an X server of its own (Xvfb): from a Read key sent to Kestrin's window
 // to its log line painted on the server, against a bare Xlib program that draws one line on a
 // key; and the resident memory of each once its window is up and idle. Each sample is a fresh
-// process; reports the medians and their ratios.
-//   x11_latency KESTRIN BARE_LINE [SAMPLES]
+// process, Kestrin's and the bare program's in turn. The line counts as painted at the server's
+// DAMAGE report of the drawing after which the area's pixels differ. Each ratio is the median
+// of the rounds' ratios, with their 10th to 90th percentile, and the goal beside it.
+//   x11_latency KESTRIN BARE_LINE [ROUNDS]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,9 +32,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// What a failed run must not leave behind: the server and the program under test.
+pid_t serverPid = -1, programPid = -1;
+
 [[noreturn]] void Die(const char* what) {
   std::fprintf(stderr, "x11_latency: %s\n", what);
+  for (pid_t p : {programPid, serverPid})
+    if (p > 0) kill(p, SIGKILL), waitpid(p, nullptr, 0);
   std::exit(1);
+}
+
+int OnXError(Display*, XErrorEvent* e) {
+  char text[128];
+  std::snprintf(text, sizeof text, "X error %d on request %d.%d", e->error_code, e->request_code,
+                e->minor_code);
+  Die(text);
 }
 
 pid_t Start(const std::string& path, const std::string& dir) {
@@ -43,10 +59,12 @@ pid_t Start(const std::string& path, const std::string& dir) {
     execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
+  programPid = pid;
   return pid;
 }
 
 void Stop(pid_t pid) {
+  programPid = -1;
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
 }
@@ -118,7 +136,13 @@ struct Area {
   int x, y, width, height;
 };
 
-Sample Measure(Display* d, const std::string& path, const std::string& dir, Area area) {
+bool Meets(const XDamageNotifyEvent& e, const Area& a) {
+  return e.area.x < a.x + a.width && a.x < e.area.x + e.area.width && e.area.y < a.y + a.height &&
+         a.y < e.area.y + e.area.height;
+}
+
+Sample Measure(Display* d, int damageEvent, const std::string& path, const std::string& dir,
+               Area area) {
   pid_t pid = Start(path, dir);
   Window w = 0;
   if (!Until([&] { return (w = ViewableWindowOf(d, pid)) != 0; }))
@@ -134,6 +158,12 @@ Sample Measure(Display* d, const std::string& path, const std::string& dir, Area
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   long kb = ResidentKb(pid);
+  XDamageCreate(d, w, XDamageReportRawRectangles);
+  XSync(d, False);
+  while (XPending(d)) {
+    XEvent e;
+    XNextEvent(d, &e);
+  }
   XEvent e{};
   e.xkey.type = KeyPress;
   e.xkey.display = d;
@@ -146,56 +176,105 @@ Sample Measure(Display* d, const std::string& path, const std::string& dir, Area
   e.xkey.type = KeyRelease;
   XSendEvent(d, w, True, KeyReleaseMask, &e);
   XFlush(d);
-  if (!Until([&] { return Pixels(d, w, area.x, area.y, area.width, area.height) != before; }))
-    Die("the line was never painted");
-  double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  Stop(pid);
+  auto deadline = start + std::chrono::seconds(10);
+  double ms = -1;
+  while (ms < 0) {
+    if (Clock::now() > deadline) Die("the line was never painted");
+    if (!XPending(d)) {
+      pollfd fd{ConnectionNumber(d), POLLIN, 0};
+      poll(&fd, 1, 100);
+      continue;
+    }
+    XEvent got;
+    XNextEvent(d, &got);
+    auto at = Clock::now();
+    if (got.type != damageEvent + XDamageNotify ||
+        !Meets(reinterpret_cast<XDamageNotifyEvent&>(got), area))
+      continue;
+    if (Pixels(d, w, area.x, area.y, area.width, area.height) != before)
+      ms = std::chrono::duration<double, std::milli>(at - start).count();
+  }
+  Stop(pid);  // the damage goes with the window
   return {ms, kb};
 }
 
-template <typename T>
-T Median(std::vector<T> v) {
+double Percentile(std::vector<double> v, double q) {
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
+}
+
+struct Figure {
+  std::vector<double> ours, peer;
+  void Add(double o, double p) { ours.push_back(o), peer.push_back(p); }
+  std::vector<double> Ratios() const {
+    std::vector<double> r;
+    for (size_t i = 0; i < ours.size(); ++i) r.push_back(peer[i] > 0 ? ours[i] / peer[i] : 0);
+    return r;
+  }
+};
+
+// goal 0: a figure shown for reference.
+void Row(const char* what, const Figure& f, const char* unit, int digits, const char* peer,
+         double goal) {
+  std::vector<double> r = f.Ratios();
+  double ratio = Percentile(r, 0.5);
+  std::printf("| %s | %.*f %s | %s %.*f %s | %.2f (%.2f-%.2f) | ", what, digits,
+              Percentile(f.ours, 0.5), unit, peer, digits, Percentile(f.peer, 0.5), unit, ratio,
+              Percentile(r, 0.1), Percentile(r, 0.9));
+  if (goal > 0) std::printf("<= %.1f | %s |\n", goal, ratio <= goal ? "yes" : "no");
+  else std::printf("(reference) | |\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: x11_latency KESTRIN BARE_LINE [SAMPLES]\n");
+    std::fprintf(stderr, "usage: x11_latency KESTRIN BARE_LINE [ROUNDS]\n");
     return 2;
   }
-  int samples = argc > 3 ? std::atoi(argv[3]) : 15;
+  int rounds = argc > 3 ? std::atoi(argv[3]) : 21;
   char dir[] = "/tmp/x11_latency.XXXXXX";
   if (!mkdtemp(dir)) Die("mkdtemp");
   std::string display;
-  pid_t server = bench::StartXvfb(&display);
+  pid_t server = serverPid = bench::StartXvfb(&display);
+  XSetErrorHandler(OnXError);
   setenv("DISPLAY", display.c_str(), 1);
   Display* d = XOpenDisplay(display.c_str());
   if (!d) Die("cannot open the display");
+  int damageEvent, damageError;
+  int major = 1, minor = 1;
+  if (!XDamageQueryExtension(d, &damageEvent, &damageError) ||
+      !XDamageQueryVersion(d, &major, &minor))
+    Die("the server has no DAMAGE");
   // Kestrin's list box, from its template (4,26 152x54 dialog units) at the driver's base units;
   // a little inside it, clear of the frame.
   Area list{12, 50, 250, 80};
   Area first{0, 0, 250, 80};  // the same number of pixels, where the first line goes
-  std::vector<double> kestrinMs, bareMs;
-  std::vector<long> kestrinKb, bareKb;
-  for (int i = 0; i < samples; ++i) {
-    Sample k = Measure(d, argv[1], dir, list);
-    Sample b = Measure(d, argv[2], dir, first);
-    kestrinMs.push_back(k.keyToLineMs), kestrinKb.push_back(k.idleKb);
-    bareMs.push_back(b.keyToLineMs), bareKb.push_back(b.idleKb);
+  // A first round unmeasured: the server's and the page cache's first-time costs go to no one.
+  Measure(d, damageEvent, argv[1], dir, list);
+  Measure(d, damageEvent, argv[2], dir, first);
+  Figure read, resident;
+  for (int i = 0; i < rounds; ++i) {
+    Sample k, b;
+    if (i % 2) {
+      b = Measure(d, damageEvent, argv[2], dir, first);
+      k = Measure(d, damageEvent, argv[1], dir, list);
+    } else {
+      k = Measure(d, damageEvent, argv[1], dir, list);
+      b = Measure(d, damageEvent, argv[2], dir, first);
+    }
+    read.Add(k.keyToLineMs, b.keyToLineMs);
+    resident.Add(static_cast<double>(k.idleKb), static_cast<double>(b.idleKb));
   }
-  double km = Median(kestrinMs), bm = Median(bareMs);
-  long kk = Median(kestrinKb), bk = Median(bareKb);
-  std::printf("Read key to log line painted (median of %d fresh processes)\n", samples);
-  std::printf("  kestrin on the X11 driver  %8.3f ms\n", km);
-  std::printf("  bare Xlib line             %8.3f ms\n", bm);
-  std::printf("  ratio                      %8.2f\n", bm > 0 ? km / bm : 0.0);
-  std::printf("Resident memory, window up and idle (median)\n");
-  std::printf("  kestrin on the X11 driver  %8ld kB\n", kk);
-  std::printf("  bare Xlib window           %8ld kB\n", bk);
-  std::printf("  ratio                      %8.2f\n", bk > 0 ? static_cast<double>(kk) / bk : 0.0);
+  std::printf(
+      "X11 Read and idle memory, %d rounds; ratio: median of the rounds' (10th-90th "
+      "percentile)\n",
+      rounds);
+  std::printf(
+      "| figure | ours | peer | ratio | goal | met |\n| --- | --- | --- | --- | --- | --- |\n");
+  Row("X11 Read key to its log line painted, median", read, "ms", 3, "bare Xlib line on a key",
+      1.1);
+  Row("X11 idle memory, resident", resident, "KiB", 0, "bare Xlib window", 0);
   XCloseDisplay(d);
   kill(server, SIGTERM);
   waitpid(server, nullptr, 0);

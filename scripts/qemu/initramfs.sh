@@ -8,8 +8,8 @@
 
 # Programs copied from <build>/bin when present; the hardware tests and benchmarks are required.
 # The programs are the ones the build lists (<build>/programs.list, one a line).
-guest_required="hardware_tests hardware_bench oneshot_bench oneshot_trevolo oneshot_inb oneshot_plain
-  oneshot_empty oneshot_cxx_runtime"
+guest_required="hardware_tests hardware_bench oneshot_bench oneshot_trevolo oneshot_inb oneshot_devport
+  oneshot_plain oneshot_empty oneshot_cxx_runtime"
 # Besides them, when built: the command-line port tool and the helper that gives it a terminal.
 guest_tools="trevolo-io tty_answer trevolo-portd broker_bench"
 
@@ -148,6 +148,12 @@ initramfs_install() {
   prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
   for file in "$root$prefix"/bin/* "$root$prefix"/lib*/libtrevolo.so.*.*; do
     [ -f "$file" ] && [ ! -L "$file" ] && strip --strip-debug "$file"
+  done
+  # What the registry's SQLite module loads when the registry is first used (the maths library),
+  # which no program's ldd names.
+  for file in "$root$prefix"/lib*/trevolo/libtrevolo-sqlite.so "$root$prefix"/lib/*/trevolo/libtrevolo-sqlite.so; do
+    [ -f "$file" ] || continue
+    initramfs_libraries "$file" "$root" || return 1
   done
   echo "$prefix" >"$root/trevolo/prefix"
 }

@@ -58,6 +58,81 @@ INSTANTIATE_TEST_SUITE_P(Sequences, FastWindowTest, testing::ValuesIn(kSequences
                            return std::string(info.param.name);
                          });
 
+// A fast read of the port read just before is the quickest path, which stores no state: a call
+// between the two, a failing one above all, must leave the second read to say "OK" again, and a
+// revoke must send it back to the kernel. Each step's outcome is the one a lone call gives.
+struct Step {
+  const char* op;
+  const char* text;
+};
+
+struct StateSequence {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+const StateSequence kStateSequences[] = {
+    {"error_then_fast_read",
+     {{"SetZorvane:1", "OK"},
+      {"EnablePorts:70:71", "OK"},
+      {"Outport:70:a", "OK"},
+      {"Inp:71", "OK"},
+      {"Inp:71", "OK"},
+      {"Inport:10000", "Port out of range"},
+      {"Inp:71", "OK"},
+      {"InportW:ffff", "Port out of range"},
+      {"Inport:71", "OK"}}},
+    {"failed_calls_of_every_kind_between",
+     {{"SetZorvane:1", "OK"},
+      {"EnablePorts:70:71", "OK"},
+      {"Outport:70:a", "OK"},
+      {"Inp:71", "OK"},
+      {"EnablePorts:71:70", "Bad port range"},
+      {"Inp:71", "OK"},
+      {"Outport:71:100", "Value too wide"},
+      {"Inp:71", "OK"},
+      {"GetDallixAddress:4", "No such LPT"},
+      {"Inp:71", "OK"},
+      {"DisablePorts:10000:10000", "Port out of range"},
+      {"Inp:71", "OK"}}},
+    {"revoked_after_a_quick_read",
+     {{"SetZorvane:1", "OK"},
+      {"EnablePorts:70:71", "OK"},
+      {"Outport:70:a", "OK"},
+      {"Inp:71", "OK"},
+      {"Inp:71", "OK"},
+      {"DisablePorts:71:71", "OK"},
+      {"DropRawio", nullptr},
+      {"Inp:71", "Need CAP_SYS_RAWIO"}}},
+};
+
+class FastStateTest : public testing::TestWithParam<StateSequence> {};
+
+TEST_P(FastStateTest, EachCallLeavesItsOwnState) {
+  const StateSequence& seq = GetParam();
+  std::vector<std::string> ops;
+  for (const Step& s : seq.steps) ops.push_back(s.op);
+  ProbeRun run = RunProbe(ops);
+  ASSERT_TRUE(run.exited) << "probe killed by signal " << run.status << "\n" << run.output;
+  ASSERT_EQ(run.status, 0) << run.output;
+  ASSERT_EQ(run.calls.size(), ops.size()) << run.output;
+  for (size_t i = 0; i < ops.size(); ++i) {
+    const Step& step = seq.steps[i];
+    if (!step.text) continue;
+    SCOPED_TRACE(std::to_string(i) + ": " + step.op);
+    EXPECT_EQ(run.calls[i].text, step.text);
+    EXPECT_EQ(run.calls[i].failed, std::string(step.text) == "OK" ? 0u : 1u);
+    if (std::string(step.op) == "Inp:71" && run.calls[i].failed == 0) {
+      EXPECT_EQ(*run.calls[i].value & 0x7F, 0x26u);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, FastStateTest, testing::ValuesIn(kStateSequences),
+                         [](const testing::TestParamInfo<StateSequence>& info) {
+                           return std::string(info.param.name);
+                         });
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
   std::stringstream text;

@@ -154,11 +154,14 @@ TEST_P(Registration, AStoreThatCannotBeOpenedIsLeftAsItWas) {
   EXPECT_EQ(support::ReadFile(Store()), notADatabase);
 }
 
+// The system's SQLite or the registry's own module of it.
 bool MapsSqlite(pid_t pid) {
   std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
   std::string line;
   while (std::getline(maps, line))
-    if (line.find("libsqlite3") != std::string::npos) return true;
+    if (line.find("/libsqlite3.so") != std::string::npos ||
+        line.find("/libtrevolo-sqlite.so") != std::string::npos)
+      return true;
   return false;
 }
 

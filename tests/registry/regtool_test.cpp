@@ -500,14 +500,18 @@ TEST_F(Tool, FullDiskSaysNoSpaceAndKeepsTheStore) {
 }
 
 // SQLite is loaded only when the store is first used: without it the tool still starts, and says
-// what is missing. The library's file is hidden behind an empty one in a mount namespace.
+// what is missing. The file the tool loads (the registry's own SQLite module, or without one the
+// system's library) is hidden behind an empty one in a mount namespace.
 TEST_F(Tool, MissingSqliteIsNamedWhenTheStoreIsFirstUsed) {
-  Dl_info info{};
   char library[PATH_MAX];
-  if (dladdr(reinterpret_cast<void*>(&sqlite3_libversion), &info) == 0 ||
-      realpath(info.dli_fname, library) == nullptr) {
-    GTEST_SKIP() << "cannot find SQLite's file";
-  }
+#ifdef REGISTRY_SQLITE_MODULE
+  const char* file = REGISTRY_SQLITE_MODULE;
+#else
+  Dl_info info{};
+  const char* file = dladdr(reinterpret_cast<void*>(&sqlite3_libversion), &info) ? info.dli_fname
+                                                                                 : "";
+#endif
+  if (realpath(file, library) == nullptr) GTEST_SKIP() << "cannot find SQLite's file";
   if (geteuid() != 0 || std::system("/usr/bin/unshare -m true 2>/dev/null") != 0) {
     GTEST_SKIP() << "needs root and unshare to hide a library";
   }
@@ -524,7 +528,10 @@ TEST_F(Tool, MissingSqliteIsNamedWhenTheStoreIsFirstUsed) {
                             0),
             0u)
       << query.err;
-  EXPECT_NE(query.err.find("(install libsqlite3-0).\n"), std::string::npos) << query.err;
+  EXPECT_NE(query.err.find(file), std::string::npos) << query.err;
+  EXPECT_NE(query.err.find(std::string(" (") + win32::registry::SqliteRemedy() + ").\n"),
+            std::string::npos)
+      << query.err;
 }
 
 // Each run opens the store afresh, writes and leaves the WAL for the next: the WAL is folded back
@@ -542,6 +549,35 @@ TEST_F(Tool, ManyRunsKeepTheWalShort) {
   EXPECT_LT(error ? 0 : wal, 256u * 1024) << "the WAL grew by every run";
   ProgramResult query = Reg({"query", "HKCU\\Runs", "/v", "n"});
   EXPECT_NE(query.out.find("REG_DWORD    0x78"), std::string::npos) << query.out;
+}
+
+// Every program's first open reads the WAL back, and programs starting together wait on that:
+// a run that wrote, alone, folds it in, so the next ones find it empty; a run that only reads
+// leaves it as it is. While another program has the store open, nothing is waited for.
+TEST_F(Tool, AWriterAloneLeavesTheWalEmpty) {
+  auto walSize = [this] {
+    std::error_code error;
+    auto size = std::filesystem::file_size(file_ + "-wal", error);
+    return error ? 0 : size;
+  };
+  ASSERT_EQ(Reg({"add", "HKCU\\Folded", "/v", "n", "/d", "1", "/f"}).status, 0);
+  EXPECT_EQ(walSize(), 0u);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+  sqlite3_db_config(other, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);  // as a program's
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN; SELECT count(*) FROM key;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(Reg({"add", "HKCU\\Folded", "/v", "n", "/d", "2", "/f"}).status, 0);
+  EXPECT_GT(walSize(), 0u) << "folded while another program read";
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  ASSERT_EQ(Reg({"query", "HKCU\\Folded", "/v", "n"}).status, 0);
+  EXPECT_GT(walSize(), 0u) << "a run that only read folded the WAL";
+  ASSERT_EQ(Reg({"add", "HKCU\\Folded", "/v", "n", "/d", "3", "/f"}).status, 0);
+  EXPECT_EQ(walSize(), 0u);
+  EXPECT_NE(Reg({"query", "HKCU\\Folded", "/v", "n"}).out.find("    3"), std::string::npos);
 }
 
 }  // namespace

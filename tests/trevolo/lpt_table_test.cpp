@@ -106,9 +106,11 @@ TEST(LptTable, LookUpChoosesItsSource) {
   };
   for (const Case& c : cases) {
     TempDir d;
+    std::string mem = c.bda ? fake_mem(d, *c.bda) : d.Path() + "/no-mem";
+    std::string parport = c.kernel ? fake_parports(d, *c.kernel) : d.Path() + "/no-parport";
     HostPaths paths;
-    paths.mem = c.bda ? fake_mem(d, *c.bda) : d.Path() + "/no-mem";
-    paths.parport = c.kernel ? fake_parports(d, *c.kernel) : d.Path() + "/no-parport";
+    paths.mem = mem.c_str();
+    paths.parport = parport.c_str();
     uint32_t want[] = {c.lpt1, c.lpt2, c.lpt3};
     for (uint32_t n = 1; n <= 3; ++n) {
       LptAnswer a = look_up_lpt(paths, n);

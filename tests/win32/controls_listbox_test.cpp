@@ -190,8 +190,8 @@ LRESULT CALLBACK RecordingList(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   return CallWindowProcA(g_listProc, hwnd, msg, wParam, lParam);
 }
 
-// A line added in view repaints the rows from its own down, not the rows above it; one inserted
-// above the rows in view moves them all.
+// A line added in view repaints the rows from its own down, not the rows above it (one added at
+// the end only its own row); one inserted above the rows in view moves them all.
 TEST_F(ListBoxTest, ALineInViewRepaintsOnlyTheRowsItChanges) {
   HWND list = Make(WC_LISTBOXA, "", 0, 2, 2, 12, 5);
   g_listProc = reinterpret_cast<WNDPROC>(
@@ -204,15 +204,17 @@ TEST_F(ListBoxTest, ALineInViewRepaintsOnlyTheRowsItChanges) {
     const char* what;
     int at;        // LB_INSERTSTRING's index; -1 appends
     int firstRow;  // the first client row repainted
+    int lastRow;   // and the last
   };
   const Step steps[] = {
-      {"appended", -1, 2}, {"inserted at row 1", 1, 1}, {"appended again", -1, 4}};
+      {"appended", -1, 2, 2}, {"inserted at row 1", 1, 1, 4}, {"appended again", -1, 4, 4}};
   for (const Step& step : steps) {
     g_listDirty = {};
     SendMessageA(list, LB_INSERTSTRING, static_cast<WPARAM>(step.at),
                  reinterpret_cast<LPARAM>(step.what));
     Row(2);
     EXPECT_EQ(step.firstRow, win32::CellAt(g_listDirty.top, cell.cy)) << step.what;
+    EXPECT_EQ(step.lastRow, win32::CellAt(g_listDirty.bottom, cell.cy) - 1) << step.what;
   }
   EXPECT_EQ("line 0      ", Cells(2, 2, 12));
   EXPECT_EQ("inserted at ", Cells(2, 3, 12));

@@ -83,6 +83,8 @@ TEST(FontCacheFile, AnythingElseIsRefusedWhole) {
       {"a control character", replaced("a%20user", "a\tuser")},
       {"an empty path", replaced("stamp /etc/fonts/fonts.conf", "stamp %")},
       {"a font without its file", replaced("file /usr", "letters 1\nfile /usr")},
+      {"a file line with nothing after it",
+       replaced("file /usr/share/fonts/DejaVu%20Sans.ttf 1 759720 349027", "file")},
       {"a font's file missing", replaced("Sans.ttf 1 759720 349027", "Sans.ttf -")},
       {"a font without values", replaced("letters 359\nvalue", "letters 359\nend\nvalue")},
       {"a value of an unknown type", replaced("index i", "index x")},

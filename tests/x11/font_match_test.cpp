@@ -74,7 +74,9 @@ class FontMatchTest : public ::testing::Test {
   void TearDown() override {
     for (auto& [name, value] : kept_)
       value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-    if (!dir_.empty()) ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
+    if (!dir_.empty()) {
+      ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
+    }
   }
   void Set(const std::string& name, const std::string& value) {
     const char* old = getenv(name.c_str());

@@ -1,18 +1,38 @@
 #include "output.h"
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 
+namespace {
+
+// At least `digits` hex digits, more where the value needs them.
+char* PutHex(char* out, uint32_t value, int digits) {
+  while (digits < 8 && value >> (4 * digits)) ++digits;
+  for (int i = digits - 1; i >= 0; --i) *out++ = "0123456789abcdef"[value >> (4 * i) & 0xF];
+  return out;
+}
+
+}  // namespace
+
+// By hand, not with snprintf: printf's formatting is the largest code a one-shot `in` would
+// run, and in the emulated guest every instruction a process runs for the first time is
+// translated anew at each start (about a microsecond each; the code's addresses change with
+// every start).
 std::string ValueText(uint32_t value, Width w, OutputStyle::Number style) {
   char text[16];
+  char* end = text;
   switch (style) {
-    case OutputStyle::Number::Decimal: std::snprintf(text, sizeof text, "%" PRIu32, value); break;
-    case OutputStyle::Number::Bare: std::snprintf(text, sizeof text, "%" PRIx32, value); break;
+    case OutputStyle::Number::Decimal:
+      end = std::to_chars(text, text + sizeof text, value).ptr;
+      break;
+    case OutputStyle::Number::Bare: end = PutHex(text, value, 1); break;
     case OutputStyle::Number::Prefixed:
-      std::snprintf(text, sizeof text, "0x%0*" PRIx32, HexDigits(w), value);
+      text[0] = '0', text[1] = 'x';
+      end = PutHex(text + 2, value, HexDigits(w));
       break;
   }
-  return text;
+  return std::string(text, end);
 }
 
 std::string Hex(uint64_t value) {

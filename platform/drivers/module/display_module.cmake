@@ -7,20 +7,11 @@
 #   trevolo_display_module_exports()                    after the last module: the core's symbols
 #                                                       the modules take, exported by each program
 #
-# A module lives in the same place relative to the program in the build tree as in the install
-# tree (build/bin/kestrin and build/lib/trevolo/ for the default layout); a program in
+# A module lives where the programs' private modules do (the root CMakeLists.txt): in the same
+# place relative to the program in the build tree as in the install tree; a program in
 # secure-execution mode looks in the configured directory alone.
-set(TREVOLO_DISPLAY_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/trevolo)
-file(RELATIVE_PATH module_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
-     ${CMAKE_INSTALL_FULL_LIBDIR}/trevolo)
-cmake_path(ABSOLUTE_PATH module_from_bin BASE_DIRECTORY ${PROJECT_BINARY_DIR}/bin NORMALIZE
-           OUTPUT_VARIABLE TREVOLO_BUILD_MODULE_DIR)
-cmake_path(IS_PREFIX PROJECT_BINARY_DIR ${TREVOLO_BUILD_MODULE_DIR} NORMALIZE module_in_build)
-if(NOT module_in_build)
-  message(WARNING "the display modules' place relative to the programs (${module_from_bin}) is "
-                  "outside the build tree; the build tree's programs will not find them")
-  set(TREVOLO_BUILD_MODULE_DIR ${PROJECT_BINARY_DIR}/lib/trevolo)
-endif()
+set(TREVOLO_DISPLAY_MODULE_DIR ${TREVOLO_MODULE_DIR})
+set(module_from_bin ${TREVOLO_MODULE_FROM_BIN})
 # For the tests, which put a module where a copied program looks for it.
 set_property(GLOBAL PROPERTY TREVOLO_DISPLAY_MODULE_FROM_BIN ${module_from_bin})
 
@@ -32,9 +23,6 @@ add_library(driver_module_interface INTERFACE)
 target_include_directories(driver_module_interface
                            INTERFACE ${TREVOLO_DISPLAY_MODULE_SOURCE_DIR}/include ${CMAKE_CURRENT_BINARY_DIR}/module/include)
 target_link_libraries(driver_module_interface INTERFACE win32_headers)
-target_compile_definitions(driver_module_interface INTERFACE
-  TREVOLO_DISPLAY_MODULE_FROM_BIN="${module_from_bin}"
-  TREVOLO_DISPLAY_MODULE_FULL_DIR="${CMAKE_INSTALL_FULL_LIBDIR}/trevolo")
 file(GLOB_RECURSE interface_headers CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/platform/win32/include/*.h
      ${PROJECT_SOURCE_DIR}/platform/drivers/include/*.h

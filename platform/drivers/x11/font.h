@@ -1,17 +1,18 @@
 // The dialog font, through Xft: measures code page 1252 text, draws it on a surface in memory
-// (through a scratch pixmap, so the glyphs are blended exactly as Xft blends them on the screen),
-// and gives the dialog base units as Windows takes them from a dialog's font.
+// (blending the glyphs as the X server's renderer would, glyph_masks.h), and gives the dialog
+// base units as Windows takes them from a dialog's font.
 #pragma once
 
 #include <X11/Xft/Xft.h>
 
 #include <cstdint>
-#include <list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "colours.h"
+#include "font_match.h"
+#include "glyph_masks.h"
 #include "text_face.h"
 #include "win32/types.h"
 #include "x_picture.h"
@@ -43,21 +44,14 @@ class Font : public pixel::TextFace {
   SIZE BaseUnits() const;
   // Opened from what an earlier start matched, without fontconfig's configuration.
   bool FromCache() const { return fromCache_; }
+  // Learns the glyphs of printable ASCII ahead, so text drawn later (a log line) needs no trip to
+  // the server: for when the driver has nothing else to do.
+  void LearnPrintable() const;
 
  private:
-  // A pixmap at least this big to draw text on.
-  bool Scratch(int width, int height) const;
-  // Text drawn on one colour looks the same wherever it goes: such a picture is kept, so the
-  // labels and rows a window repaints cost no trip to the server.
-  struct Drawn {
-    std::string text;
-    pixel::Shade shade;
-    uint32_t back;
-    int width, height;
-    std::vector<uint32_t> pixels;
-  };
-  const Drawn* Kept(std::string_view text, pixel::Shade shade, uint32_t back, int width, int height,
-                    int x, int y) const;
+  Font(Display* display, int screen, const MatchedFont& match, const Colours& colours);
+  // Each character's glyph in this font (0 for one it lacks, which Xft draws as a box).
+  std::vector<FT_UInt> Glyphs(std::string_view text) const;
 
   Display* display_;
   int screen_;
@@ -66,11 +60,7 @@ class Font : public pixel::TextFace {
   bool fromCache_ = false;
   const Colours& colours_;
   XPicture picture_;
-  mutable Pixmap scratch_ = 0;
-  mutable XftDraw* draw_ = nullptr;
-  mutable GC gc_ = nullptr;
-  mutable int scratchWidth_ = 0, scratchHeight_ = 0;
-  mutable std::list<Drawn> kept_;  // most recently used first
+  mutable GlyphMasks masks_;
 };
 
 }  // namespace drivers::x11

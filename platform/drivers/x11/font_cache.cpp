@@ -105,7 +105,7 @@ void FormatStamp(std::string& out, const FileStamp& s) {
 }
 
 bool ParseStamp(const std::vector<std::string_view>& t, size_t at, FileStamp* s) {
-  if (!Unescape(t[at], &s->path) || s->path.empty()) return false;
+  if (t.size() < at + 2 || !Unescape(t[at], &s->path) || s->path.empty()) return false;
   if (t.size() == at + 2 && t[at + 1] == "-") {
     s->present = false;
     return true;

@@ -132,6 +132,7 @@ bool X11Driver::WaitForInput(int timeoutMs) {
     if (exposed_ && !x_->InputMethodTried()) {
       XFlush(x_->Get());  // the first frame goes out first
       OpenInputMethod();
+      ReadyForFirstKey();
       // Reading fontconfig's configuration and the Compose file left freed pages all through
       // the heap (half a megabyte); the idle program gives them back.
       malloc_trim(0);

@@ -60,6 +60,8 @@ class X11Driver : public win32::Driver {
   bool HandlePending();
   // Opened once a window is up and the driver has nothing to do, or at the first key before.
   void OpenInputMethod();
+  // What the first key would otherwise wait for, done while there is nothing else to do.
+  void ReadyForFirstKey();
   bool Handle(XEvent& e);
   bool OnKey(TopWindow& t, XKeyEvent& e);
   bool OnButton(TopWindow& t, const XButtonEvent& e);

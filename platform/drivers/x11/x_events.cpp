@@ -2,6 +2,7 @@
 // close box, focus, and the window manager moving, sizing, framing or iconifying a window.
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include "frame_extents.h"
 #include "key_map.h"
@@ -29,6 +30,32 @@ void Deliver(const KeyEvent& k) {
 void X11Driver::OpenInputMethod() {
   if (!x_->OpenInputMethod()) return;
   for (auto& t : windows_) t->AttachInputMethod();
+}
+
+// Xlib fetches the server's keyboard map at the first key it looks up, and the input method
+// sets itself up at its first lookup: a key no one pressed (a shift, which types nothing) is
+// looked up. It is not filtered: an input method server must not hear of it. The glyphs a log
+// line is written in are learned too.
+void X11Driver::ReadyForFirstKey() {
+  font_->LearnPrintable();
+  KeyCode shift = XKeysymToKeycode(x_->Get(), XK_Shift_L);
+  if (!shift || windows_.empty()) return;
+  TopWindow& t = *windows_.front();
+  XEvent e{};
+  e.xkey.type = KeyPress;
+  e.xkey.display = x_->Get();
+  e.xkey.window = t.Xid();
+  e.xkey.root = x_->Root();
+  e.xkey.keycode = shift;
+  e.xkey.same_screen = True;
+  char text[16];
+  KeySym keysym;
+  if (XIC ic = t.InputContext()) {
+    Status status;
+    Xutf8LookupString(ic, &e.xkey, text, sizeof text, &keysym, &status);
+  } else {
+    XLookupString(&e.xkey, text, sizeof text, &keysym, nullptr);
+  }
 }
 
 bool X11Driver::HandlePending() {

@@ -57,23 +57,32 @@ bool XPicture::Direct(const XImage& image) const {
          visual_->blue_mask == 0xff;
 }
 
+// The usual layout needs no copy: the image is the surface itself, and Xlib sends the part.
 void XPicture::Put(const pixel::PixelSurface& surface, const RECT& part, Drawable to, GC gc, int x,
                    int y) const {
   auto w = static_cast<unsigned>(part.right - part.left);
   auto h = static_cast<unsigned>(part.bottom - part.top);
   if (!ok_ || w == 0 || h == 0) return;
+  auto sw = static_cast<unsigned>(surface.Width()), sh = static_cast<unsigned>(surface.Height());
   XImage* image = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
-                               nullptr, w, h, 32, 0);
+                               nullptr, sw, sh, 32, static_cast<int>(sw * 4));
+  if (!image) return;
+  if (Direct(*image)) {
+    image->data = const_cast<char*>(reinterpret_cast<const char*>(surface.Row(0)));
+    XPutImage(display_, to, gc, image, static_cast<int>(part.left), static_cast<int>(part.top), x,
+              y, w, h);
+    image->data = nullptr;
+    XDestroyImage(image);
+    return;
+  }
+  XDestroyImage(image);
+  image = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr, w, h,
+                       32, 0);
   if (!image) return;
   std::vector<char> data(static_cast<size_t>(image->bytes_per_line) * h);
   image->data = data.data();
-  bool direct = Direct(*image);
   for (unsigned row = 0; row < h; ++row) {
     const uint32_t* from = surface.Row(static_cast<int>(part.top + row)) + part.left;
-    if (direct) {
-      std::memcpy(&data[row * static_cast<size_t>(image->bytes_per_line)], from, w * 4);
-      continue;
-    }
     for (unsigned col = 0; col < w; ++col)
       XPutPixel(image, static_cast<int>(col), static_cast<int>(row), ToX(from[col]));
   }
@@ -82,13 +91,13 @@ void XPicture::Put(const pixel::PixelSurface& surface, const RECT& part, Drawabl
   XDestroyImage(image);
 }
 
-void XPicture::Get(Drawable from, int x, int y, pixel::PixelSurface& surface,
+bool XPicture::Get(Drawable from, int x, int y, pixel::PixelSurface& surface,
                    const RECT& part) const {
   auto w = static_cast<unsigned>(part.right - part.left);
   auto h = static_cast<unsigned>(part.bottom - part.top);
-  if (!ok_ || w == 0 || h == 0) return;
+  if (!ok_ || w == 0 || h == 0) return false;
   XImage* image = XGetImage(display_, from, x, y, w, h, AllPlanes, ZPixmap);
-  if (!image) return;
+  if (!image) return false;
   bool direct = Direct(*image);
   for (unsigned row = 0; row < h; ++row) {
     uint32_t* to = surface.Row(static_cast<int>(part.top + row)) + part.left;
@@ -101,6 +110,7 @@ void XPicture::Get(Drawable from, int x, int y, pixel::PixelSurface& surface,
       to[col] = FromX(XGetPixel(image, static_cast<int>(col), static_cast<int>(row)));
   }
   XDestroyImage(image);
+  return true;
 }
 
 }  // namespace drivers::x11

@@ -1,5 +1,5 @@
 // Pixels between a surface in memory and the X server: a part of a surface put on a window or
-// pixmap, and a part of a pixmap read back into a surface (where Xft has drawn text). TrueColor
+// pixmap, and a part of a pixmap read back into a surface (where Xft has drawn glyphs). TrueColor
 // visuals only; the usual 32-bit layout is copied row by row, any other through XPutPixel.
 #pragma once
 
@@ -21,8 +21,9 @@ class XPicture {
   // `part` of the surface (surface pixels) to (x, y) of the drawable.
   void Put(const pixel::PixelSurface& surface, const RECT& part, Drawable to, GC gc, int x,
            int y) const;
-  // The drawable's pixels from (x, y), the size of `part`, into `part` of the surface.
-  void Get(Drawable from, int x, int y, pixel::PixelSurface& surface, const RECT& part) const;
+  // The drawable's pixels from (x, y), the size of `part`, into `part` of the surface; false
+  // when the server gave none.
+  bool Get(Drawable from, int x, int y, pixel::PixelSurface& surface, const RECT& part) const;
 
  private:
   unsigned long ToX(uint32_t rgb) const;

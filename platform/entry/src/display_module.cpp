@@ -5,13 +5,12 @@
 #include <sys/auxv.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "drivers/display_module.h"
+#include "modules/private_module.h"
 #include "trusted_objects.h"
 
 namespace entry {
@@ -72,14 +71,7 @@ std::unique_ptr<win32::Driver> Load(const char* program, const DisplayModuleFact
 }  // namespace
 
 std::string DisplayModulePath(std::string_view name) {
-  std::filesystem::path dir = TREVOLO_DISPLAY_MODULE_FULL_DIR;
-  char self[PATH_MAX];
-  ssize_t n = getauxval(AT_SECURE) ? -1 : readlink("/proc/self/exe", self, sizeof self);
-  if (n > 0 && n < static_cast<ssize_t>(sizeof self)) {
-    std::filesystem::path exe(std::string(self, static_cast<size_t>(n)));
-    dir = (exe.parent_path() / TREVOLO_DISPLAY_MODULE_FROM_BIN).lexically_normal();
-  }
-  return (dir / ("libtrevolo-" + std::string(name) + ".so")).string();
+  return modules::PrivateModulePath("libtrevolo-" + std::string(name) + ".so");
 }
 
 std::unique_ptr<win32::Driver> LoadDisplayModule(const char* program,

@@ -71,17 +71,6 @@ const Mapping* MappingAt(const std::vector<Mapping>& mappings, uintptr_t at) {
   return nullptr;
 }
 
-std::string Owner(const struct stat& info) { return "owned by uid " + std::to_string(info.st_uid); }
-
-// Why one step of the chain fails, or empty.
-std::string Fault(const std::string& path, const struct stat& info, bool directory) {
-  if (info.st_uid != 0) return path + " is " + Owner(info);
-  bool writable = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-  if (writable && !(directory && (info.st_mode & S_ISVTX)))
-    return path + " is writable by " + ((info.st_mode & S_IWOTH) ? "others" : "its group");
-  return {};
-}
-
 // Why the object at `m` may not run with privileges, or empty.
 std::string WhyNotTrusted(const LoadedObject& object, const Mapping* m) {
   std::string name = object.name.empty() ? "the program" : object.name;
@@ -97,22 +86,6 @@ std::string WhyNotTrusted(const LoadedObject& object, const Mapping* m) {
 }
 
 }  // namespace
-
-std::string WhyReplaceable(const std::string& path) {
-  char real[PATH_MAX];
-  if (!realpath(path.c_str(), real)) return "cannot find " + path;
-  std::string at = real;
-  struct stat info {};
-  if (lstat(at.c_str(), &info) != 0) return "cannot find " + at;
-  if (std::string why = Fault(at, info, false); !why.empty()) return why;
-  while (at != "/") {
-    size_t slash = at.find_last_of('/');
-    at = slash == 0 ? "/" : at.substr(0, slash);
-    if (lstat(at.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return "cannot find " + at;
-    if (std::string why = Fault(at, info, true); !why.empty()) return why;
-  }
-  return {};
-}
 
 void SayReplaceable(const char* program, const std::string& why) {
   std::fprintf(stderr,

@@ -6,15 +6,15 @@
 
 #include <string>
 
+#include "modules/private_module.h"
+
 namespace entry {
 
 // The exit status of a privileged program refused for what it loaded.
 constexpr int kUntrustedStatus = 2;
 
-// Empty when only root can change `path` and every directory above it: each is owned by root
-// and writable by neither its group nor others (a sticky directory, such as /tmp, may be: only
-// root can then replace root's entries in it). Otherwise why not, naming the file or directory.
-std::string WhyReplaceable(const std::string& path);
+// Whether a file may run with privileges (platform/modules).
+using modules::WhyReplaceable;
 
 // In secure execution (file capabilities, set-user-ID): true when every object loaded so far
 // passes WhyReplaceable and is still the file it was loaded from; otherwise says on standard

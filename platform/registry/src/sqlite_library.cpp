@@ -1,24 +1,52 @@
 #include "sqlite_library.h"
 
+#include "modules/private_module.h"
 #include "registry/registry_control.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <malloc.h>
 #include <sys/auxv.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <mutex>
 
 namespace win32::registry {
 
 namespace {
 
-// The library's soname, read off the SQLite the build found.
-constexpr const char* kLibrary = TREVOLO_SQLITE_LIBRARY;
-// With privileges, by the system's path: a name alone is searched for in the program's RUNPATH
-// first, which for a build tree names a directory its owner can write.
-constexpr const char* kSystemLibrary = TREVOLO_SQLITE_SYSTEM_PATH;
+// The system's SQLite by its soname, read off the library the build found: the one a program
+// that links SQLite itself has already, and otherwise the one loaded when the build has no module
+// of its own. With privileges, by the system's path: a name alone is searched for in the
+// program's RUNPATH first, which for a build tree names a directory its owner can write.
+constexpr const char* kSystemSoname = TREVOLO_SQLITE_LIBRARY;
+constexpr const char* kSystemPath = TREVOLO_SQLITE_SYSTEM_PATH;
 
-const char* LibraryName() { return getauxval(AT_SECURE) ? kSystemLibrary : kLibrary; }
+bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// The registry's own module of the same SQLite, found where the programs' private modules are,
+// else where the install put it (a program copied elsewhere), else the system's SQLite. With
+// privileges, only from a file no other user can replace: its code runs in the process. What it
+// loads besides is the C library's, from the system's directories (it has no RUNPATH).
+std::string ChooseLibrary(std::string& failure) {
+  std::string system = getauxval(AT_SECURE) ? kSystemPath : kSystemSoname;
+#ifdef TREVOLO_SQLITE_MODULE
+  std::string path = modules::PrivateModulePath(TREVOLO_SQLITE_MODULE);
+  if (!Exists(path)) path = modules::InstalledModulePath(TREVOLO_SQLITE_MODULE);
+  if (!Exists(path)) return system;
+  if (getauxval(AT_SECURE)) {
+    if (std::string why = modules::WhyReplaceable(path); !why.empty()) {
+      failure = "not with privileges from a file another user could replace: " + why;
+      return {};
+    }
+  }
+  return path;
+#else
+  (void)failure;
+  return system;
+#endif
+}
 
 struct Loaded {
   std::mutex mutex;
@@ -36,6 +64,22 @@ Loaded& State() {
   return *loaded;
 }
 
+// The path the system's SQLite was loaded by, when it is in the process: looked for among the
+// loaded objects, since dlopen's RTLD_NOLOAD searches the file system for a library that is not.
+std::string LoadedSystemSqlite() {
+  std::string found;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        const char* name = info->dlpi_name ? info->dlpi_name : "";
+        const char* slash = std::strrchr(name, '/');
+        if (std::strcmp(slash ? slash + 1 : name, kSystemSoname) != 0) return 0;
+        *static_cast<std::string*>(data) = name;
+        return 1;
+      },
+      &found);
+  return found;
+}
+
 template <typename Call>
 bool Find(void* library, const char* name, Call& call) {
   call = reinterpret_cast<Call>(dlsym(library, name));
@@ -43,38 +87,23 @@ bool Find(void* library, const char* name, Call& call) {
 }
 
 bool FindAll(void* library, SqliteCalls& c) {
-  return Find(library, "sqlite3_open_v2", c.openV2) && Find(library, "sqlite3_close", c.close) &&
-         Find(library, "sqlite3_busy_handler", c.busyHandler) &&
-         Find(library, "sqlite3_file_control", c.fileControl) &&
-         Find(library, "sqlite3_db_config", c.dbConfig) &&
-         Find(library, "sqlite3_wal_hook", c.walHook) &&
-         Find(library, "sqlite3_wal_checkpoint_v2", c.walCheckpointV2) &&
-         Find(library, "sqlite3_db_readonly", c.dbReadonly) &&
-         Find(library, "sqlite3_get_autocommit", c.getAutocommit) &&
-         Find(library, "sqlite3_system_errno", c.systemErrno) &&
-         Find(library, "sqlite3_exec", c.exec) &&
-         Find(library, "sqlite3_prepare_v2", c.prepareV2) &&
-         Find(library, "sqlite3_prepare_v3", c.prepareV3) &&
-         Find(library, "sqlite3_finalize", c.finalize) && Find(library, "sqlite3_reset", c.reset) &&
-         Find(library, "sqlite3_clear_bindings", c.clearBindings) &&
-         Find(library, "sqlite3_db_handle", c.dbHandle) &&
-         Find(library, "sqlite3_bind_int64", c.bindInt64) &&
-         Find(library, "sqlite3_bind_text", c.bindText) &&
-         Find(library, "sqlite3_bind_blob", c.bindBlob) && Find(library, "sqlite3_step", c.step) &&
-         Find(library, "sqlite3_column_int64", c.columnInt64) &&
-         Find(library, "sqlite3_column_text", c.columnText) &&
-         Find(library, "sqlite3_column_blob", c.columnBlob) &&
-         Find(library, "sqlite3_column_bytes", c.columnBytes) &&
-         Find(library, "sqlite3_shutdown", c.shutdown);
+#define TREVOLO_SQLITE_FIND(member, name) Find(library, #name, c.member)&&
+  return TREVOLO_SQLITE_CALLS(TREVOLO_SQLITE_FIND) true;
+#undef TREVOLO_SQLITE_FIND
 }
 
 bool Load(Loaded& s) {
-  // A program (or a test) that links SQLite itself has it already: it stays for good then, and
-  // its state is not ours to shut down.
-  const char* name = LibraryName();
-  s.library = dlopen(name, RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+  // A program (or a test) that links SQLite itself has it already: it stays for good then, its
+  // state is not ours to shut down, and no second copy is loaded beside it (two copies in one
+  // process lose each other's file locks).
+  std::string name = LoadedSystemSqlite();
+  s.library = name.empty() ? nullptr : dlopen(name.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
   s.ours = s.library == nullptr;
-  if (!s.library) s.library = dlopen(name, RTLD_LAZY | RTLD_LOCAL);
+  if (!s.library) {
+    name = ChooseLibrary(s.failure);
+    if (name.empty()) return false;
+    s.library = dlopen(name.c_str(), RTLD_LAZY | RTLD_LOCAL);
+  }
   if (!s.library) {
     const char* why = dlerror();
     s.failure = why ? why : name;
@@ -82,7 +111,7 @@ bool Load(Loaded& s) {
   }
   if (!FindAll(s.library, s.calls)) {
     const char* why = dlerror();
-    s.failure = std::string(name) + " lacks a call the registry needs: " + (why ? why : "");
+    s.failure = name + " lacks a call the registry needs: " + (why ? why : "");
     dlclose(s.library);
     s.library = nullptr;
     return false;
@@ -114,6 +143,14 @@ void ReleaseSqlite() {
 }
 
 const SqliteCalls& Sqlite() { return State().calls; }
+
+const char* SqliteRemedy() {
+#ifdef TREVOLO_SQLITE_MODULE
+  return "reinstall the programs: their SQLite module is " TREVOLO_SQLITE_MODULE;
+#else
+  return "install libsqlite3-0";
+#endif
+}
 
 std::string SqliteLoadFailure() {
   Loaded& s = State();

@@ -4,6 +4,7 @@
 #include "store_error.h"
 #include "store_location.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -72,11 +73,16 @@ std::string DirectoryOf(const std::string& path) {
 // answers, each write is refused as denied, and nothing is left beside the file.
 enum class Access { ReadWrite, Read, Immutable };
 
+// With the effective ids, in one system call each (eaccess asks for all four ids first).
+bool MayAccess(const std::string& path, int mode) {
+  return faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
+}
+
 Access AccessTo(const std::string& path) {
-  if (eaccess(path.c_str(), R_OK) != 0) return Access::ReadWrite;  // that open says why
-  bool directory = eaccess(DirectoryOf(path).c_str(), W_OK | X_OK) == 0;
+  if (!MayAccess(path, R_OK)) return Access::ReadWrite;  // that open says why
+  bool directory = MayAccess(DirectoryOf(path), W_OK | X_OK);
   if (!directory && Missing(path + "-wal")) return Access::Immutable;
-  return eaccess(path.c_str(), W_OK) == 0 ? Access::ReadWrite : Access::Read;
+  return MayAccess(path, W_OK) ? Access::ReadWrite : Access::Read;
 }
 
 // The path as a URI's, for the immutable flag.
@@ -121,6 +127,7 @@ void Store::CloseDatabase() {
 }
 
 void Store::Close() {
+  FoldIfWritten();
   CloseDatabase();
   if (loaded_) ReleaseSqlite();
   loaded_ = false;
@@ -153,8 +160,8 @@ int Store::OpenFile(const std::string& path, int flags) {
 
 // A program's last close would fold the WAL into the file and delete it: two flushes then, and
 // two more (the new WAL's header and its directory) at the next start's first write. The WAL
-// stays instead, and a writer folds it in once it reaches kFoldPages; the programs starting until
-// then flush nothing. A WAL that stays is read back at the next open, so it is kept short. Only
+// stays instead, and a program that wrote folds it in (FoldIfWritten); the programs that only
+// read flush nothing. A WAL that stays is read back at the next open, so it is kept short. Only
 // for a store that passed its checks: a refused one keeps no WAL beside it.
 void Store::KeepWalBetweenRuns() {
   int on = 1;
@@ -169,14 +176,28 @@ void Store::KeepWalBetweenRuns() {
 // every start, and every start read all of it. A fold here writes everything back and empties
 // the file, when no other program is using the store at that moment; it waits for none (the
 // next commit tries again).
-int Store::FoldWhenLong(void* store, sqlite3* db, const char* name, int pages) {
+int Store::FoldWhenLong(void* store, sqlite3*, const char*, int pages) {
   constexpr int kFoldPages = 32;
-  if (pages < kFoldPages) return SQLITE_OK;
   auto* self = static_cast<Store*>(store);
-  self->folding_ = true;
-  Sqlite().walCheckpointV2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  self->folding_ = false;
+  self->wrote_ = true;
+  if (pages >= kFoldPages) self->Fold();
   return SQLITE_OK;
+}
+
+// A program that wrote folds the WAL in as it lets the store go. Every program's first open
+// reads the whole WAL back, holding the WAL's index for it, and programs starting together
+// wait on that: a hundred at once slept 160 times on a WAL of 12 pages, 6 to 11 times on an
+// empty one. Most starts write nothing, so this costs only the rare start or trevolo-reg call
+// that does: two flushes, about a millisecond.
+void Store::FoldIfWritten() {
+  if (db_ && wrote_) Fold();
+  wrote_ = false;
+}
+
+void Store::Fold() {
+  folding_ = true;
+  Sqlite().walCheckpointV2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  folding_ = false;
 }
 
 // tries is 0 on the first call for each lock SQLite waits for: the deadline starts there.
@@ -224,11 +245,7 @@ LSTATUS Store::Open() {
 // empty file we made): nothing is migrated, repaired or overwritten.
 LSTATUS Store::Check() {
   try {
-    {
-      Statement quick = Prepare("PRAGMA quick_check");
-      if (!quick.Step() || quick.Text(0) != "ok") return ERROR_REGISTRY_CORRUPT;
-    }
-    LSTATUS status = CheckVersion();
+    LSTATUS status = CheckSnapshot();
     if (status != ERROR_SUCCESS) return status;
     if (readOnly_) return ERROR_SUCCESS;  // as it is: nothing of it may change
     EnableWal();
@@ -242,6 +259,20 @@ LSTATUS Store::Check() {
     return error.status;
   }
   return ERROR_SUCCESS;
+}
+
+// The file's soundness, version and tables read in one snapshot: another program may be making
+// the tables this very moment (it sets the version in the same transaction).
+LSTATUS Store::CheckSnapshot() {
+  Execute("BEGIN");
+  LSTATUS status = ERROR_SUCCESS;
+  {
+    Statement quick = Prepare("PRAGMA quick_check");
+    if (!quick.Step() || quick.Text(0) != "ok") status = ERROR_REGISTRY_CORRUPT;
+  }
+  if (status == ERROR_SUCCESS) status = CheckVersion();
+  Execute("COMMIT");
+  return status;
 }
 
 // Switching to WAL needs the file to itself, and SQLite does not wait for that: programs
@@ -259,33 +290,38 @@ void Store::EnableWal() {
   }
 }
 
-// Version and tables in one statement, so in one snapshot: another program may be making the
-// tables this very moment (it sets the version in the same transaction). A version number alone
-// proves nothing (many programs start at 1), so a version-1 file must also hold the columns this
-// registry reads and writes.
+// Only inside a transaction, so that version and tables are of one snapshot. A version number
+// alone proves nothing (many programs start at 1), so a version-1 file must also hold the
+// columns this registry reads and writes. The plain pragma, not pragma_user_version: that one
+// is a virtual table, made afresh on each connection, which cost a sixth of a start.
 LSTATUS Store::CheckVersion() {
-  Statement read = Prepare(
-      "SELECT (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM "
-      "sqlite_schema)");
-  if (!read.Step()) return ERROR_BADDB;
-  int64_t version = read.Integer(0);
-  int64_t tables = read.Integer(1);
+  int64_t version = 0, tables = 0;
+  {
+    Statement read = Prepare("PRAGMA user_version");
+    if (!read.Step()) return ERROR_BADDB;
+    version = read.Integer(0);
+  }
+  {
+    Statement read = Prepare("SELECT count(*) FROM sqlite_schema");
+    if (!read.Step()) return ERROR_BADDB;
+    tables = read.Integer(0);
+  }
   if (version > kSchemaVersion || (version == 0 && tables != 0)) return ERROR_BADDB;
   if (version == kSchemaVersion && !HasOurColumns()) return ERROR_BADDB;
   return ERROR_SUCCESS;
 }
 
-// Statements naming every column prepare only when all of them are there; far cheaper than
-// listing the columns through pragma_table_info, which costs a fifth of a millisecond.
+// Asked of the schema SQLite has read already: statements naming the columns cost a tenth of a
+// start to prepare, pragma_table_info more.
 bool Store::HasOurColumns() {
-  constexpr const char* kReads[] = {
-      "SELECT id, parent, name, fold, class, written FROM key",
-      "SELECT key, name, fold, type, data FROM value",
+  constexpr const char* kColumns[][2] = {
+      {"key", "id"},     {"key", "parent"},  {"key", "name"},   {"key", "fold"},
+      {"key", "class"},  {"key", "written"}, {"value", "key"},  {"value", "name"},
+      {"value", "fold"}, {"value", "type"},  {"value", "data"},
   };
-  for (const char* sql : kReads) {
-    sqlite3_stmt* statement = nullptr;
-    int code = Sqlite().prepareV2(db_, sql, -1, &statement, nullptr);
-    Sqlite().finalize(statement);
+  for (const auto& [table, column] : kColumns) {
+    int code = Sqlite().tableColumnMetadata(db_, "main", table, column, nullptr, nullptr, nullptr,
+                                            nullptr, nullptr);
     if ((code & 0xff) == SQLITE_ERROR) return false;  // no such table or column
     if (code != SQLITE_OK) FailWith(StatusFromSqlite(code, Sqlite().systemErrno(db_)));
   }
@@ -296,7 +332,7 @@ bool Store::HasOurColumns() {
 // makes the tables, the others see them once it commits.
 void Store::CreateSchema() {
   {
-    Statement read = Prepare("SELECT user_version FROM pragma_user_version");
+    Statement read = Prepare("PRAGMA user_version");
     if (read.Step() && read.Integer(0) == kSchemaVersion) return;
   }
   Execute("BEGIN IMMEDIATE");
@@ -308,6 +344,7 @@ void Store::CreateSchema() {
   }
   if (empty) {
     for (const char* sql : kSchemaSql) Execute(sql);
+    wrote_ = true;
   }
   Execute(status == ERROR_SUCCESS ? "COMMIT" : "ROLLBACK");
   if (status != ERROR_SUCCESS) FailWith(status);

@@ -48,6 +48,7 @@ class Store {
   void FoldWalOnClose();  // for the next Close()
   void KeepWalBetweenRuns();
   LSTATUS Check();
+  LSTATUS CheckSnapshot();
   LSTATUS CheckVersion();
   bool HasOurColumns();
   void EnableWal();
@@ -57,10 +58,13 @@ class Store {
   void Abandon();  // rolls back whatever a failure left open
   static int RetryWhileBusy(void* store, int tries);
   static int FoldWhenLong(void* store, sqlite3* db, const char* name, int pages);
+  void FoldIfWritten();
+  void Fold();  // waits for no one
 
   sqlite3* db_ = nullptr;
   bool loaded_ = false;    // SQLite acquired, until Close()
-  bool folding_ = false;   // in FoldWhenLong: nothing is waited for
+  bool folding_ = false;   // in Fold: nothing is waited for
+  bool wrote_ = false;     // a commit since the store opened
   bool readOnly_ = false;  // opened for reading only: see AccessTo
   std::unordered_map<const char*, struct sqlite3_stmt*> statements_;
   std::chrono::steady_clock::time_point busyDeadline_;

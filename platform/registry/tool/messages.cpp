@@ -82,7 +82,7 @@ std::string Describe(LSTATUS status) {
       return "An I/O operation initiated by the registry failed unrecoverably.";
     case ERROR_MOD_NOT_FOUND:
       return "The registry needs the SQLite library, which could not be loaded: " +
-             win32::registry::SqliteLoadFailure() + " (install libsqlite3-0).";
+             win32::registry::SqliteLoadFailure() + " (" + win32::registry::SqliteRemedy() + ").";
     default:
       return "The registry failed in a way this tool does not know (status " +
              std::to_string(status) + ").";

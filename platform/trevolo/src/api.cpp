@@ -35,24 +35,35 @@ bool beyond_wide(uint64_t port, Width w) { return port > last_port + 1 - bytes(w
     r.value = ones(w);
     notice_failure(name, port, r.state);
   }
-  t_caller.state = r.state;
+  set_state(r.state);
   if (lib.trace().on()) [[unlikely]]
     lib.trace().line("%s(0x%x) = 0x%x", name, port, r.value);
   return r.value;
 }
 
-// A fast byte read in the window is one bit test, one inb and one store of the state.
-inline uint32_t in(const char* name, uint32_t port, Width w) {
+// A fast byte read in the window: its bit tested, the state stored, and the port made the quick
+// one, so that the next read of it needs neither.
+[[gnu::noinline]] uint32_t in_window(uint32_t port, const char* name) {
 #if defined(__x86_64__) || defined(__i386__)
   Caller& c = t_caller;
-  // Under the emulators that run the port tests each memory access costs more than a few
-  // register operations: the window is one load, the bit one more.
-  if (w == Width::byte && window_covers(c.window, port)) {
+  if (window_covers(c.window, port)) {
     c.state = State::ok;
+    c.quick = quick_key(port);
     return io::inb(static_cast<uint16_t>(port));
   }
 #endif
-  return in_backend(port, w, name);
+  return in_backend(port, Width::byte, name);
+}
+
+// Zorvane's timed loop reads one port over and over. Under the emulators that run the port
+// tests each memory access costs more than a few register operations, so such a read is the
+// quick word's one load and one compare before its inb: the least a guarded read can be.
+inline uint32_t in(const char* name, uint32_t port, Width w) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (w == Width::byte && t_caller.quick == quick_key(port)) [[likely]]
+    return io::inb(static_cast<uint16_t>(port));
+#endif
+  return w == Width::byte ? in_window(port, name) : in_backend(port, w, name);
 }
 
 // A traced process gets no window: its fast reads take the backend's own direct path, which
@@ -60,6 +71,7 @@ inline uint32_t in(const char* name, uint32_t port, Width w) {
 void refresh_window(Library& lib) {
   Caller& c = t_caller;
   c.window = c.fast && !lib.trace().on() ? lib.backend().direct() : nullptr;
+  c.quick = 0;
 }
 
 State check_out(uint32_t port, Width w, uint32_t value) {
@@ -74,7 +86,7 @@ void out(const char* name, uint32_t port, Width w, uint32_t value) {
   State s = check_out(port, w, value);
   if (!failed(s)) s = lib.backend().write(port, w, value, t_caller.fast);
   if (failed(s)) notice_failure(name, port, s);
-  t_caller.state = s;
+  set_state(s);
   if (lib.trace().on()) lib.trace().line("%s(0x%x, 0x%x) = -", name, port, value);
 }
 
@@ -91,10 +103,11 @@ void range(const char* name, RangeCall call, uint32_t first, uint32_t last) {
   Library& lib = Library::get();
   State s = check_range(first, last);
   t_caller.window = nullptr;
+  t_caller.quick = 0;
   if (!failed(s)) s = (lib.backend().*call)(first, last);
   if (failed(s)) notice_failure(name, first, s);
   refresh_window(lib);
-  t_caller.state = s;
+  set_state(s);
   if (lib.trace().on()) lib.trace().line("%s(0x%x, 0x%x) = -", name, first, last);
 }
 
@@ -109,7 +122,7 @@ void take(Library& lib, const Reading& r, uint32_t port, Width w, uint32_t& valu
     got.value = ones(w);
     notice_failure(in_name(w), port, got.state);
   }
-  t_caller.state = got.state;
+  set_state(got.state);
   if (lib.trace().on()) lib.trace().line("%s(0x%x) = 0x%x", in_name(w), port, got.value);
   value = got.value;
 }
@@ -131,6 +144,7 @@ void read_chunk(Library& lib, uint32_t first, uint32_t n, Width w, uint32_t* val
   } else {
     const uint64_t* window = t_caller.window;
     t_caller.window = nullptr;
+    t_caller.quick = 0;
     for (uint32_t i = 0; i < n; ++i) {
       values[i] = in_backend(first + i * bytes(w), w, in_name(w));
       states[i] = t_caller.state;
@@ -159,14 +173,14 @@ void SetZorvane(uint32_t on) {
   Library& lib = Library::get();
   t_caller.fast = on != 0;
   refresh_window(lib);
-  t_caller.state = lib.backend().health();
+  set_state(lib.backend().health());
   if (lib.trace().on()) lib.trace().line("SetZorvane(0x%x) = -", on);
 }
 
 uint32_t IsWinNT(void) {
   Library& lib = Library::get();
   Reading r = lib.backend().nt();
-  t_caller.state = r.state;
+  set_state(r.state);
   if (lib.trace().on()) lib.trace().line("IsWinNT() = 0x%x", r.value);
   return r.value;
 }
@@ -185,7 +199,7 @@ uint32_t GetDallixAddress(uint32_t lpt) {
   uint32_t n = lpt & 0xFFFF;
   Reading r = n >= 1 && n <= 3 ? lib.backend().lpt(n) : Reading{0, State::no_lpt};
   if (failed(r.state)) r.value = 0;
-  t_caller.state = r.state;
+  set_state(r.state);
   if (lib.trace().on()) lib.trace().line("GetDallixAddress(0x%x) = 0x%x", lpt, r.value);
   return r.value;
 }
@@ -227,7 +241,7 @@ uint32_t trevolo_read_ports(uint32_t first, uint32_t count, uint32_t width, uint
       State s = known ? State::port_range : State::bad_range;
       uint32_t port = static_cast<uint32_t>(at + uint64_t{i} * bytes(w));
       notice_failure(in_name(w), port, s);
-      t_caller.state = s;
+      set_state(s);
       values[done + i] = ones(w);
       states[i] = s;
       if (lib.trace().on()) lib.trace().line("%s(0x%x) = 0x%x", in_name(w), port, ones(w));

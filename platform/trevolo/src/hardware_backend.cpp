@@ -10,7 +10,6 @@
 #include <pthread.h>
 #include <unistd.h>
 #include <cerrno>
-#include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <sys/io.h>
@@ -19,7 +18,7 @@
 
 namespace trevolo {
 
-HardwareBackend::HardwareBackend(HostPaths paths) : paths_(std::move(paths)) {
+HardwareBackend::HardwareBackend(HostPaths paths) : paths_(paths) {
   reader_.flags = O_RDONLY;
   writer_.flags = O_WRONLY;
 }
@@ -49,6 +48,7 @@ bool grant_key_made = false;
 
 void end_grant(void*) {
   t_caller.window = nullptr;
+  t_caller.quick = 0;
   t_grant.release();
 }
 
@@ -107,7 +107,7 @@ int HardwareBackend::port_file(PortFile& f, int& err) {
   int fd = f.fd.load(std::memory_order_acquire);
   if (fd >= 0) return fd;
   if ((err = f.refused.load(std::memory_order_relaxed)) != 0) return -1;
-  fd = open(paths_.port.c_str(), f.flags | O_CLOEXEC);
+  fd = open(paths_.port, f.flags | O_CLOEXEC);
   if (fd < 0) {
     err = errno;
     if (lasting(err)) f.refused.store(err, std::memory_order_relaxed);

@@ -6,6 +6,7 @@
 #include "host_paths.h"
 #include "list.h"
 #include "state.h"
+#include "text.h"
 
 #include <cstdint>
 #include <optional>

@@ -190,9 +190,10 @@ LRESULT ListBox::Insert(HWND hwnd, INT index, std::string_view line, DWORD style
     return OutOfMemory(hwnd);
   }
   if (selected_ >= index) ++selected_;
-  // A line below the rows in view changes no row, one in view only the rows from its own down:
-  // those are repainted, and the scroll bar when its look changes (a cell look often draws the
-  // same column again).
+  // A line below the rows in view changes no row, one in view only the rows from its own down
+  // (a line added at the end only its own: the rows below it were empty and stay so): those are
+  // repainted, and the scroll bar when its look changes (a cell look often draws the same column
+  // again).
   bool barNow = BarFits(style, shown_);
   if (barNow != barBefore || index < top_) {
     controls::Repaint(hwnd);
@@ -202,7 +203,8 @@ LRESULT ListBox::Insert(HWND hwnd, INT index, std::string_view line, DWORD style
   if ((below && !barChanged) || WholeUpdateDue(hwnd)) return index;
   if (!below) {
     int row = index - top_;
-    RECT rows = shown_.Cells(0, row, shown_.cols, shown_.rows - row);
+    bool last = index == Count() - 1;
+    RECT rows = shown_.Cells(0, row, shown_.cols, last ? 1 : shown_.rows - row);
     InvalidateRect(hwnd, &rows, FALSE);
   }
   if (barChanged) {

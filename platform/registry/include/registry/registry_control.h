@@ -16,8 +16,11 @@ int StoreOpens();
 // The database file the next opening of the store will use.
 std::string StoreFile();
 
-// Why SQLite could not be loaded, when a registry call answered ERROR_MOD_NOT_FOUND.
+// Why SQLite could not be loaded, when a registry call answered ERROR_MOD_NOT_FOUND, and what
+// to install then (the registry's SQLite module comes with the programs; without it, the system's
+// library).
 std::string SqliteLoadFailure();
+const char* SqliteRemedy();
 
 // How long a call waits for another program's write before it answers
 // ERROR_SHARING_VIOLATION.
