@@ -1,7 +1,6 @@
 #include "font.h"
 
 #include <algorithm>
-#include <future>
 #include <string>
 
 #include "pixel_rect.h"
@@ -10,31 +9,29 @@
 namespace drivers::x11 {
 namespace {
 
-std::future<FcBool> configured;
-
-XftFont* Open(Display* display, int screen, const char* pattern) {
-  if (configured.valid()) configured.get();
-  return XftFontOpenName(display, screen, pattern);
-}
+constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 }  // namespace
 
-void Font::Prepare() {
-  if (!configured.valid()) configured = std::async(std::launch::async, [] { return FcInit(); });
-}
+void Font::Prepare() { PrepareFontMatch(); }
 
-void Font::Finish() {
-  if (configured.valid()) configured.get();
-  FcFini();
-}
+void Font::Finish() { FinishFontMatch(); }
 
 Font::Font(Display* display, int screen, const char* pattern, const Colours& colours)
+    : Font(display, screen, MatchFont(display, screen, pattern), colours) {}
+
+Font::Font(Display* display, int screen, const MatchedFont& match, const Colours& colours)
     : display_(display),
       screen_(screen),
-      font_(Open(display, screen, pattern)),
+      font_(match.font),
       colours_(colours),
       picture_(display, screen),
-      masks_(display, screen, font_, colours, picture_) {}
+      masks_(display, screen, font_, colours, picture_) {
+  if (!font_) return;
+  fromCache_ = match.letters >= 0;
+  letters_ = fromCache_ ? match.letters : static_cast<int>(Measure(kLetters).cx);
+  if (!fromCache_) RememberFont(match, letters_);
+}
 
 Font::~Font() {
   if (font_) XftFontClose(display_, font_);
@@ -48,10 +45,7 @@ SIZE Font::Measure(std::string_view text) const {
   return {info.xOff, Height()};
 }
 
-SIZE Font::BaseUnits() const {
-  SIZE letters = Measure("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  return {(letters.cx / 26 + 1) / 2, Height()};
-}
+SIZE Font::BaseUnits() const { return {(letters_ / 26 + 1) / 2, Height()}; }
 
 std::vector<FT_UInt> Font::Glyphs(std::string_view text) const {
   std::vector<FT_UInt> glyphs;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "colours.h"
+#include "font_match.h"
 #include "glyph_masks.h"
 #include "text_face.h"
 #include "win32/types.h"
@@ -20,14 +21,14 @@ namespace drivers::x11 {
 
 class Font : public pixel::TextFace {
  public:
-  // Starts reading fontconfig's configuration on a thread of its own (a third of a start), to
-  // overlap with opening the connection; the first Font waits for it. The thread calls nothing
-  // but fontconfig, which locks its own state, so Xlib needs no threads of its own.
+  // Starts finding the fonts on a thread of its own, to overlap with opening the connection
+  // (font_match.h); the first Font waits for it.
   static void Prepare();
   // Waits for that thread and gives back what fontconfig holds, fonts and caches, once no Font
   // is left: on the way out, and where no driver could be made.
   static void Finish();
-  // The font fontconfig picks for `pattern` (a fontconfig name such as "sans-serif:pixelsize=11").
+  // The font fontconfig picks for `pattern` (a fontconfig name such as "sans-serif:pixelsize=11"),
+  // or picked at an earlier start.
   Font(Display* display, int screen, const char* pattern, const Colours& colours);
   ~Font() override;
   Font(const Font&) = delete;
@@ -41,17 +42,22 @@ class Font : public pixel::TextFace {
             pixel::Shade shade) const override;
   // Across: the average width of the 52 letters, rounded as Windows rounds it; down: the height.
   SIZE BaseUnits() const;
+  // Opened from what an earlier start matched, without fontconfig's configuration.
+  bool FromCache() const { return fromCache_; }
   // Learns the glyphs of printable ASCII ahead, so text drawn later (a log line) needs no trip to
   // the server: for when the driver has nothing else to do.
   void LearnPrintable() const;
 
  private:
+  Font(Display* display, int screen, const MatchedFont& match, const Colours& colours);
   // Each character's glyph in this font (0 for one it lacks, which Xft draws as a box).
   std::vector<FT_UInt> Glyphs(std::string_view text) const;
 
   Display* display_;
   int screen_;
   XftFont* font_;
+  int letters_ = 0;  // the 52 letters' width
+  bool fromCache_ = false;
   const Colours& colours_;
   XPicture picture_;
   mutable GlyphMasks masks_;
