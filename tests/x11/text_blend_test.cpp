@@ -58,6 +58,7 @@ class TextBlendTest : public ::testing::TestWithParam<Case> {
   }
   static void TearDownTestSuite() {
     if (sharedDisplay) XCloseDisplay(sharedDisplay);
+    drivers::x11::Font::Finish();  // fontconfig's configuration, which Xft's own fonts loaded
     delete sharedServer;
     sharedDisplay = nullptr, sharedServer = nullptr;
   }
