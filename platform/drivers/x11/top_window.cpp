@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "pixel_rect.h"
+#include "win32/clock.h"
 #include "win32/code_page.h"
 #include "win32/winuser.h"
 
@@ -200,6 +201,7 @@ void TopWindow::Show(Shown state, bool activate, bool placeAt) {
     if (held) {
       XIconifyWindow(d, xid_, display_.ScreenNumber());
       awaiting_ = Shown::Iconic;
+      awaitingSince_ = win32::NowMs();
     } else {
       XUnmapWindow(d, xid_);
     }
@@ -231,7 +233,10 @@ void TopWindow::Show(Shown state, bool activate, bool placeAt) {
   shown_ = state;
   if (state == Shown::Iconic && !held) return;
   XMapWindow(d, xid_);
-  if (held) awaiting_ = state;
+  if (held) {
+    awaiting_ = state;
+    awaitingSince_ = win32::NowMs();
+  }
   everMapped_ = true;
 }
 

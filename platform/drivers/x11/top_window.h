@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,12 +68,24 @@ class TopWindow {
   // The window manager changed it (the user iconified or restored the window).
   void Observed(Shown state) { shown_ = state; }
   // The window manager has yet to show the state the driver last asked for: a WM_STATE seen
-  // meanwhile may still be the one before. Cleared once the asked-for state is seen.
-  bool Awaiting(Shown seen) {
+  // meanwhile may still be the one before. Cleared once the asked-for state is seen. The
+  // property is read when its notice is handled, so a user who undid the change at once (a
+  // restore right after the minimise) is seen only as the state after: that state is looked at
+  // again shortly (RecheckAt), and believed once the manager has had long enough to answer.
+  bool Awaiting(Shown seen, uint64_t now) {
     if (awaiting_ == Shown::Hidden) return false;
-    if (seen == awaiting_) awaiting_ = Shown::Hidden;
+    if (seen == awaiting_ || now - awaitingSince_ >= kAwaitMs) {
+      bool answered = seen == awaiting_;
+      awaiting_ = Shown::Hidden;
+      recheckAt_ = 0;
+      return answered;
+    }
+    recheckAt_ = now + kRecheckMs;
     return true;
   }
+  // When WM_STATE is to be read again without a notice, or 0.
+  uint64_t RecheckAt() const { return recheckAt_; }
+  void Rechecked() { recheckAt_ = 0; }
 
  private:
   void SetProtocols();
@@ -92,6 +105,8 @@ class TopWindow {
   bool lookSet_ = false;
   Shown shown_ = Shown::Hidden;
   Shown awaiting_ = Shown::Hidden;  // none
+  uint64_t awaitingSince_ = 0, recheckAt_ = 0;
+  static constexpr uint64_t kAwaitMs = 1000, kRecheckMs = 100;
   bool everMapped_ = false;
 };
 

@@ -94,6 +94,27 @@ int X11Driver::BlinkTimeout(int timeoutMs) {
   return timeoutMs < 0 ? left : std::min(left, timeoutMs);
 }
 
+int X11Driver::RecheckTimeout(int timeoutMs) const {
+  uint64_t now = win32::NowMs();
+  for (const auto& t : windows_) {
+    if (!t->RecheckAt()) continue;
+    int left = t->RecheckAt() > now ? static_cast<int>(t->RecheckAt() - now) : 0;
+    timeoutMs = timeoutMs < 0 ? left : std::min(left, timeoutMs);
+  }
+  return timeoutMs;
+}
+
+bool X11Driver::RecheckWmStates() {
+  bool changed = false;
+  uint64_t now = win32::NowMs();
+  for (const auto& t : windows_) {
+    if (!t->RecheckAt() || t->RecheckAt() > now) continue;
+    t->Rechecked();
+    changed |= OnWmState(*t);
+  }
+  return changed;
+}
+
 void X11Driver::RestartBlink() {
   caretOn_ = true;
   blinkAt_ = win32::NowMs() + kBlinkMs;
@@ -142,13 +163,14 @@ bool X11Driver::WaitForInput(int timeoutMs) {
                    ? -1
                    : static_cast<int>(until > win32::NowMs() ? until - win32::NowMs() : 0);
     pollfd fds[] = {{x_->Fd(), POLLIN, 0}, {win32::WakeFd(), POLLIN, 0}};
-    int n = poll(fds, 2, BlinkTimeout(left));
+    int n = poll(fds, 2, RecheckTimeout(BlinkTimeout(left)));
     if (n > 0 && (fds[1].revents & POLLIN)) return true;
     if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
       if (HandlePending()) return true;
       continue;
     }
     Blink();
+    if (RecheckWmStates()) return true;
     if (timeoutMs >= 0 && win32::NowMs() >= until) return false;
   }
 }

@@ -86,6 +86,10 @@ class X11Driver : public win32::Driver {
 
   // The caret blinks on its own between inputs.
   int BlinkTimeout(int timeoutMs);
+  // WM_STATE read again where a notice was set aside (TopWindow::Awaiting); true if it changed
+  // the core. The wait in between is folded into the poll's timeout.
+  bool RecheckWmStates();
+  int RecheckTimeout(int timeoutMs) const;
   void Blink();
   void RestartBlink();
   bool LostWait();

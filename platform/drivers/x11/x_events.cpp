@@ -217,7 +217,7 @@ bool X11Driver::OnWmState(TopWindow& t) {
   TopWindow::Shown seen = state == NormalState   ? TopWindow::Shown::Normal
                           : state == IconicState ? TopWindow::Shown::Iconic
                                                  : TopWindow::Shown::Hidden;
-  if (seen != TopWindow::Shown::Hidden && t.Awaiting(seen)) return false;
+  if (seen != TopWindow::Shown::Hidden && t.Awaiting(seen, win32::NowMs())) return false;
   if (state == NormalState && t.State() == TopWindow::Shown::Iconic) {
     t.Observed(TopWindow::Shown::Normal);
     if (!t.Reported().iconic) return false;
