@@ -38,17 +38,17 @@ class FontMatchTest : public ::testing::Test {
   // One server and one connection for the process: Xlib's extensions do not expect a process
   // to connect again.
   static void SetUpTestSuite() {
-    server_ = new XServer(false);
-    if (server_->Ok()) display_ = XOpenDisplay(server_->Display().c_str());
+    sharedServer = new XServer(false);
+    if (sharedServer->Ok()) sharedDisplay = XOpenDisplay(sharedServer->Display().c_str());
   }
   static void TearDownTestSuite() {
-    if (display_) XCloseDisplay(display_);
+    if (sharedDisplay) XCloseDisplay(sharedDisplay);
     Font::Finish();
-    delete server_;
+    delete sharedServer;
   }
   void SetUp() override {
-    if (!server_->Ok()) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_TRUE(display_);
+    if (!sharedServer->Ok()) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(sharedDisplay);
     char dir[] = "/tmp/font_match_test.XXXXXX";
     ASSERT_TRUE(mkdtemp(dir));
     dir_ = dir;
@@ -90,8 +90,8 @@ class FontMatchTest : public ::testing::Test {
     Font::Prepare();
     Drawn d{};
     {
-      Colours colours(display_, DefaultScreen(display_));
-      Font font(display_, DefaultScreen(display_), pattern, colours);
+      Colours colours(sharedDisplay, DefaultScreen(sharedDisplay));
+      Font font(sharedDisplay, DefaultScreen(sharedDisplay), pattern, colours);
       EXPECT_TRUE(font.Ok());
       if (font.Ok()) {
         pixel::PixelSurface surface(120, 20);
@@ -113,8 +113,8 @@ class FontMatchTest : public ::testing::Test {
     ASSERT_EQ(utimes(path.c_str(), times), 0);
   }
 
-  static inline XServer* server_ = nullptr;
-  static inline Display* display_ = nullptr;
+  static inline XServer* sharedServer = nullptr;
+  static inline Display* sharedDisplay = nullptr;
   std::string dir_;
   std::vector<std::pair<std::string, std::optional<std::string>>> kept_;
 };

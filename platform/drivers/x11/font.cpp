@@ -22,9 +22,7 @@ Font::Font(Display* display, int screen, const char* pattern, const Colours& col
 
 Font::Font(Display* display, int screen, const MatchedFont& match, const Colours& colours)
     : display_(display),
-      screen_(screen),
       font_(match.font),
-      colours_(colours),
       picture_(display, screen),
       masks_(display, screen, font_, colours, picture_) {
   if (!font_) return;

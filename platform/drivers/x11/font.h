@@ -54,11 +54,9 @@ class Font : public pixel::TextFace {
   std::vector<FT_UInt> Glyphs(std::string_view text) const;
 
   Display* display_;
-  int screen_;
   XftFont* font_;
   int letters_ = 0;  // the 52 letters' width
   bool fromCache_ = false;
-  const Colours& colours_;
   XPicture picture_;
   mutable GlyphMasks masks_;
 };

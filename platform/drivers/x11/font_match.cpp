@@ -101,6 +101,33 @@ std::string KeyOf(Display* display, int screen, const FcPattern* asked) {
   return s;
 }
 
+// One value of the match as the cache keeps it; false for a kind it does not keep.
+bool ValueOf(const char* object, const FcValue& v, PatternValue* out) {
+  PatternValue p{object};
+  switch (v.type) {
+    case FcTypeInteger: p.type = PatternValue::Type::Integer, p.integer = v.u.i; break;
+    case FcTypeBool: p.type = PatternValue::Type::Boolean, p.integer = v.u.b; break;
+    case FcTypeDouble: p.type = PatternValue::Type::Double, p.numbers[0] = v.u.d; break;
+    case FcTypeString:
+      p.type = PatternValue::Type::Text;
+      p.text = reinterpret_cast<const char*>(v.u.s);
+      break;
+    case FcTypeMatrix:
+      p.type = PatternValue::Type::Matrix;
+      p.numbers[0] = v.u.m->xx, p.numbers[1] = v.u.m->xy;
+      p.numbers[2] = v.u.m->yx, p.numbers[3] = v.u.m->yy;
+      break;
+    case FcTypeRange: {
+      p.type = PatternValue::Type::Range;
+      FcRangeGetDouble(v.u.r, &p.numbers[0], &p.numbers[1]);
+      break;
+    }
+    default: return false;
+  }
+  *out = std::move(p);
+  return true;
+}
+
 // The match's values but its character and language sets: Xft takes the characters from the
 // font file itself.
 std::vector<PatternValue> ValuesOf(const FcPattern* pattern) {
@@ -112,29 +139,10 @@ std::vector<PatternValue> ValuesOf(const FcPattern* pattern) {
     const char* object = FcPatternIterGetObject(pattern, &it);
     for (int i = 0, n = FcPatternIterValueCount(pattern, &it); i < n; ++i) {
       FcValue v;
-      if (FcPatternIterGetValue(pattern, &it, i, &v, nullptr) != FcResultMatch) continue;
-      PatternValue p{object};
-      switch (v.type) {
-        case FcTypeInteger: p.type = PatternValue::Type::Integer, p.integer = v.u.i; break;
-        case FcTypeBool: p.type = PatternValue::Type::Boolean, p.integer = v.u.b; break;
-        case FcTypeDouble: p.type = PatternValue::Type::Double, p.numbers[0] = v.u.d; break;
-        case FcTypeString:
-          p.type = PatternValue::Type::Text;
-          p.text = reinterpret_cast<const char*>(v.u.s);
-          break;
-        case FcTypeMatrix:
-          p.type = PatternValue::Type::Matrix;
-          p.numbers[0] = v.u.m->xx, p.numbers[1] = v.u.m->xy;
-          p.numbers[2] = v.u.m->yx, p.numbers[3] = v.u.m->yy;
-          break;
-        case FcTypeRange: {
-          p.type = PatternValue::Type::Range;
-          FcRangeGetDouble(v.u.r, &p.numbers[0], &p.numbers[1]);
-          break;
-        }
-        default: continue;
-      }
-      values.push_back(std::move(p));
+      PatternValue p;
+      if (FcPatternIterGetValue(pattern, &it, i, &v, nullptr) == FcResultMatch &&
+          ValueOf(object, v, &p))
+        values.push_back(std::move(p));
     }
   } while (FcPatternIterNext(pattern, &it));
   return values;
