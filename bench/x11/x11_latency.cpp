@@ -26,9 +26,14 @@
 #include <thread>
 #include <vector>
 
+#include "figures.h"
 #include "xvfb.h"
 
 namespace {
+
+using bench::Figure;
+using bench::Percentile;
+using bench::Row;
 
 using Clock = std::chrono::steady_clock;
 
@@ -196,33 +201,6 @@ Sample Measure(Display* d, int damageEvent, const std::string& path, const std::
   }
   Stop(pid);  // the damage goes with the window
   return {ms, kb};
-}
-
-double Percentile(std::vector<double> v, double q) {
-  std::sort(v.begin(), v.end());
-  return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
-}
-
-struct Figure {
-  std::vector<double> ours, peer;
-  void Add(double o, double p) { ours.push_back(o), peer.push_back(p); }
-  std::vector<double> Ratios() const {
-    std::vector<double> r;
-    for (size_t i = 0; i < ours.size(); ++i) r.push_back(peer[i] > 0 ? ours[i] / peer[i] : 0);
-    return r;
-  }
-};
-
-// goal 0: a figure shown for reference.
-void Row(const char* what, const Figure& f, const char* unit, int digits, const char* peer,
-         double goal) {
-  std::vector<double> r = f.Ratios();
-  double ratio = Percentile(r, 0.5);
-  std::printf("| %s | %.*f %s | %s %.*f %s | %.2f (%.2f-%.2f) | ", what, digits,
-              Percentile(f.ours, 0.5), unit, peer, digits, Percentile(f.peer, 0.5), unit, ratio,
-              Percentile(r, 0.1), Percentile(r, 0.9));
-  if (goal > 0) std::printf("<= %.1f | %s |\n", goal, ratio <= goal ? "yes" : "no");
-  else std::printf("(reference) | |\n");
 }
 
 }  // namespace
