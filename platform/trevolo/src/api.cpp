@@ -69,9 +69,7 @@ inline uint32_t in(const char* name, uint32_t port, Width w) {
 // A traced process gets no window: its fast reads take the backend's own direct path, which
 // runs the same instruction and leaves the trace line to in_backend.
 void refresh_window(Library& lib) {
-  Caller& c = t_caller;
-  c.window = c.fast && !lib.trace().on() ? lib.backend().direct() : nullptr;
-  c.quick = 0;
+  set_window(t_caller.fast && !lib.trace().on() ? lib.backend().direct() : nullptr);
 }
 
 State check_out(uint32_t port, Width w, uint32_t value) {
@@ -102,8 +100,7 @@ using RangeCall = State (Backend::*)(uint32_t, uint32_t);
 void range(const char* name, RangeCall call, uint32_t first, uint32_t last) {
   Library& lib = Library::get();
   State s = check_range(first, last);
-  t_caller.window = nullptr;
-  t_caller.quick = 0;
+  set_window(nullptr);
   if (!failed(s)) s = (lib.backend().*call)(first, last);
   if (failed(s)) notice_failure(name, first, s);
   refresh_window(lib);
@@ -143,13 +140,12 @@ void read_chunk(Library& lib, uint32_t first, uint32_t n, Width w, uint32_t* val
     }
   } else {
     const uint64_t* window = t_caller.window;
-    t_caller.window = nullptr;
-    t_caller.quick = 0;
+    set_window(nullptr);
     for (uint32_t i = 0; i < n; ++i) {
       values[i] = in_backend(first + i * bytes(w), w, in_name(w));
       states[i] = t_caller.state;
     }
-    t_caller.window = window;
+    set_window(window);
   }
   t_caller.fast = fast;
 }

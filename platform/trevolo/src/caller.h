@@ -37,4 +37,10 @@ inline void set_state(State s) {
   t_caller.quick = 0;
 }
 
+// And every change of the window, which the quick port was vouched for by.
+inline void set_window(const uint64_t* window) {
+  t_caller.window = window;
+  t_caller.quick = 0;
+}
+
 }  // namespace trevolo

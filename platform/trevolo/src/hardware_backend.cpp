@@ -47,8 +47,7 @@ pthread_once_t grant_key_once = PTHREAD_ONCE_INIT;
 bool grant_key_made = false;
 
 void end_grant(void*) {
-  t_caller.window = nullptr;
-  t_caller.quick = 0;
+  set_window(nullptr);
   t_grant.release();
 }
 
