@@ -302,6 +302,37 @@ TEST(ClassicLookTest, DrawingStaysInsideTheClipAndReportsWhatItChanged) {
   EXPECT_TRUE(drivers::pixel::Empty(s.TakeChanged()));
 }
 
+// A fill marks only the pixels it gave another colour, so the display is sent only what changed;
+// the differing pixels sit at the ends of rows, inside and past the runs of eight it compares.
+TEST(ClassicLookTest, AFillReportsOnlyThePixelsItRecoloured) {
+  struct Case {
+    const char* name;
+    std::vector<POINT> black;  // pixels black before a white fill of the whole surface
+    RECT changed;
+  };
+  const Case cases[] = {
+      {"already white", {}, {}},
+      {"one pixel in a run of eight", {{3, 2}}, {3, 2, 4, 3}},
+      {"one pixel past the last run", {{18, 5}}, {18, 5, 19, 6}},
+      {"the first and last of a row", {{0, 1}, {18, 1}}, {0, 1, 19, 2}},
+      {"two rows apart", {{9, 0}, {12, 6}}, {9, 0, 13, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PixelSurface s(19, 7);
+    s.Fill({0, 0, 19, 7}, Shade::White);
+    for (POINT p : c.black) s.Plot(p.x, p.y, RgbOf(Shade::Black));
+    s.TakeChanged();
+    s.Fill({0, 0, 19, 7}, Shade::White);
+    RECT changed = s.TakeChanged();
+    EXPECT_EQ(changed.left, c.changed.left);
+    EXPECT_EQ(changed.top, c.changed.top);
+    EXPECT_EQ(changed.right, c.changed.right);
+    EXPECT_EQ(changed.bottom, c.changed.bottom);
+    for (POINT p : c.black) EXPECT_EQ(s.At(p.x, p.y), RgbOf(Shade::White));
+  }
+}
+
 // A surface that changes size keeps what fits and shows the face colour in what it gained.
 TEST(ClassicLookTest, AResizedSurfaceKeepsWhatFits) {
   PixelSurface s(4, 4);

@@ -153,8 +153,10 @@ bool GlyphMasks::Blend(pixel::PixelSurface& surface, int x, int baseline,
   for (LONG row = box.top; row < box.bottom; ++row) {
     uint32_t* pixels = surface.Row(static_cast<int>(row));
     const uint8_t* cover = &mask[static_cast<size_t>(row - box.top) * bw * 3];
+    // Full coverage gives the colour itself (the rounding of 255 parts of 255 is exact).
     for (LONG col = box.left; col < box.right; ++col, cover += 3)
-      if (cover[0] | cover[1] | cover[2]) pixels[col] = Over(pixels[col], colour, cover);
+      if ((cover[0] & cover[1] & cover[2]) == 255) pixels[col] = colour;
+      else if (cover[0] | cover[1] | cover[2]) pixels[col] = Over(pixels[col], colour, cover);
   }
   return true;
 }

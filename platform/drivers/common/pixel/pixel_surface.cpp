@@ -31,12 +31,41 @@ RECT PixelSurface::TakeChanged() {
   return r;
 }
 
+namespace {
+
+// Whether the n pixels from p are all rgb: eight at a time, which the compiler does in vector
+// registers, as most of what a paint fills already has its colour.
+bool AllOf(const uint32_t* p, LONG n, uint32_t rgb) {
+  LONG i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint32_t differ = 0;
+    for (int k = 0; k < 8; ++k) differ |= p[i + k] ^ rgb;
+    if (differ) return false;
+  }
+  for (; i < n; ++i)
+    if (p[i] != rgb) return false;
+  return true;
+}
+
+}  // namespace
+
+// Only the pixels that were another colour are marked: a list's new row or a field filled again
+// in the colour it had shows nothing new, and the driver sends the server only what it must.
 void PixelSurface::Fill(const RECT& rect, Shade shade) {
   RECT r = Intersect(rect, clip_);
   if (Empty(r)) return;
   uint32_t rgb = RgbOf(shade);
-  for (LONG y = r.top; y < r.bottom; ++y) std::fill(Row(y) + r.left, Row(y) + r.right, rgb);
-  Touch(r);
+  RECT changed{};
+  for (LONG y = r.top; y < r.bottom; ++y) {
+    uint32_t* row = Row(y);
+    if (AllOf(row + r.left, r.right - r.left, rgb)) continue;
+    LONG left = r.left, right = r.right;
+    while (row[left] == rgb) ++left;
+    while (row[right - 1] == rgb) --right;
+    std::fill(row + left, row + right, rgb);
+    changed = Union(changed, {left, y, right, y + 1});
+  }
+  Touch(changed);
 }
 
 void PixelSurface::HLine(int x0, int x1, int y, Shade shade) { Fill({x0, y, x1, y + 1}, shade); }
