@@ -64,11 +64,16 @@ void Font::Draw(pixel::PixelSurface& surface, int x, int y, std::string_view tex
                 pixel::Shade shade) const {
   if (text.empty()) return;
   std::vector<FT_UInt> glyphs = Glyphs(text);
-  masks_.Learn(glyphs);
   RECT ink{};
   int advance = 0;
-  if (masks_.Blend(surface, x, y + Ascent(), glyphs, shade, &ink, &advance))
-    surface.Touch(pixel::Union(ink, {x, y, x + advance, y + Height()}));
+  // Known glyphs are the rule once the printable ones are learned: each is looked up once.
+  bool drawn = masks_.Blend(surface, x, y + Ascent(), glyphs, shade, &ink, &advance);
+  if (!drawn) {
+    masks_.Learn(glyphs);
+    advance = 0;
+    drawn = masks_.Blend(surface, x, y + Ascent(), glyphs, shade, &ink, &advance);
+  }
+  if (drawn) surface.Touch(pixel::Union(ink, {x, y, x + advance, y + Height()}));
 }
 
 }  // namespace drivers::x11
