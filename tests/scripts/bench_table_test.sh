@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # scripts/bench-table's table from the stored outputs of one run (bench_table/run): a benchmark
 # that failed, one that never ended in the guest and one that never ran show every row failed,
-# whatever its ratio; a row a benchmark left out is missing; the rest are judged against their
-# goals, at the bound too. The benchmarks themselves are not run here.
+# whatever its ratio; a row a benchmark left out is missing, a ratio that is no measurement (not a
+# number, infinite, 0 against a goal on the ratio) failed; the rest are judged against their
+# goals, at the bound too, and a row of another guest step is no benchmark's. The benchmarks
+# themselves are not run here.
 #   bench_table_test.sh SOURCE_DIR
 set -uo pipefail
 top=$1
