@@ -1,12 +1,23 @@
 // The list box's line storage: order, erasing, and what is left when memory runs out.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory_resource>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "controls/line_store.h"
+
+// Counts the blocks asked for with an alignment of their own (the C library's slower path).
+static int alignedNews = 0;
+void* operator new(std::size_t bytes, std::align_val_t align) {
+  ++alignedNews;
+  auto a = static_cast<std::size_t>(align);
+  void* p = std::aligned_alloc(a, (bytes + a - 1) / a * a);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
 
 namespace {
 
@@ -71,6 +82,17 @@ TEST(LineStore, ChurnDoesNotGrowTheArena) {
   }
   EXPECT_EQ(10u, store.Count());
   EXPECT_LT(store.Overhead(), 4096u);
+}
+
+// A list's lines come from the ordinary heap: the first line is often added inside a key, and
+// the aligned path would be the first of the program to run there.
+TEST(LineStore, TakesItsMemoryFromTheOrdinaryHeap) {
+  int before = alignedNews;
+  LineStore store;
+  for (int i = 0; i < 100; ++i) store.Append("In 0x2c, 0xff");
+  store.Erase(3);
+  store.Clear();
+  EXPECT_EQ(alignedNews, before);
 }
 
 // Whichever allocation fails, the store holds what it held before and stays usable.

@@ -5,6 +5,29 @@
 #include <new>
 
 namespace win32::controls {
+namespace {
+
+class OrdinaryHeapResource final : public std::pmr::memory_resource {
+  static bool Plain(size_t align) { return align <= __STDCPP_DEFAULT_NEW_ALIGNMENT__; }
+
+  void* do_allocate(size_t bytes, size_t align) override {
+    return Plain(align) ? ::operator new(bytes) : ::operator new(bytes, std::align_val_t(align));
+  }
+  void do_deallocate(void* p, size_t bytes, size_t align) override {
+    if (Plain(align)) ::operator delete(p, bytes);
+    else ::operator delete(p, bytes, std::align_val_t(align));
+  }
+  bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+    return this == &other;
+  }
+};
+
+}  // namespace
+
+std::pmr::memory_resource* OrdinaryHeap() {
+  static OrdinaryHeapResource heap;
+  return &heap;
+}
 
 void LineStore::Insert(size_t index, std::string_view text) {
   if (text.size() > std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();

@@ -11,9 +11,14 @@
 
 namespace win32::controls {
 
+// The ordinary heap. The standard new_delete_resource() asks for every block with its alignment,
+// through the C library's aligned allocation: a slower path, which a list's first line would be
+// the first in the program to take (its code faulted in, its symbol bound) inside a key.
+std::pmr::memory_resource* OrdinaryHeap();
+
 class LineStore {
  public:
-  explicit LineStore(std::pmr::memory_resource* memory = std::pmr::new_delete_resource())
+  explicit LineStore(std::pmr::memory_resource* memory = OrdinaryHeap())
       : arena_(memory), lines_(memory) {}
 
   size_t Count() const { return lines_.size(); }
