@@ -24,7 +24,9 @@ uint32_t Over(uint32_t pixel, uint32_t colour, const uint8_t* cover) {
   for (int c = 0; c < 3; ++c) {
     int shift = 16 - 8 * c;
     uint32_t m = cover[c], d = (pixel >> shift) & 0xff, s = (colour >> shift) & 0xff;
-    out |= std::min<uint32_t>(255, Times(d, 255 - m) + Times(s, m)) << shift;
+    uint32_t v = Times(d, 255 - m);  // a channel of black ink adds nothing: most text is black
+    if (s) v = std::min<uint32_t>(255, v + Times(s, m));
+    out |= v << shift;
   }
   return out;
 }
