@@ -31,6 +31,14 @@ uint32_t Over(uint32_t pixel, uint32_t colour, const uint8_t* cover) {
   return out;
 }
 
+// The colour over n pixels through their coverage. Full coverage gives the colour itself (the
+// rounding of 255 parts of 255 is exact).
+void BlendRun(uint32_t* pixels, const uint8_t* cover, LONG n, uint32_t colour) {
+  for (LONG i = 0; i < n; ++i, cover += 3)
+    if ((cover[0] & cover[1] & cover[2]) == 255) pixels[i] = colour;
+    else if (cover[0] | cover[1] | cover[2]) pixels[i] = Over(pixels[i], colour, cover);
+}
+
 }  // namespace
 
 // The glyph drawn white on black in the cell at (x, y) of `read`, trimmed to what it covers.
@@ -135,7 +143,27 @@ bool GlyphMasks::Blend(pixel::PixelSurface& surface, int x, int baseline,
   *ink = box;
   box = pixel::Intersect(box, surface.Clip());
   if (pixel::Empty(box)) return true;
-  // The glyphs' coverage added into one mask (overlapping ink saturates), as the renderer does.
+  uint32_t colour = pixel::RgbOf(shade);
+  // Glyphs side by side, the rule on a line, are blended each from its own coverage, which is
+  // then the whole mask at each of its pixels.
+  bool apart = true;
+  for (size_t i = 1; i < placed.size() && apart; ++i)
+    apart = placed[i - 1].x + placed[i - 1].mask->width <= placed[i].x;
+  if (apart) {
+    for (const Placed& p : placed) {
+      RECT r = pixel::Intersect(box, {p.x, p.y, p.x + p.mask->width, p.y + p.mask->height});
+      if (pixel::Empty(r)) continue;  // a glyph outside the clip
+      for (LONG row = r.top; row < r.bottom; ++row)
+        BlendRun(surface.Row(static_cast<int>(row)) + r.left,
+                 &p.mask->cover[(static_cast<size_t>(row - p.y) * p.mask->width +
+                                 static_cast<size_t>(r.left - p.x)) *
+                                3],
+                 r.right - r.left, colour);
+    }
+    return true;
+  }
+  // Overlapping glyphs' coverage is added into one mask first (overlapping ink saturates), as
+  // the renderer does.
   auto bw = static_cast<size_t>(box.right - box.left);
   std::vector<uint8_t> mask(bw * static_cast<size_t>(box.bottom - box.top) * 3, 0);
   for (const Placed& p : placed) {
@@ -151,15 +179,9 @@ bool GlyphMasks::Blend(pixel::PixelSurface& surface, int x, int baseline,
         to[i] = static_cast<uint8_t>(std::min(255, to[i] + from[i]));
     }
   }
-  uint32_t colour = pixel::RgbOf(shade);
-  for (LONG row = box.top; row < box.bottom; ++row) {
-    uint32_t* pixels = surface.Row(static_cast<int>(row));
-    const uint8_t* cover = &mask[static_cast<size_t>(row - box.top) * bw * 3];
-    // Full coverage gives the colour itself (the rounding of 255 parts of 255 is exact).
-    for (LONG col = box.left; col < box.right; ++col, cover += 3)
-      if ((cover[0] & cover[1] & cover[2]) == 255) pixels[col] = colour;
-      else if (cover[0] | cover[1] | cover[2]) pixels[col] = Over(pixels[col], colour, cover);
-  }
+  for (LONG row = box.top; row < box.bottom; ++row)
+    BlendRun(surface.Row(static_cast<int>(row)) + box.left,
+             &mask[static_cast<size_t>(row - box.top) * bw * 3], box.right - box.left, colour);
   return true;
 }
 
