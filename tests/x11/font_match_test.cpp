@@ -17,7 +17,6 @@
 
 #include "colours.h"
 #include "font.h"
-#include "font_match.h"
 #include "pixel_surface.h"
 #include "x_server.h"
 
@@ -105,7 +104,7 @@ class FontMatchTest : public ::testing::Test {
              font.Height(),    font.Ascent(),    std::move(d.pixels)};
       }
     }
-    ForgetFontMatch();
+    Font::Forget();
     return d;
   }
   void Touch(const std::string& path) {

@@ -1,6 +1,5 @@
 #include "x11_driver.h"
 
-#include <fontconfig/fontconfig.h>
 #include <malloc.h>
 #include <poll.h>
 
@@ -154,8 +153,10 @@ bool X11Driver::WaitForInput(int timeoutMs) {
       XFlush(x_->Get());  // the first frame goes out first
       OpenInputMethod();
       ReadyForFirstKey();
-      // Reading fontconfig's configuration and the Compose file left freed pages all through
-      // the heap (half a megabyte); the idle program gives them back.
+      Font::Remember(x_->Get(), x_->ScreenNumber(), {font_.get(), captionFont_.get()});
+      // Reading the Compose file (and on a start the glyph cache could not serve, fontconfig's
+      // configuration) left freed pages all through the heap (half a megabyte); the idle
+      // program gives them back.
       malloc_trim(0);
       continue;
     }
