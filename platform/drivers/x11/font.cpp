@@ -17,11 +17,13 @@ void Font::Finish() { FinishFaces(); }
 void Font::Forget() { ForgetFaces(); }
 
 Font::Font(Display* display, int screen, const char* pattern, const Colours&) : pattern_(pattern) {
-  if (const CachedFace* face = CachedFaceFor(display, screen, pattern_)) {
+  if (CachedFace* face = CachedFaceFor(display, screen, pattern_)) {
     ok_ = fromCache_ = true;
     file_ = face->file;
     ascent_ = face->ascent, descent_ = face->descent, letters_ = face->letters;
-    for (int b = 0; b < kCodePageBytes; ++b) masks_.Set(static_cast<char>(b), face->glyphs[b]);
+    for (int b = 0; b < kCodePageBytes; ++b)
+      masks_.Set(static_cast<char>(b), std::move(face->glyphs[b]));
+    face->pattern.clear();  // taken: the next store writes this font's own face
     return;
   }
   const TextBackend* backend = PreparedBackend();
@@ -79,7 +81,7 @@ std::optional<CachedFace> Font::Face() const {
   for (int b = 0; b < kCodePageBytes; ++b) all += static_cast<char>(b);
   if (!ok_ || !Learn(all)) return std::nullopt;
   if (source_ && !file_.present) file_ = source_->File();
-  CachedFace face{pattern_, file_, ascent_, descent_, letters_, {}};
+  CachedFace face{pattern_, {}, file_, ascent_, descent_, letters_, {}};
   for (int b = 0; b < kCodePageBytes; ++b) face.glyphs.push_back(masks_.Of(static_cast<char>(b)));
   return face;
 }
@@ -95,6 +97,7 @@ void Font::Remember(Display* display, int screen, std::initializer_list<const Fo
     faces.push_back(std::move(*face));
   }
   if (learned) StoreFaces(display, screen, std::move(faces));
+  else ReleaseCachedFaces();
 }
 
 // The glyphs' ink may reach past the advance (a slanted or overhanging letter): the part

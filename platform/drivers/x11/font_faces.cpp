@@ -29,7 +29,7 @@ struct Found {
   std::optional<GlyphCache> cache;  // only one whose variables and stamps hold
   const TextBackend* backend = nullptr;
   bool prepared = false;
-  std::optional<bool> displayHolds;
+  std::optional<Settings> display;  // this display's, once asked
 };
 
 std::future<Found> finding;
@@ -57,7 +57,7 @@ Variables Environment() {
 
 // What Xft reads of the display for its defaults: the resources, the screen's size (its dots an
 // inch), RENDER and the screen's subpixel order; and fontconfig the program's name.
-std::vector<std::pair<std::string, std::string>> DisplaySettings(Display* display, int screen) {
+Settings DisplaySettings(Display* display, int screen) {
   const char* resources = XResourceManagerString(display);
   std::string size = std::to_string(DisplayWidth(display, screen)) + ' ' +
                      std::to_string(DisplayHeight(display, screen)) + ' ' +
@@ -89,13 +89,16 @@ std::vector<FileStamp> ResourceStamps() {
   return stamps;
 }
 
-Found Find() {
-  Found f;
+std::optional<GlyphCache> Holding() {
   std::string path = GlyphCachePath();
-  if (!path.empty()) f.cache = LoadGlyphCache(path);
-  if (f.cache && !(f.cache->environment == Environment() && StampsHold(f.cache->stamps)))
-    f.cache.reset();
-  if (!f.cache && (f.backend = LoadTextBackend())) {
+  std::optional<GlyphCache> cache;
+  if (!path.empty()) cache = LoadGlyphCache(path);
+  if (cache && !(cache->environment == Environment() && StampsHold(cache->stamps))) cache.reset();
+  return cache;
+}
+
+Found Backend(Found f) {
+  if ((f.backend = LoadTextBackend())) {
     f.backend->prepare();
     f.prepared = true;
   }
@@ -104,14 +107,26 @@ Found Find() {
 
 Found& Ready() {
   if (finding.valid()) found = finding.get();
-  if (!found) found = Find();
+  if (!found) found = Backend({Holding()});
   return *found;
 }
 
 }  // namespace
 
+// The glyph cache is read here: a small file, and on its own thread its pages would stay in a
+// heap of that thread's. Only the text module's preparing (fontconfig's configuration, tens of
+// millions of instructions) overlaps with the connection.
 void PrepareFaces() {
-  if (!finding.valid() && !found) finding = std::async(std::launch::async, Find);
+  if (finding.valid() || found) return;
+  if (std::optional<GlyphCache> cache = Holding()) {
+    found = Found{std::move(cache)};
+    return;
+  }
+  finding = std::async(std::launch::async, [] { return Backend({}); });
+}
+
+void ReleaseCachedFaces() {
+  if (found) found->cache.reset();
 }
 
 void FinishFaces() {
@@ -126,13 +141,13 @@ void ForgetFaces() {
   found.reset();
 }
 
-const CachedFace* CachedFaceFor(Display* display, int screen, const std::string& pattern) {
+CachedFace* CachedFaceFor(Display* display, int screen, const std::string& pattern) {
   Found& f = Ready();
   if (!f.cache) return nullptr;
-  if (!f.displayHolds) f.displayHolds = f.cache->display == DisplaySettings(display, screen);
-  if (!*f.displayHolds) return nullptr;
-  for (const CachedFace& face : f.cache->faces)
-    if (face.pattern == pattern) return StampOf(face.file.path) == face.file ? &face : nullptr;
+  if (!f.display) f.display = DisplaySettings(display, screen);
+  for (CachedFace& face : f.cache->faces)
+    if (face.pattern == pattern && face.display == *f.display)
+      return StampOf(face.file.path) == face.file ? &face : nullptr;
   return nullptr;
 }
 
@@ -152,20 +167,23 @@ void StoreFaces(Display* display, int screen, std::vector<CachedFace> faces) {
   if (path.empty() || !backend) return;
   GlyphCache now;
   now.environment = Environment();
-  now.display = DisplaySettings(display, screen);
   backend->stamps(&now.stamps);
   for (const FileStamp& s : ResourceStamps()) now.stamps.push_back(s);
   if (now.stamps.size() > kCacheStamps) return;
+  if (!found->display) found->display = DisplaySettings(display, screen);
+  for (CachedFace& f : faces) f.display = *found->display;
   now.faces = std::move(faces);
+  // Other patterns and other displays' faces stay while what they were found under holds.
   const std::optional<GlyphCache>& old = found->cache;
-  if (old && old->display == now.display && old->stamps == now.stamps)
+  if (old && old->stamps == now.stamps)
     for (const CachedFace& f : old->faces)
       if (now.faces.size() < kCachedFaces &&
-          std::none_of(now.faces.begin(), now.faces.end(),
-                       [&](const CachedFace& n) { return n.pattern == f.pattern; }))
+          std::none_of(now.faces.begin(), now.faces.end(), [&](const CachedFace& n) {
+            return n.pattern == f.pattern && n.display == f.display;
+          }))
         now.faces.push_back(f);
   if (FormatGlyphCache(now).size() <= kGlyphCacheBytes && StoreGlyphCache(path, now))
-    found->cache = std::move(now), found->displayHolds = true;
+    found->cache = std::move(now);
 }
 
 }  // namespace drivers::x11

@@ -13,16 +13,18 @@
 
 namespace drivers::x11 {
 
-// Reads the glyph cache on a thread of its own, and where it does not hold, loads and prepares
-// the text module there too.
+// Reads the glyph cache, and where it does not hold, loads and prepares the text module on a
+// thread of its own.
 void PrepareFaces();
 // Waits for that thread, and lets the text module give back what fontconfig holds.
 void FinishFaces();
 // Forgets what this start read and prepared (the text module stays loaded).
 void ForgetFaces();
 
-// The face the glyph cache kept for `pattern` on this display, or null.
-const CachedFace* CachedFaceFor(Display* display, int screen, const std::string& pattern);
+// The face the glyph cache kept for `pattern` on this display, or null. Its glyphs may be taken.
+CachedFace* CachedFaceFor(Display* display, int screen, const std::string& pattern);
+// Lets the glyph cache as read go, once its faces are taken.
+void ReleaseCachedFaces();
 // The text module, prepared; null where it cannot be loaded.
 const TextBackend* PreparedBackend();
 // Keeps `faces` for the next start, with the other patterns' faces the cache held where they

@@ -5,9 +5,9 @@
 // The file, a line a record, fields split by one space:
 //   trevolo-x11-glyphs 1
 //   env NAME -|=VALUE                         (absent, or its value)
-//   display NAME =VALUE
 //   stamp PATH -|MTIME_NS SIZE INODE          (missing, or as stat saw it)
-//   face PATTERN ASCENT DESCENT LETTERS
+//   face PATTERN ASCENT DESCENT LETTERS       (then, for each face:)
+//   display NAME =VALUE
 //   file PATH MTIME_NS SIZE INODE             (then, for each of the 256 bytes in order:)
 //   glyph ADVANCE                             (no ink)
 //   glyph ADVANCE LEFT TOP WIDTH HEIGHT g|c HEX
@@ -73,19 +73,22 @@ bool ParseFace(const std::vector<std::string_view>& t, CachedFace* f) {
          Within(f->letters, 0, 52 * kGlyphReach);
 }
 
+bool DisplayLine(const std::vector<std::string_view>& t, CachedFace* face) {
+  if (t[0] != "display" || t.size() != 3 || !Name(t[1]) || t[2].substr(0, 1) != "=" ||
+      face->display.size() >= kDisplaySettings)
+    return false;
+  std::string value;
+  if (!Unescape(t[2].substr(1), &value)) return false;
+  face->display.emplace_back(std::string(t[1]), std::move(value));
+  return true;
+}
+
 bool HeaderLine(const std::vector<std::string_view>& t, GlyphCache* cache) {
   if (t[0] == "env" && t.size() == 3 && Name(t[1]) && cache->environment.size() < kVariables) {
     std::optional<std::string> value;
     if (t[2] != "-" && (t[2].substr(0, 1) != "=" || !Unescape(t[2].substr(1), &value.emplace())))
       return false;
     cache->environment.emplace_back(std::string(t[1]), std::move(value));
-    return true;
-  }
-  if (t[0] == "display" && t.size() == 3 && Name(t[1]) && t[2].substr(0, 1) == "=" &&
-      cache->display.size() < kDisplaySettings) {
-    std::string value;
-    if (!Unescape(t[2].substr(1), &value)) return false;
-    cache->display.emplace_back(std::string(t[1]), std::move(value));
     return true;
   }
   if (t[0] == "stamp" && t.size() >= 3 && cache->stamps.size() < kCacheStamps) {
@@ -112,11 +115,6 @@ std::string FormatGlyphCache(const GlyphCache& cache) {
     }
     out += '\n';
   }
-  for (const auto& [name, value] : cache.display) {
-    out += "display " + name + " =";
-    Escape(out, value);
-    out += '\n';
-  }
   for (const FileStamp& s : cache.stamps) {
     out += "stamp ";
     FormatStamp(out, s);
@@ -126,7 +124,13 @@ std::string FormatGlyphCache(const GlyphCache& cache) {
     out += "face ";
     Escape(out, f.pattern);
     out += ' ' + std::to_string(f.ascent) + ' ' + std::to_string(f.descent) + ' ' +
-           std::to_string(f.letters) + "\nfile ";
+           std::to_string(f.letters) + '\n';
+    for (const auto& [name, value] : f.display) {
+      out += "display " + name + " =";
+      Escape(out, value);
+      out += '\n';
+    }
+    out += "file ";
     FormatStamp(out, f.file);
     out += '\n';
     for (const Glyph& g : f.glyphs) FormatGlyph(out, g);
@@ -148,7 +152,9 @@ std::optional<GlyphCache> ParseGlyphCache(std::string_view text) {
     if (end == std::string_view::npos) return std::nullopt;  // cut short
     std::vector<std::string_view> t = Split(text.substr(0, end));
     text.remove_prefix(end + 1);
-    if (face && !file) {
+    if (face && !file && t[0] == "display") {
+      if (!DisplayLine(t, face)) return std::nullopt;
+    } else if (face && !file) {
       if (t[0] != "file" || !ParseStamp(t, 1, &face->file) || !face->file.present)
         return std::nullopt;
       file = true;

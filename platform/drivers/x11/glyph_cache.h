@@ -28,9 +28,13 @@ struct Glyph {
 
 constexpr int kCodePageBytes = 256;
 
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
 struct CachedFace {
   std::string pattern;  // as the driver asked for it
-  FileStamp file;       // the font's file
+  // The display's own settings the match reads (its resources, the screen), by name.
+  Settings display;
+  FileStamp file;  // the font's file
   int ascent = 0, descent = 0;
   int letters = 0;            // the width of the 52 letters the dialog base units come from
   std::vector<Glyph> glyphs;  // kCodePageBytes, by byte
@@ -41,8 +45,6 @@ using Variables = std::vector<std::pair<std::string, std::optional<std::string>>
 
 struct GlyphCache {
   Variables environment;  // absent ones have no value
-  // The display's own settings the match reads (its resources, the screen), by name.
-  std::vector<std::pair<std::string, std::string>> display;
   std::vector<FileStamp> stamps;
   std::vector<CachedFace> faces;
   bool operator==(const GlyphCache&) const = default;
