@@ -1,6 +1,7 @@
 #include "glyph_cache.h"
 
 #include <algorithm>
+#include <cstdio>
 
 // The file, a line a record, fields split by one space:
 //   trevolo-x11-glyphs 1
@@ -12,12 +13,14 @@
 //   glyph ADVANCE                             (no ink)
 //   glyph ADVANCE LEFT TOP WIDTH HEIGHT g|c HEX
 //   end
+//   sum DIGEST                                (FNV-1a, 64 bits, of every byte before this line)
 // A glyph's coverage is written row by row in upper-case hexadecimal: one byte a pixel where
 // its three channels are equal ("g", grey), else three ("c").
 namespace drivers::x11 {
 namespace {
 
 constexpr std::string_view kMagic = "trevolo-x11-glyphs 1";
+constexpr std::string_view kSum = "sum ";
 constexpr size_t kVariables = 64, kDisplaySettings = 16;
 
 bool Grey(const Glyph& g) {
@@ -102,7 +105,39 @@ bool HeaderLine(const std::vector<std::string_view>& t, GlyphCache* cache) {
 
 }  // namespace
 
+uint64_t GlyphCacheDigest(std::string_view text) {
+  uint64_t h = 0xcbf29ce484222325;
+  for (unsigned char c : text) h = (h ^ c) * 0x100000001b3;
+  return h;
+}
+
 std::string FormatGlyphCache(const GlyphCache& cache) {
+  std::string out = FormatGlyphRecords(cache);
+  char sum[24];
+  std::snprintf(sum, sizeof sum, "%016llX\n", static_cast<unsigned long long>(GlyphCacheDigest(out)));
+  return out + std::string(kSum) + sum;
+}
+
+std::optional<GlyphCache> ParseGlyphCache(std::string_view text) {
+  // The last line, of a fixed length, holds the digest of the rest.
+  constexpr size_t kSumLine = 4 + 16 + 1;
+  if (text.size() < kSumLine || text.size() > kGlyphCacheBytes || text.back() != '\n')
+    return std::nullopt;
+  std::string_view records = text.substr(0, text.size() - kSumLine);
+  std::string_view sum = text.substr(records.size(), kSumLine - 1);
+  if (!records.empty() && records.back() != '\n') return std::nullopt;
+  uint64_t digest = 0;
+  for (char c : sum.substr(kSum.size())) {
+    int d = HexDigit(c);
+    if (d < 0) return std::nullopt;
+    digest = digest << 4 | static_cast<uint64_t>(d);
+  }
+  if (sum.substr(0, kSum.size()) != kSum || digest != GlyphCacheDigest(records))
+    return std::nullopt;
+  return ParseGlyphRecords(records);
+}
+
+std::string FormatGlyphRecords(const GlyphCache& cache) {
   std::string out(kMagic);
   out += '\n';
   for (const auto& [name, value] : cache.environment) {
@@ -139,7 +174,7 @@ std::string FormatGlyphCache(const GlyphCache& cache) {
   return out;
 }
 
-std::optional<GlyphCache> ParseGlyphCache(std::string_view text) {
+std::optional<GlyphCache> ParseGlyphRecords(std::string_view text) {
   if (text.size() > kGlyphCacheBytes || text.substr(0, kMagic.size()) != kMagic ||
       text.substr(kMagic.size(), 1) != "\n")
     return std::nullopt;

@@ -56,9 +56,14 @@ constexpr size_t kCachedFaces = 8;
 constexpr int kGlyphSide = 255;  // pixels across or down
 constexpr int kGlyphReach = 1024;
 
-// Null for anything but a file FormatGlyphCache could have written.
+// Null for anything but a file FormatGlyphCache could have written: its records, then the
+// digest of them, so a file changed by anything but this program is refused however it reads.
 std::optional<GlyphCache> ParseGlyphCache(std::string_view text);
 std::string FormatGlyphCache(const GlyphCache& cache);
+// The records alone, and their digest (for the tests and the fuzzer, which cannot forge it).
+std::optional<GlyphCache> ParseGlyphRecords(std::string_view text);
+std::string FormatGlyphRecords(const GlyphCache& cache);
+uint64_t GlyphCacheDigest(std::string_view text);
 
 // trevolo/x11-glyphs beside the font match cache; empty where that has none.
 std::string GlyphCachePath();

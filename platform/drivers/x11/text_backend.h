@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "drivers/display_module_interface.h"
@@ -58,8 +59,10 @@ struct TextBackend {
 inline constexpr char kTextInterface[] = TREVOLO_DISPLAY_INTERFACE " x11-text 1";
 inline constexpr char kTextBackendSymbol[] = "trevolo_x11_text";
 
-// Loaded once; null (after saying why on standard error) where it cannot be.
+// Loaded once; null where it cannot be, and then TextBackendFailure says why (it is not said at
+// once: a start whose display cannot be opened needs no font).
 const TextBackend* LoadTextBackend();
+const std::string& TextBackendFailure();
 
 }  // namespace drivers::x11
 

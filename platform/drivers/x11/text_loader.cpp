@@ -5,8 +5,6 @@
 #include <dlfcn.h>
 #include <sys/auxv.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -18,29 +16,28 @@ namespace {
 
 constexpr char kModule[] = "libtrevolo-x11-text.so";
 
+std::string failure;
+
 const TextBackend* Load() {
-  const char* program = program_invocation_short_name;
   std::string path = modules::PrivateModulePath(kModule);
   if (getauxval(AT_SECURE)) {
     if (std::string why = modules::WhyReplaceable(path); !why.empty()) {
-      std::fprintf(stderr, "%s: not loading the X11 text module with privileges: %s\n", program,
-                   why.c_str());
+      failure = "not loading the X11 text module with privileges: " + why;
       return nullptr;
     }
   }
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
-    std::fprintf(stderr, "%s: cannot load the X11 text module: %s\n", program, dlerror());
+    const char* why = dlerror();
+    failure = std::string("cannot load the X11 text module: ") + (why ? why : path.c_str());
     return nullptr;
   }
   // Kept loaded to the end: Xft's hooks on the display are in what it loaded.
   auto* entry = reinterpret_cast<TrevoloTextBackendFunction*>(dlsym(handle, kTextBackendSymbol));
   const TextBackend* backend = entry ? entry() : nullptr;
   if (!backend || std::strcmp(backend->interface, kTextInterface) != 0) {
-    std::fprintf(stderr,
-                 "%s: %s is not this program's X11 text module: install the module that came "
-                 "with the program\n",
-                 program, path.c_str());
+    failure = path + " is not this program's X11 text module: install the module that came "
+                     "with the program";
     return nullptr;
   }
   return backend;
@@ -52,5 +49,7 @@ const TextBackend* LoadTextBackend() {
   static const TextBackend* backend = Load();
   return backend;
 }
+
+const std::string& TextBackendFailure() { return failure; }
 
 }  // namespace drivers::x11

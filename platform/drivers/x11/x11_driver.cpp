@@ -189,8 +189,11 @@ std::unique_ptr<win32::Driver> MakeX11Driver() {
   }
   auto driver = std::make_unique<x11::X11Driver>(std::move(display));
   if (!driver->Ready()) {
-    std::fprintf(stderr, "%s: no font to draw with (install fonts-dejavu-core)\n",
-                 program_invocation_short_name);
+    if (const std::string& why = x11::TextBackendFailure(); !why.empty())
+      std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+    else
+      std::fprintf(stderr, "%s: no font to draw with (install fonts-dejavu-core)\n",
+                   program_invocation_short_name);
     return nullptr;
   }
   if (!driver->Shows()) {
