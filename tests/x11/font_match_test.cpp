@@ -111,8 +111,8 @@ class FontMatchTest : public ::testing::Test {
           d.pixels.insert(d.pixels.end(), surface.Row(y), surface.Row(y) + kWidth);
         EXPECT_NE(std::count(d.pixels.begin(), d.pixels.end(), d.pixels[0]), d.pixels.size())
             << "nothing drawn";
-        d = {font.FromCache(), font.BaseUnits(), font.Measure("Write 0x2C"),
-             font.Height(),    font.Ascent(),    std::move(d.pixels),
+        d = {font.FromCache(),      font.BaseUnits(),   font.Measure("Write 0x2C"),
+             font.Height(),         font.Ascent(),      std::move(d.pixels),
              font.FromGlyphCache(), std::move(advances)};
         if (remember) Font::Remember(sharedDisplay, DefaultScreen(sharedDisplay), {&font});
       }
@@ -219,7 +219,8 @@ TEST_F(FontMatchTest, AChangeToWhatTheGlyphsWereKeptUnderDrawsWithXftAgain) {
        [&] { std::ofstream(dir_ + "/fonts/more.ttf") << "not a font"; }},
       {"another language", [&] { Set("LANG", "de_DE.UTF-8"); }},
       {"a variable of fontconfig's own", [&] { Set("FC_DEBUG", "0"); }},
-      {"resources where the display has none", [&] { std::ofstream(dir_ + "/.Xdefaults") << "Xft.dpi: 120\n"; }},
+      {"resources where the display has none",
+       [&] { std::ofstream(dir_ + "/.Xdefaults") << "Xft.dpi: 120\n"; }},
       {"the cache damaged", [&] { std::ofstream(glyphs, std::ios::app) << "glyph 1\n"; }},
       {"the cache changed within",
        [&] {

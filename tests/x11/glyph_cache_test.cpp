@@ -70,16 +70,17 @@ TEST(GlyphCacheFile, AnythingElseIsRefusedWhole) {
       {"empty", ""},
       {"changed behind the program's back", changed},
       {"without its digest", good},
-      {"its digest in lower case", [&] {
+      {"its digest a digit short",
+       [&] {
          std::string s = WithDigest(good);
-         for (size_t i = s.size() - 17; i < s.size() - 1; ++i) s[i] = static_cast<char>(std::tolower(s[i]));
-         return s == WithDigest(good) ? std::string() : s;
+         return s.erase(s.size() - 2, 1);
        }()},
       {"cut short", FormatGlyphCache(Sample()).substr(0, 4000)},
       {"another format's first line", replaced("trevolo-x11-glyphs 1", "trevolo-x11-glyphs 2")},
       {"a glyph too few", replaced("glyph 6\nend", "end")},
       {"a glyph too many", replaced("glyph 6\nend", "glyph 6\nglyph 6\nend")},
-      {"a face without its file", replaced("file /usr/share/fonts/DejaVu%20Sans.ttf 1 759720 349027\n", "")},
+      {"a face without its file",
+       replaced("file /usr/share/fonts/DejaVu%20Sans.ttf 1 759720 349027\n", "")},
       {"a face's file missing", replaced("Sans.ttf 1 759720 349027", "Sans.ttf -")},
       {"a display setting after the file",
        replaced("349027\nglyph", "349027\ndisplay x =1\nglyph")},

@@ -17,11 +17,24 @@ namespace {
 // cache stamps: fontconfig's and Xlib's configuration paths, the language, the desktop, the
 // libraries the process loads, and every variable of fontconfig's and Xft's own.
 const char* const kVariables[] = {
-    "HOME",           "LANG",           "LANGUAGE",          "LC_ALL",
-    "LC_CTYPE",       "LC_MESSAGES",    "FONTCONFIG_FILE",   "FONTCONFIG_PATH",
-    "FONTCONFIG_SYSROOT", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME",
-    "XDG_DATA_DIRS",  "XDG_CACHE_HOME", "XDG_CURRENT_DESKTOP", "XENVIRONMENT",
-    "LD_LIBRARY_PATH", "LD_PRELOAD",
+    "HOME",
+    "LANG",
+    "LANGUAGE",
+    "LC_ALL",
+    "LC_CTYPE",
+    "LC_MESSAGES",
+    "FONTCONFIG_FILE",
+    "FONTCONFIG_PATH",
+    "FONTCONFIG_SYSROOT",
+    "XDG_CONFIG_HOME",
+    "XDG_CONFIG_DIRS",
+    "XDG_DATA_HOME",
+    "XDG_DATA_DIRS",
+    "XDG_CACHE_HOME",
+    "XDG_CURRENT_DESKTOP",
+    "XENVIRONMENT",
+    "LD_LIBRARY_PATH",
+    "LD_PRELOAD",
 };
 const char* const kVariablePrefixes[] = {"FC_", "XFT_"};
 

@@ -47,7 +47,8 @@ void FormatGlyph(std::string& out, const Glyph& g) {
 bool Within(int v, int low, int high) { return v >= low && v <= high; }
 
 bool ParseGlyph(const std::vector<std::string_view>& t, Glyph* g) {
-  if (t[0] != "glyph" || !Number(t[1], &g->advance) || !Within(g->advance, -kGlyphReach, kGlyphReach))
+  if (t[0] != "glyph" || !Number(t[1], &g->advance) ||
+      !Within(g->advance, -kGlyphReach, kGlyphReach))
     return false;
   if (t.size() == 2) return true;
   if (t.size() != 8 || !Number(t[2], &g->left) || !Number(t[3], &g->top) ||
@@ -114,7 +115,8 @@ uint64_t GlyphCacheDigest(std::string_view text) {
 std::string FormatGlyphCache(const GlyphCache& cache) {
   std::string out = FormatGlyphRecords(cache);
   char sum[24];
-  std::snprintf(sum, sizeof sum, "%016llX\n", static_cast<unsigned long long>(GlyphCacheDigest(out)));
+  std::snprintf(sum, sizeof sum, "%016llX\n",
+                static_cast<unsigned long long>(GlyphCacheDigest(out)));
   return out + std::string(kSum) + sum;
 }
 

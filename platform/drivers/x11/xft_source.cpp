@@ -122,7 +122,8 @@ bool XftSource::Learn(std::span<const uint32_t> chars, Glyph* glyphs) {
   int x = 0, y = 0, rowHeight = 0, width = 1;
   for (uint32_t c : chars) {
     FT_UInt g = XftCharIndex(display_, font_, c);
-    auto same = std::find_if(cells.begin(), cells.end(), [g](const Cell& k) { return k.glyph == g; });
+    auto same = std::find_if(cells.begin(), cells.end(),
+                             [g](const Cell& k) { return k.glyph == g; });
     if (same != cells.end()) {
       cellOf.push_back(static_cast<size_t>(same - cells.begin()));
       continue;
@@ -180,8 +181,8 @@ void Stamps(std::vector<FileStamp>* stamps) {
       stamps);
 }
 
-constexpr TextBackend kBackend = {kTextInterface, PrepareFontMatch, FinishFontMatch,
-                                  ForgetFontMatch, Open, Stamps};
+constexpr TextBackend kBackend = {
+    kTextInterface, PrepareFontMatch, FinishFontMatch, ForgetFontMatch, Open, Stamps};
 
 }  // namespace
 }  // namespace drivers::x11
