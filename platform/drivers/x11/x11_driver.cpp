@@ -149,9 +149,10 @@ bool X11Driver::WaitForInput(int timeoutMs) {
     XFlush(x_->Get());
     if (HandlePending()) return true;
     if (x_->Lost()) return LostWait();
-    if (exposed_ && !x_->InputMethodTried()) {
+    if (exposed_ && !idle_) {
+      idle_ = true;
       XFlush(x_->Get());  // the first frame goes out first
-      OpenInputMethod();
+      if (x_->InputMethodAtOnce()) OpenInputMethod();
       ReadyForFirstKey();
       Font::Remember(x_->Get(), x_->ScreenNumber(), {font_.get(), captionFont_.get()});
       // Reading the Compose file (and on a start the glyph cache could not serve, fontconfig's

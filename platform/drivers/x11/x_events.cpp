@@ -20,6 +20,54 @@ bool Same(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+constexpr KeySym kUnicodeKeysyms = 0x1000000;  // a keysym that is a character's code plus this
+
+// Whether a key needs the input method: it may begin a sequence of the locale's Compose tables
+// (the multi key, a dead key, and the few characters the system's tables begin with besides:
+// Khmer and Arabic ligatures), or it types a character XLookupString makes no text of (a keysym
+// past Latin-1 that is neither a function key nor a character's own code).
+bool NeedsInputMethod(KeySym k) {
+  auto unicode = [k](KeySym from, KeySym to) {
+    return k >= kUnicodeKeysyms + from && k <= kUnicodeKeysyms + to;
+  };
+  return k == XK_Multi_key || (k >= 0x100 && k < 0xff00) || unicode(0x17fb, 0x17ff) ||
+         unicode(0xfef5, 0xfefb);
+}
+
+KeySym KeysymOf(XKeyEvent key) {
+  KeySym keysym = NoSymbol;
+  XLookupString(&key, nullptr, 0, &keysym, nullptr);
+  return keysym;
+}
+
+void AppendUtf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | c >> 18);
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// A key's text without the input method in UTF-8: XLookupString's, which is Latin-1, or a
+// character's keysym's own character.
+std::string TextWithoutInputMethod(KeySym keysym, std::string_view latin1) {
+  std::string utf8;
+  for (unsigned char c : latin1) AppendUtf8(utf8, c);
+  if (utf8.empty() && keysym > kUnicodeKeysyms && keysym <= kUnicodeKeysyms + 0x10ffff)
+    AppendUtf8(utf8, static_cast<uint32_t>(keysym - kUnicodeKeysyms));
+  return utf8;
+}
+
 void Deliver(const KeyEvent& k) {
   if (k.kind == KeyEvent::Kind::Char) return win32::InputChar(k.ch);
   win32::InputKey(k.vk, k.shift, k.ctrl, k.alt);
@@ -62,8 +110,11 @@ bool X11Driver::HandlePending() {
   while (!x_->Lost() && XPending(x_->Get()) > 0) {
     XEvent e;
     XNextEvent(x_->Get(), &e);
-    // A key before the first frame was idle: the input method now, so the key goes through it.
-    if (e.type == KeyPress) OpenInputMethod();
+    // A key the input method is wanted for before it was opened: it opens now, and the key
+    // goes through it.
+    if (e.type == KeyPress && !x_->InputMethodTried() &&
+        (x_->InputMethodAtOnce() || NeedsInputMethod(KeysymOf(e.xkey))))
+      OpenInputMethod();
     if (XFilterEvent(&e, None)) continue;
     if (Handle(e)) return true;
   }
@@ -107,8 +158,10 @@ bool X11Driver::OnKey(TopWindow& t, XKeyEvent& e) {
   } else {
     n = XLookupString(&e, text, sizeof text, &keysym, nullptr);
   }
-  std::vector<KeyEvent> keys = MapKey(
-      {keysym, e.state, std::string_view(text, static_cast<size_t>(std::max(n, 0)))});
+  std::string own;
+  std::string_view typed(text, static_cast<size_t>(std::max(n, 0)));
+  if (!t.InputContext()) typed = own = TextWithoutInputMethod(keysym, typed);
+  std::vector<KeyEvent> keys = MapKey({keysym, e.state, typed});
   for (const KeyEvent& k : keys) Deliver(k);
   return !keys.empty();
 }
