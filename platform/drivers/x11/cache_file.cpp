@@ -1,3 +1,5 @@
+// What the cache files share (font_cache.h): their tokens, their stamps, and how they are read
+// and written.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/auxv.h>
@@ -8,7 +10,6 @@
 
 #include "font_cache.h"
 
-// What the cache files share: their tokens, their stamps, and how they are read and written.
 namespace drivers::x11 {
 
 void Escape(std::string& out, std::string_view text) {

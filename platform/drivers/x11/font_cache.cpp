@@ -1,12 +1,5 @@
 #include "font_cache.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/auxv.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -26,10 +19,6 @@ namespace drivers::x11 {
 namespace {
 
 constexpr std::string_view kMagic = "trevolo-x11-fonts 1";
-
-}  // namespace
-
-namespace {
 
 bool Real(std::string_view token, double* value) {
   return Number(token, value) && std::isfinite(*value);
