@@ -207,6 +207,27 @@ TEST_F(FontMatchTest, TheKeptGlyphsDrawAndMeasureAsXftsFont) {
   EXPECT_TRUE(Start().fromGlyphs);
 }
 
+// As when a message box first measures its caption in the bold font, after a start whose
+// dialog font came from the kept glyphs: both are kept for the next start.
+TEST_F(FontMatchTest, AFontMadeBesideAKeptOneIsKeptWithIt) {
+  const char* bold = "sans-serif:pixelsize=11:weight=bold";
+  Drawn first = Start(kPattern, true);
+  Font::Prepare();
+  {
+    Colours colours(sharedDisplay, DefaultScreen(sharedDisplay));
+    Font regular(sharedDisplay, DefaultScreen(sharedDisplay), kPattern, colours);
+    Font caption(sharedDisplay, DefaultScreen(sharedDisplay), bold, colours);
+    EXPECT_TRUE(regular.FromGlyphCache());
+    EXPECT_FALSE(caption.FromGlyphCache());
+    Font::Remember(sharedDisplay, DefaultScreen(sharedDisplay), {&regular, &caption});
+  }
+  Font::Forget();
+  Drawn kept = Start();
+  EXPECT_TRUE(kept.fromGlyphs);
+  ExpectSame(first, kept);
+  EXPECT_TRUE(Start(bold).fromGlyphs);
+}
+
 TEST_F(FontMatchTest, AChangeToWhatTheGlyphsWereKeptUnderDrawsWithXftAgain) {
   const std::string glyphs = dir_ + "/cache/trevolo/x11-glyphs";
   const struct {

@@ -23,7 +23,7 @@ Font::Font(Display* display, int screen, const char* pattern, const Colours&) : 
     ascent_ = face->ascent, descent_ = face->descent, letters_ = face->letters;
     for (int b = 0; b < kCodePageBytes; ++b)
       masks_.Set(static_cast<char>(b), std::move(face->glyphs[b]));
-    face->pattern.clear();  // taken: the next store writes this font's own face
+    face->pattern.clear();  // taken: a store writes the font's own face, not this
     return;
   }
   const TextBackend* backend = PreparedBackend();
@@ -97,7 +97,6 @@ void Font::Remember(Display* display, int screen, std::initializer_list<const Fo
     faces.push_back(std::move(*face));
   }
   if (learned) StoreFaces(display, screen, std::move(faces));
-  else ReleaseCachedFaces();
 }
 
 // The glyphs' ink may reach past the advance (a slanted or overhanging letter): the part

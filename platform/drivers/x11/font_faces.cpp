@@ -138,10 +138,6 @@ void PrepareFaces() {
   finding = std::async(std::launch::async, [] { return Backend({}); });
 }
 
-void ReleaseCachedFaces() {
-  if (found) found->cache.reset();
-}
-
 void FinishFaces() {
   if (finding.valid()) found = finding.get();
   if (found && found->backend) found->backend->finish();
@@ -190,7 +186,7 @@ void StoreFaces(Display* display, int screen, std::vector<CachedFace> faces) {
   const std::optional<GlyphCache>& old = found->cache;
   if (old && old->stamps == now.stamps)
     for (const CachedFace& f : old->faces)
-      if (now.faces.size() < kCachedFaces &&
+      if (!f.pattern.empty() && now.faces.size() < kCachedFaces &&
           std::none_of(now.faces.begin(), now.faces.end(), [&](const CachedFace& n) {
             return n.pattern == f.pattern && n.display == f.display;
           }))

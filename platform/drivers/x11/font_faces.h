@@ -23,8 +23,6 @@ void ForgetFaces();
 
 // The face the glyph cache kept for `pattern` on this display, or null. Its glyphs may be taken.
 CachedFace* CachedFaceFor(Display* display, int screen, const std::string& pattern);
-// Lets the glyph cache as read go, once its faces are taken.
-void ReleaseCachedFaces();
 // The text module, prepared; null where it cannot be loaded.
 const TextBackend* PreparedBackend();
 // Keeps `faces` for the next start, with the other patterns' faces the cache held where they

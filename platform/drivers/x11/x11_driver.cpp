@@ -141,6 +141,11 @@ bool X11Driver::LostWait() {
   std::exit(kLostStatus);
 }
 
+void X11Driver::RememberFonts() {
+  Font::Remember(x_->Get(), x_->ScreenNumber(), {font_.get(), captionFont_.get()});
+  rememberedFonts_ = captionFont_ ? 2 : 1;
+}
+
 bool X11Driver::WaitForInput(int timeoutMs) {
   if (shut_) return Driver::WaitForInput(timeoutMs);
   uint64_t until = timeoutMs < 0 ? 0 : win32::NowMs() + static_cast<uint64_t>(timeoutMs);
@@ -154,11 +159,15 @@ bool X11Driver::WaitForInput(int timeoutMs) {
       XFlush(x_->Get());  // the first frame goes out first
       if (x_->InputMethodAtOnce()) OpenInputMethod();
       ReadyForFirstKey();
-      Font::Remember(x_->Get(), x_->ScreenNumber(), {font_.get(), captionFont_.get()});
+      RememberFonts();
       // Reading the Compose file (and on a start the glyph cache could not serve, fontconfig's
       // configuration) left freed pages all through the heap (half a megabyte); the idle
       // program gives them back.
       malloc_trim(0);
+      continue;
+    }
+    if (idle_ && rememberedFonts_ != (captionFont_ ? 2 : 1)) {
+      RememberFonts();  // a font made since (the caption's, for a message box)
       continue;
     }
     int left = timeoutMs < 0

@@ -65,6 +65,9 @@ class X11Driver : public win32::Driver {
   void OpenInputMethod();
   // What the first key would otherwise wait for, done while there is nothing else to do.
   void ReadyForFirstKey();
+  // The fonts' glyphs kept for the next start (Font::Remember), for when there is nothing else
+  // to do.
+  void RememberFonts();
   bool Handle(XEvent& e);
   bool OnKey(TopWindow& t, XKeyEvent& e);
   bool OnButton(TopWindow& t, const XButtonEvent& e);
@@ -113,8 +116,9 @@ class X11Driver : public win32::Driver {
   HWND coreActive_ = nullptr;  // the core's active window, as it last said
   HWND active_ = nullptr;      // the window the X focus was last given to (or came from)
   bool caretOn_ = true;
-  bool exposed_ = false;  // a window was shown and painted on the server's asking
-  bool idle_ = false;     // the work for when the first frame is up is done
+  bool exposed_ = false;     // a window was shown and painted on the server's asking
+  bool idle_ = false;        // the work for when the first frame is up is done
+  int rememberedFonts_ = 0;  // how many fonts RememberFonts last kept
   uint64_t blinkAt_ = 0;
   int lostRequests_ = 0;
   bool shut_ = false;
