@@ -7,6 +7,7 @@
 #include "frame_extents.h"
 #include "key_map.h"
 #include "win32/clock.h"
+#include "win32/utf8.h"
 #include "win32/winuser.h"
 #include "x11_driver.h"
 
@@ -40,31 +41,13 @@ KeySym KeysymOf(XKeyEvent key) {
   return keysym;
 }
 
-void AppendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // A key's text without the input method in UTF-8: XLookupString's, which is Latin-1, or a
 // character's keysym's own character.
 std::string TextWithoutInputMethod(KeySym keysym, std::string_view latin1) {
   std::string utf8;
-  for (unsigned char c : latin1) AppendUtf8(utf8, c);
+  for (unsigned char c : latin1) win32::AppendUtf8(utf8, c);
   if (utf8.empty() && keysym > kUnicodeKeysyms && keysym <= kUnicodeKeysyms + 0x10ffff)
-    AppendUtf8(utf8, static_cast<uint32_t>(keysym - kUnicodeKeysyms));
+    win32::AppendUtf8(utf8, static_cast<char32_t>(keysym - kUnicodeKeysyms));
   return utf8;
 }
 
