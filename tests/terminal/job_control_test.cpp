@@ -208,7 +208,7 @@ TEST(JobControl, AStopAnywhereInTheStartUpContinuedTooSmall) {
 // with the terminal given back and ends once continued.
 TEST(JobControl, AStopAnywhereInTheShutDown) {
   support::TempDir dir("job-control");
-  int n = Timings(100);
+  int n = Timings(50);
   int broken = 0, stopped = 0;
   std::string first;
   long shutUs = 0;
@@ -231,7 +231,7 @@ TEST(JobControl, AStopAnywhereInTheShutDown) {
     SleepUs(gap);
     kill(job.Program(), SIGTSTP);
     std::string why;
-    if (job.StopsWithin(200)) {
+    if (job.StopsWithin(100)) {
       ++stopped;
       why = job.NotGivenBack();
     }

@@ -372,6 +372,12 @@ void TerminalDriver::Suspend() {
 void TerminalDriver::Shutdown() {
   if (shut_) return;
   shut_ = true;
+  // A stop asked for while the terminal is given back waits until it is: without the driver's
+  // handler, it would stop the process with the screen, modes and mouse still the program's.
+  sigset_t suspend, before;
+  sigemptyset(&suspend);
+  sigaddset(&suspend, SIGTSTP);
+  sigprocmask(SIG_BLOCK, &suspend, &before);
   RemoveSuspendHandler();
   terminal_->End();
   EndStderrCapture();
@@ -379,6 +385,7 @@ void TerminalDriver::Shutdown() {
     if (fd >= 0) close(fd);
     fd = -1;
   }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void TerminalDriver::EmergencyRestore() { RestoreSavedTerminal(); }
