@@ -5,11 +5,11 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
-static const char here = 0;
+static const char kHere = 0;
 
 __attribute__((constructor)) static void SayItRan(void) {
   Dl_info self;
-  if (dladdr(&here, &self) && self.dli_fname)
+  if (dladdr(&kHere, &self) && self.dli_fname)
     setenv("TREVOLO_MARKED_MODULE_RAN", self.dli_fname, 1);
   else setenv("TREVOLO_MARKED_MODULE_RAN", "?", 1);
 }
