@@ -66,14 +66,15 @@ class SecureEnvironment : public testing::Test {
 
   // The registry probe as nobody, in a mount namespace of its own where the installed modules'
   // directory ($m) is what the shell commands `setup` made of it, over what the system has (an
-  // overlay: nothing of the machine's own files changes); $d is the test's directory, $real the
-  // registry's SQLite module, $marked the marked one. Exit status 77: no such namespace here.
+  // overlay on the deepest directory of its path there is, not a link: nothing of the machine's
+  // own files changes); $d is the test's directory, $real the registry's SQLite module, $marked
+  // the marked one. Exit status 77: no such namespace here.
   ptyrun::Ended RunWithModules(const std::string& copy, const std::string& setup,
                                std::map<std::string, std::string> env = {}) {
     static const char kScript[] = R"sh(d=$1 m=$2 real=$3 marked=$4 setup=$5; shift 5
 case $m in /?*/?*) ;; *) exit 79 ;; esac
 mount -t tmpfs -o mode=0755 modules "$d/ns" || exit 77
-a=$m; while [ ! -d "$a" ]; do a=${a%/*}; done
+a=$m; while [ ! -d "$a" ] || [ -L "$a" ]; do a=${a%/*}; done
 [ -n "$a" ] && [ "$a" != / ] || exit 77
 mkdir "$d/ns/upper" "$d/ns/work" || exit 77
 mount -t overlay overlay -o "lowerdir=$a,upperdir=$d/ns/upper,workdir=$d/ns/work" "$a" || exit 77
