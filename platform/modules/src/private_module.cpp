@@ -71,7 +71,8 @@ std::string InstalledModulePath(std::string_view name) {
 // The path is followed as the kernel looks it up, a name at a time, and every directory a name
 // is looked up in must be root's alone: whoever can write one could put another file, directory
 // or link in the name's place (resolving the links first and checking only where they lead
-// would miss a link in a directory another user can write). The file itself too.
+// would miss a link in a directory another user can write). The file itself too. What is said
+// is the last fault on the way: the file's own, else the nearest directory's.
 std::string WhyReplaceable(const std::string& path) {
   constexpr int kMostLinks = 40;  // as the kernel's own limit
   std::string start = path;
@@ -94,7 +95,7 @@ std::string WhyReplaceable(const std::string& path) {
   std::string at = "/";
   struct stat info {};
   if (lstat("/", &info) != 0) return "cannot find /";
-  if (std::string why = Fault("/", info, true); !why.empty()) return why;
+  std::string why = Fault("/", info, true);
   for (int links = 0; !names.empty();) {
     std::string name = std::move(names.back());
     names.pop_back();
@@ -116,10 +117,10 @@ std::string WhyReplaceable(const std::string& path) {
     }
     bool last = names.empty();
     if (!last && !S_ISDIR(info.st_mode)) return "cannot find " + next;
-    if (std::string why = Fault(next, info, !last); !why.empty()) return why;
+    if (std::string fault = Fault(next, info, !last); !fault.empty()) why = fault;
     at = next;
   }
-  return {};
+  return why;
 }
 
 }  // namespace modules
