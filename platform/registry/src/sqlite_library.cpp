@@ -95,7 +95,7 @@ bool FindAll(void* library, SqliteCalls& c) {
 // SQLite's defaults are a database's: at its first page it allocates twenty pages' room at once,
 // and at each open a lookaside of small blocks, building a free list through every page of
 // both. A registry is under ten pages read once by a process that then lets SQLite go: those
-// were a third of a start's page faults with the registry. Its allocations go to malloc
+// were 30 of the 100 page faults the registry added to a start. Its allocations go to malloc
 // instead, and without SQLite's own count of them, which takes a lock at every one. Only for a
 // SQLite loaded here, before its first use.
 void SizeForTheRegistry(const SqliteCalls& c) {
