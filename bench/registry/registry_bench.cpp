@@ -417,34 +417,6 @@ struct Starts {
   Together twenty, twentyFloor, twentyAgainstFloor, hundred;
 };
 
-// scripts/bench-table's rows: the slowest start against its peer's median, the spread the
-// rounds' lowest and highest ratio.
-void PrintTableRows(const Starts& idle, const Starts& load) {
-  const struct {
-    const char* figure;
-    const char* peer;
-    const Together& together;
-    const char* goal;
-  } rows[] = {
-      {"twenty starts at once, slowest, idle", "one start alone", idle.twenty, "<= 2"},
-      {"twenty starts at once, slowest, a busy loop on every core", "one start alone", load.twenty,
-       "<= 2"},
-      {"twenty starts at once, idle", "twenty opening no registry", idle.twentyFloor,
-       "(reference)"},
-      {"twenty starts at once, a busy loop on every core", "twenty opening no registry",
-       load.twentyFloor, "(reference)"},
-      {"a hundred starts at once, idle", "a hundred opening no registry", idle.hundred, "<= 1.2"},
-      {"a hundred starts at once, a busy loop on every core", "a hundred opening no registry",
-       load.hundred, "<= 1.2"},
-  };
-  for (const auto& row : rows) {
-    const Together& t = row.together;
-    bench::TableRow(row.figure, bench::Fixed(t.slowest * 1e3, "ms", 2), row.peer,
-                    bench::Fixed(t.peer * 1e3, "ms", 2), t.ratio, 2, bench::Between(t.low, t.high),
-                    row.goal);
-  }
-}
-
 Starts MeasureStarts() {
   auto together = [](int programs) {
     return [programs] { return SlowestOfTogether(programs, {START_PROBE}); };
@@ -463,6 +435,38 @@ Starts MeasureStarts() {
   if (hundred.empty()) hundred.assign(2, {});
   s.hundred = Against(hundred[0], hundred[1]);
   return s;
+}
+
+// scripts/bench-table's rows: the slowest start, released together with the others, to its own
+// end, against its peer's, medians of the rounds; the spread the rounds' lowest and highest ratio.
+void PrintTableRows(const Starts& idle, const Starts& load) {
+  const struct {
+    const char* figure;
+    const char* peer;
+    const Together& together;
+    const char* goal;
+  } rows[] = {
+      {"twenty starts at once, slowest, idle", "one start alone", idle.twenty, "<= 2"},
+      {"twenty starts at once, slowest, a busy loop on every core", "one start alone", load.twenty,
+       "<= 2"},
+      {"twenty opening no registry at once, slowest, idle", "one start alone", idle.twentyFloor,
+       "(the floor of the two above)"},
+      {"twenty opening no registry at once, slowest, a busy loop on every core", "one start alone",
+       load.twentyFloor, "(the floor of the two above)"},
+      {"twenty starts at once, idle", "twenty opening no registry", idle.twentyAgainstFloor,
+       "(reference)"},
+      {"twenty starts at once, a busy loop on every core", "twenty opening no registry",
+       load.twentyAgainstFloor, "(reference)"},
+      {"a hundred starts at once, idle", "a hundred opening no registry", idle.hundred, "<= 1.2"},
+      {"a hundred starts at once, a busy loop on every core", "a hundred opening no registry",
+       load.hundred, "<= 1.2"},
+  };
+  for (const auto& row : rows) {
+    const Ratio& r = row.together.done;
+    bench::TableRow(row.figure, bench::Fixed(r.ours * 1e3, "ms", 2), row.peer,
+                    bench::Fixed(r.peer * 1e3, "ms", 2), r.ratio, 2, bench::Between(r.low, r.high),
+                    row.goal);
+  }
 }
 
 void PrintStartRow(const char* figure, const Ratio& ratio, const char* goal) {
