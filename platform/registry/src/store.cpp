@@ -270,9 +270,7 @@ bool Store::OpenToRead(const std::string& path) {
 
 bool Store::ReadyToRead() {
   try {
-    if (CheckSnapshot() != ERROR_SUCCESS) return false;
-    Statement version = Prepare("PRAGMA user_version");
-    if (!version.Step() || version.Integer(0) != kSchemaVersion) return false;
+    if (CheckSnapshot() != ERROR_SUCCESS || version_ != kSchemaVersion) return false;
     Statement journal = Prepare("PRAGMA journal_mode");
     return journal.Step() && journal.Text(0) == "wal";
   } catch (const StoreError&) {
@@ -341,6 +339,7 @@ LSTATUS Store::CheckVersion() {
     if (!read.Step()) return ERROR_BADDB;
     version = read.Integer(0);
   }
+  version_ = version;
   {
     Statement read = Prepare("SELECT count(*) FROM sqlite_schema");
     if (!read.Step()) return ERROR_BADDB;

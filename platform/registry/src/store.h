@@ -69,6 +69,7 @@ class Store {
   bool wrote_ = false;     // a commit since the store opened
   bool readOnly_ = false;  // opened for reading only: see AccessTo
   bool reading_ = false;   // opened to read a store that may be written: see OpenToRead
+  int64_t version_ = 0;    // the schema version CheckVersion() read
   std::unordered_map<const char*, struct sqlite3_stmt*> statements_;
   std::chrono::steady_clock::time_point busyDeadline_;
 };
