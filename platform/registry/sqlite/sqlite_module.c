@@ -12,14 +12,14 @@ const char trevolo_sqlite_built_from[] = "SQLite " SQLITE_VERSION " " SQLITE_SOU
    half of loading the module itself. Each of them loads libm at its first call instead and then
    calls libm's own function. The link keeps libm only as needed, so a SQLite that calls a math
    function missing here links it as before. */
-static void* math_library;
+static void* g_mathLibrary;
 
-static void* math_call(const char* name) {
-  void* library = __atomic_load_n(&math_library, __ATOMIC_ACQUIRE);
+static void* MathCall(const char* name) {
+  void* library = __atomic_load_n(&g_mathLibrary, __ATOMIC_ACQUIRE);
   if (!library) {
     library = dlopen("libm.so.6", RTLD_LAZY | RTLD_LOCAL);
     void* expected = NULL;
-    if (library && !__atomic_compare_exchange_n(&math_library, &expected, library, 0,
+    if (library && !__atomic_compare_exchange_n(&g_mathLibrary, &expected, library, 0,
                                                 __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
       dlclose(library); /* another thread loaded it first */
       library = expected;
@@ -28,8 +28,8 @@ static void* math_call(const char* name) {
   return library ? dlsym(library, name) : NULL;
 }
 
-__attribute__((destructor)) static void release_math(void) {
-  if (math_library) dlclose(math_library);
+__attribute__((destructor)) static void ReleaseMath(void) {
+  if (g_mathLibrary) dlclose(g_mathLibrary);
 }
 
 #define TREVOLO_MATH_1(name)                                            \
@@ -37,7 +37,7 @@ __attribute__((destructor)) static void release_math(void) {
     static double (*call)(double);                                      \
     double (*found)(double) = __atomic_load_n(&call, __ATOMIC_ACQUIRE); \
     if (!found) {                                                       \
-      found = __extension__(double (*)(double)) math_call(#name);       \
+      found = __extension__(double (*)(double)) MathCall(#name);        \
       if (!found) return __builtin_nan("");                             \
       __atomic_store_n(&call, found, __ATOMIC_RELEASE);                 \
     }                                                                   \
@@ -48,7 +48,7 @@ __attribute__((destructor)) static void release_math(void) {
     static double (*call)(double, double);                                      \
     double (*found)(double, double) = __atomic_load_n(&call, __ATOMIC_ACQUIRE); \
     if (!found) {                                                               \
-      found = __extension__(double (*)(double, double)) math_call(#name);       \
+      found = __extension__(double (*)(double, double)) MathCall(#name);        \
       if (!found) return __builtin_nan("");                                     \
       __atomic_store_n(&call, found, __ATOMIC_RELEASE);                         \
     }                                                                           \
