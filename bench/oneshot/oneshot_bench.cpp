@@ -1,12 +1,11 @@
 // What a one-shot C program pays per process for linking the port library: a program that links
 // only libtrevolo and makes one normal-mode read, against a plain C program that does the same
 // without it, each started afresh in rounds that run every program once, in an order of the
-// round's own (spawn to exit, medians). Inside the
-// QEMU guest the read is a real one of the POST latch, the plain program does it as Debian's `inb`
-// does (ioperm, inb), and `trevolo-io in 0x80` runs beside Debian's `inb 0x80` itself, each
-// also given as its cost above a program that does nothing; elsewhere the library reads the
-// simulated machine and the plain program prints the same line. For scale, the plain program
-// once more with the C++ runtime loaded.
+// round's own (spawn to exit, medians). Inside the QEMU guest the read is a real one of the POST
+// latch, the plain program does it as Debian's `inb` does (ioperm, inb), and `trevolo-io in 0x80`
+// runs beside Debian's `inb 0x80` itself, each also given as its cost above a program that does
+// nothing; elsewhere the library reads the simulated machine and the plain program prints the same
+// line. For scale, the plain program once more with the C++ runtime loaded.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
