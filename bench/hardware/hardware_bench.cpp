@@ -18,6 +18,7 @@
 #include "harness_guard.h"
 #include "inp_hot_path.h"
 #include "port_timer.h"
+#include "table_row.h"
 #include "trevolo.h"
 
 namespace {
@@ -191,6 +192,14 @@ void Report(const std::vector<ReadPath>& paths) {
       "bench: inb behind a call and one test / inb in a call = %.3f (the least any guarded "
       "path can cost); fast Inp / that = %.3f\n",
       tested / called, fast / tested);
+  char hot[64];
+  std::snprintf(hot, sizeof hot, " (%d instructions, %d reaching memory)", kInpHotPathInstructions,
+                kInpHotPathMemoryAccesses);
+  bench::TableRow("fast `Inp` in the guest", bench::Fixed(fast, "ns", 1) + hot, "`inb` in a call",
+                  bench::Fixed(called, "ns", 1), fast / called, 3, "", "<= 1.05");
+  bench::TableRow("`inb` behind a call and one test, in the guest", bench::Fixed(tested, "ns", 1),
+                  "`inb` in a call", bench::Fixed(called, "ns", 1), tested / called, 3, "",
+                  "(reference: the least a guarded read costs)");
   Target("normal Inp / cheapest kernel path", paths[kNormal].ns / kernel, 1.30);
 }
 

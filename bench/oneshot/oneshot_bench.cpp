@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "table_row.h"
 
 extern char** environ;
 
@@ -231,6 +232,13 @@ void ReportAgainstInb(const Lineup& l) {
               low, high);
   std::printf("bench: above the empty program: trevolo-io %.1f us, Debian's inb %.1f us\n",
               io - empty, debian - empty);
+  bench::TableRow("one-shot `trevolo-io in 0x80` in the guest",
+                  bench::Fixed(io / 1e3, "ms", 2) + " (+" +
+                      bench::Fixed((io - empty) / 1e3, "", 2) + " above an empty program)",
+                  "Debian's `inb 0x80`",
+                  bench::Fixed(debian / 1e3, "ms", 2) + " (+" +
+                      bench::Fixed((debian - empty) / 1e3, "", 2) + ")",
+                  io / debian, 3, bench::Between(low, high, 3), "<= 1.05");
   // Where the difference lies: the start (--version reads nothing), then the read with its
   // command, against what the kernel's path itself costs over inb's.
   if (l.version)
@@ -261,6 +269,9 @@ void Report(const Lineup& l, int runs, bool guest) {
   const double io = l.tool ? Median(programs[l.tool].us) : 0;
   if (guest) {
     Target("one-shot Inport(0x80) on libtrevolo / ioperm and inb", library / plain, 1.10);
+    bench::TableRow("one-shot C program's `Inport(0x80)` in the guest",
+                    bench::Fixed(library / 1e3, "ms", 2), "`ioperm` and `inb`",
+                    bench::Fixed(plain / 1e3, "ms", 2), library / plain, 3, "", "<= 1.1");
     if (l.tool && l.inb) {
       ReportAgainstInb(l);
     } else if (l.tool) {

@@ -5,6 +5,7 @@
 // that open no registry, and twenty trevolo-reg writers at once against one. Each figure is
 // reported as a ratio against its peer, measured in one run, with its goal beside it.
 #include "registry/registry_control.h"
+#include "table_row.h"
 #include "temp_dir.h"
 #include "win32/winreg.h"
 
@@ -310,6 +311,34 @@ struct Starts {
   Together twenty, twentyFloor, hundred;
 };
 
+// scripts/bench-table's rows: the slowest start against its peer's median, the spread the
+// rounds' lowest and highest ratio.
+void PrintTableRows(const Starts& idle, const Starts& load) {
+  const struct {
+    const char* figure;
+    const char* peer;
+    const Together& together;
+    const char* goal;
+  } rows[] = {
+      {"twenty starts at once, slowest, idle", "one start alone", idle.twenty, "<= 2"},
+      {"twenty starts at once, slowest, a busy loop on every core", "one start alone", load.twenty,
+       "<= 2"},
+      {"twenty starts at once, idle", "twenty opening no registry", idle.twentyFloor,
+       "(reference)"},
+      {"twenty starts at once, a busy loop on every core", "twenty opening no registry",
+       load.twentyFloor, "(reference)"},
+      {"a hundred starts at once, idle", "a hundred opening no registry", idle.hundred, "<= 1.2"},
+      {"a hundred starts at once, a busy loop on every core", "a hundred opening no registry",
+       load.hundred, "<= 1.2"},
+  };
+  for (const auto& row : rows) {
+    const Together& t = row.together;
+    bench::TableRow(row.figure, bench::Fixed(t.slowest * 1e3, "ms", 2), row.peer,
+                    bench::Fixed(t.peer * 1e3, "ms", 2), t.ratio, 2, bench::Between(t.low, t.high),
+                    row.goal);
+  }
+}
+
 Starts MeasureStarts() {
   Starts s;
   s.twenty = StartsTogether(kTogether);
@@ -353,6 +382,11 @@ void ReportStarts() {
                 row.together.low, row.together.high, row.together.peer * 1e3,
                 row.together.slowest * 1e3);
   }
+  PrintTableRows(idle, load);
+  std::printf(
+      "note\tregistry_bench: load average %.1f before the idle rounds, %.1f during the "
+      "loaded ones (a busy loop on each of %zu cores)\n",
+      before[0], during[0], hogs);
 }
 
 void ReportWriters() {
@@ -361,6 +395,9 @@ void ReportWriters() {
   PrintRow("20 trevolo-reg writers' rounds/s / one writer's",
            one > 0 && twenty > 0 ? twenty / one : -1, "at least 1");
   std::printf("(one writer %.0f rounds/s, 20 writers %.0f)\n", one, twenty);
+  bench::TableRow("twenty `trevolo-reg` writers, rounds/s", bench::Fixed(twenty, "", 0),
+                  "one writer", bench::Fixed(one, "", 0), one > 0 && twenty > 0 ? twenty / one : -1,
+                  2, "", ">= 1");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "table_row.h"
 #include "temp_dir.h"
 
 namespace {
@@ -191,8 +192,9 @@ double KeysPerSecond(const Target& t, const std::string& dir, int pairs) {
 }
 
 struct PerKey {
+  bool counted = false;  // false: the runs under perf failed, or perf is not installed
   double bytes = 0;
-  double calls = -1;  // -1: perf is not there to count them
+  double calls = 0;
 };
 
 // One typing run to the end of the program under `perf stat`: bytes drawn and system calls made.
@@ -238,6 +240,7 @@ PerKey CountPerKey(const Target& t, const std::string& dir, int pairs, bool pace
   PerKey k;
   double b0 = 0, c0 = 0, b1 = 0, c1 = 0;
   if (!CountRun(t, dir, 0, paced, &b0, &c0) || !CountRun(t, dir, pairs, paced, &b1, &c1)) return k;
+  k.counted = true;
   k.bytes = (b1 - b0) / (2.0 * pairs);
   k.calls = (c1 - c0) / (2.0 * pairs);
   return k;
@@ -334,28 +337,36 @@ Paired Spread(const std::vector<double>& ours, const std::vector<double>& peer) 
           ratios[ratios.size() * 3 / 4]};
 }
 
-void Row(const std::string& figure, const std::string& ours, const std::string& peer, double ratio,
-         const char* goal, bool met, std::string spread = "") {
-  std::printf("| %-42s | %12s | %-24s | %6.2f | %-11s | %-16s | %-3s |\n", figure.c_str(),
-              ours.c_str(), peer.c_str(), ratio, spread.c_str(), goal, met ? "yes" : "no");
+// One row of the table, also printed as scripts/bench-table's row. A ratio below 0 was not
+// measured, and is not met; `measure` is what the goal bounds when it is not the ratio.
+void Row(const std::string& figure, const std::string& ours, const std::string& peer,
+         const std::string& peerFigure, double ratio, const char* goal, bool met,
+         const std::string& spread = "", const std::string& measure = "") {
+  std::string shown = ratio >= 0 ? bench::Fixed(ratio, "", 2) : "failed";
+  bool reference = goal[0] != '<' && goal[0] != '>';
+  std::printf("| %-42s | %12s | %-32s | %6s | %-11s | %-26s | %-3s |\n", figure.c_str(),
+              ours.c_str(), (peer + " " + peerFigure).c_str(), shown.c_str(), spread.c_str(), goal,
+              reference           ? ""
+              : met && ratio >= 0 ? "yes"
+                                  : "no");
+  bench::TableRow(figure, ours, peer, peerFigure, ratio, 2, spread, goal, measure);
 }
 
-std::string Between(const Paired& p) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f-%.2f", p.low, p.high);
-  return buf;
-}
+// A ratio of times or of memory is never 0: 0 is a measurement that failed.
+double Measured(double ratio) { return ratio > 0 ? ratio : -1; }
+
+std::string Between(const Paired& p) { return bench::Between(p.low, p.high); }
 
 std::string Fixed(double v, const char* unit, int digits = 1) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f %s", digits, v, unit);
-  return buf;
+  return bench::Fixed(v, unit, digits);
 }
 
 // Kestrin's first screen ends with its bottom line, the bare program's with its field; each
 // peer's start is paired with one of Kestrin's, and its memory read once it waits.
 struct Peer {
   const char* name;
+  const char* startName;   // its name in the rows of the first screen
+  const char* memoryName;  // and in those of the memory
   std::vector<std::string> argv;
   std::string last;
   Paired start, memory, share;
@@ -383,10 +394,24 @@ Figures Measure(const Target& kestrin, const Target& bare, const std::string& bo
   f.read = InRounds(reads, [&](bool ours) { return ReadOnce(ours ? kestrin : bare, dir); });
   const std::string msg = "Port Address(Hex): 2C";
   f.peers = {
-      {"bare curses", bare.argv, "2C", {}, {}, {}},
-      {"dialog", {"dialog", "--msgbox", msg, "7", "40"}, "(Hex): 2C", {}, {}, {}},
-      {"whiptail", {"whiptail", "--msgbox", msg, "7", "40"}, "<Ok>", {}, {}, {}},
-      {"bare C box", {box}, "2C", {}, {}, {}},
+      {"bare curses", "bare curses", "bare curses (C++)", bare.argv, "2C", {}, {}, {}},
+      {"dialog",
+       "`dialog --msgbox`",
+       "`dialog`",
+       {"dialog", "--msgbox", msg, "7", "40"},
+       "(Hex): 2C",
+       {},
+       {},
+       {}},
+      {"whiptail",
+       "`whiptail --msgbox`",
+       "`whiptail`",
+       {"whiptail", "--msgbox", msg, "7", "40"},
+       "<Ok>",
+       {},
+       {},
+       {}},
+      {"bare C box", "bare C curses box", "bare C curses box", {box}, "2C", {}, {}, {}},
   };
   for (Peer& peer : f.peers) {
     std::vector<double> kRss, pRss, kPss, pPss;
@@ -410,59 +435,58 @@ void PrintCosts(const Figures& f) {
     const PerKey& peer;
   } const costs[] = {{"burst", f.kCost, f.bCost}, {"one at a time", f.kPaced, f.bPaced}};
   for (const auto& c : costs) {
-    Row((std::string("bytes per typed key, ") + c.how).c_str(), Fixed(c.ours.bytes, "B"),
-        "bare curses " + Fixed(c.peer.bytes, "B"), Ratio(c.ours.bytes, c.peer.bytes),
-        "<= bare + 26 B", c.ours.bytes <= c.peer.bytes + 26);
-    if (c.ours.calls >= 0) {
-      Row((std::string("system calls per typed key, ") + c.how).c_str(), Fixed(c.ours.calls, ""),
-          "bare curses " + Fixed(c.peer.calls, ""), Ratio(c.ours.calls, c.peer.calls), "<= 6.5",
-          c.ours.calls <= 6.5);
-    }
+    bool counted = c.ours.counted && c.peer.counted;
+    Row(std::string("bytes per typed key, ") + c.how, Fixed(c.ours.bytes, "B"), "bare curses",
+        Fixed(c.peer.bytes, "B"), counted ? Ratio(c.ours.bytes, c.peer.bytes) : -1,
+        "<= 26 B more than the peer", c.ours.bytes <= c.peer.bytes + 26, "",
+        Fixed(c.ours.bytes - c.peer.bytes, ""));
+    Row(std::string("system calls per typed key, ") + c.how, Fixed(c.ours.calls, ""), "bare curses",
+        Fixed(c.peer.calls, ""), counted ? Ratio(c.ours.calls, c.peer.calls) : -1, "<= 6.5 a key",
+        c.ours.calls <= 6.5, "", Fixed(c.ours.calls, ""));
   }
-  if (f.kCost.calls < 0) std::printf("(system calls not counted: perf is not installed)\n");
+  if (!f.kCost.counted || !f.kPaced.counted)
+    std::printf("(not counted: the runs under `perf stat` failed; is perf installed?)\n");
 }
 
 // Resident against the bare C box, the proportional share against dialog: the goals; the
-// others for reference.
+// others for reference (whiptail's are dialog's, near enough).
 void PrintMemory(const Figures& f) {
   for (const Peer& peer : f.peers) {
     if (peer.argv[0] == "whiptail") continue;
     bool box = IsBox(peer);
-    Row("idle memory (resident)", Fixed(peer.memory.ours, "KiB", 0),
-        std::string(peer.name) + " " + Fixed(peer.memory.peer, "KiB", 0), peer.memory.ratio,
-        box ? "<= 1.2" : "(for reference)",
-        !box || (peer.memory.ratio > 0 && peer.memory.ratio <= 1.2), Between(peer.memory));
+    Row("idle memory, resident", Fixed(peer.memory.ours, "KiB", 0), peer.memoryName,
+        Fixed(peer.memory.peer, "KiB", 0), Measured(peer.memory.ratio),
+        box ? "<= 1.2" : "(reference)", !box || peer.memory.ratio <= 1.2, Between(peer.memory));
   }
   for (const Peer& peer : f.peers) {
-    if (peer.argv[0] == "whiptail") continue;
+    if (peer.argv[0] == "whiptail" || &peer == &f.peers[0]) continue;
     bool dialog = peer.argv[0] == "dialog";
-    Row("idle memory (proportional share)", Fixed(peer.share.ours, "KiB", 0),
-        std::string(peer.name) + " " + Fixed(peer.share.peer, "KiB", 0), peer.share.ratio,
-        dialog ? "<= 1.0" : "(for reference)",
-        !dialog || (peer.share.ratio > 0 && peer.share.ratio <= 1.0), Between(peer.share));
+    Row("idle memory, proportional share", Fixed(peer.share.ours, "KiB", 0), peer.memoryName,
+        Fixed(peer.share.peer, "KiB", 0), Measured(peer.share.ratio),
+        dialog ? "<= 1.0" : "(reference)", !dialog || peer.share.ratio <= 1.0, Between(peer.share));
   }
 }
 
 void PrintTable(const Figures& f) {
-  std::printf("| %-42s | %12s | %-24s | %6s | %-11s | %-16s | %-3s |\n", "figure (one run)",
+  std::printf("| %-42s | %12s | %-32s | %6s | %-11s | %-26s | %-3s |\n", "figure (one run)",
               "kestrin", "peer", "ratio", "quartiles", "goal", "met");
   std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", std::string(44, '-').c_str(),
-              std::string(14, '-').c_str(), std::string(26, '-').c_str(),
+              std::string(14, '-').c_str(), std::string(34, '-').c_str(),
               std::string(8, '-').c_str(), std::string(13, '-').c_str(),
-              std::string(18, '-').c_str(), std::string(5, '-').c_str());
-  double keys = Ratio(f.kKeys, f.bKeys);
-  Row("typing into a field, keys/s", Fixed(f.kKeys, "", 0), "bare curses " + Fixed(f.bKeys, "", 0),
+              std::string(28, '-').c_str(), std::string(5, '-').c_str());
+  double keys = Measured(Ratio(f.kKeys, f.bKeys));
+  Row("typing into a field, keys/s", Fixed(f.kKeys, "", 0), "bare curses", Fixed(f.bKeys, "", 0),
       keys, ">= 1 (aim 2)", keys >= 1);
   PrintCosts(f);
-  Row("Read key to log line, median", Fixed(f.read.ours * 1e3, "ms", 2),
-      "bare curses " + Fixed(f.read.peer * 1e3, "ms", 2), f.read.ratio, "<= 1.1",
-      f.read.ratio <= 1.1, Between(f.read));
+  Row("Read key to its log line, median", Fixed(f.read.ours * 1e3, "ms", 2), "bare curses",
+      Fixed(f.read.peer * 1e3, "ms", 2), Measured(f.read.ratio), "<= 1.1", f.read.ratio <= 1.1,
+      Between(f.read));
   for (const Peer& peer : f.peers) {
     if (IsBox(peer)) continue;
     bool bareOne = &peer == &f.peers[0];
-    Row("exec to first full screen, median", Fixed(peer.start.ours * 1e3, "ms", 2),
-        std::string(peer.name) + " " + Fixed(peer.start.peer * 1e3, "ms", 2), peer.start.ratio,
-        bareOne ? "<= 1.3" : "(for reference)", !bareOne || peer.start.ratio <= 1.3,
+    Row("exec to the first full screen, median", Fixed(peer.start.ours * 1e3, "ms", 2),
+        peer.startName, Fixed(peer.start.peer * 1e3, "ms", 2), Measured(peer.start.ratio),
+        bareOne ? "<= 1.3" : "(reference)", !bareOne || peer.start.ratio <= 1.3,
         Between(peer.start));
   }
   PrintMemory(f);

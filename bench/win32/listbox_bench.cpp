@@ -14,6 +14,7 @@
 #include "controls/standard_controls.h"
 #include "drivers/drivers.h"
 #include "heap_counter.h"
+#include "table_row.h"
 #include "win32/driver.h"
 #include "win32/winuser.h"
 
@@ -188,6 +189,9 @@ void BM_ListBoxAtScale(benchmark::State& state) {
       "LB_ADDSTRING / std::vector<std::string> append, formatting included: %.2f "
       "(target under 1.5)\n",
       peer.addStringNs / peer.vectorNs);
+  bench::TableRow("`LB_ADDSTRING`, formatting included", bench::Fixed(peer.addStringNs, "ns", 1),
+                  "`std::vector<std::string>` append", bench::Fixed(peer.vectorNs, "ns", 1),
+                  peer.addStringNs / peer.vectorNs, 2, "", "<= 1.5");
 }
 BENCHMARK(BM_ListBoxAtScale)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
+
+#include "table_row.h"
 
 namespace bench {
 
@@ -33,6 +36,12 @@ inline void Row(const char* what, const Figure& f, const char* unit, int digits,
               Percentile(r, 0.1), Percentile(r, 0.9));
   if (goal > 0) std::printf("<= %.1f | %s |\n", goal, ratio <= goal ? "yes" : "no");
   else std::printf("(reference) | |\n");
+  // Among the other benchmarks' rows every X11 figure says so.
+  std::string figure = std::string(what).rfind("X11", 0) == 0 ? what : std::string("X11 ") + what;
+  TableRow(figure, Fixed(Percentile(f.ours, 0.5), unit, digits), peer,
+           Fixed(Percentile(f.peer, 0.5), unit, digits), ratio, 2,
+           Between(Percentile(r, 0.1), Percentile(r, 0.9)),
+           goal > 0 ? "<= " + Fixed(goal, "", 1) : "(reference)");
 }
 
 }  // namespace bench
