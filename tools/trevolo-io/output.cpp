@@ -11,7 +11,7 @@
 namespace {
 
 // The first failure of a write PrintLast made itself.
-int directError = 0;
+int g_directError = 0;
 
 // At least `digits` hex digits, more where the value needs them.
 char* PutHex(char* out, uint32_t value, int digits) {
@@ -69,16 +69,16 @@ void PrintLast(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return;
   }
-  while (!text.empty() && !directError) {
+  while (!text.empty() && !g_directError) {
     ssize_t n = write(STDOUT_FILENO, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) directError = n < 0 ? errno : EIO;
+    if (n <= 0) g_directError = n < 0 ? errno : EIO;
     else text.remove_prefix(static_cast<size_t>(n));
   }
 }
 
 int StandardOutputError() {
-  if (directError) return directError;
+  if (g_directError) return g_directError;
   // With nothing held back, fflush would write nothing either.
   if ((__fpending(stdout) != 0 && std::fflush(stdout) != 0) || std::ferror(stdout))
     return errno ? errno : EIO;
