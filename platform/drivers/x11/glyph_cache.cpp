@@ -176,6 +176,23 @@ std::string FormatGlyphRecords(const GlyphCache& cache) {
   return out;
 }
 
+// One line inside a face's record: its display lines, then its file, then its glyphs and "end",
+// after which the face is done (null). False for a line that has no place there.
+bool FaceLine(const std::vector<std::string_view>& t, CachedFace*& face, bool& file) {
+  if (!file && t[0] == "display") return DisplayLine(t, face);
+  if (!file) {
+    if (t[0] != "file" || !ParseStamp(t, 1, &face->file) || !face->file.present) return false;
+    file = true;
+    return true;
+  }
+  if (face->glyphs.size() == kCodePageBytes) {
+    if (t[0] != "end" || t.size() != 1) return false;
+    face = nullptr;
+    return true;
+  }
+  return t.size() >= 2 && ParseGlyph(t, &face->glyphs.emplace_back());
+}
+
 std::optional<GlyphCache> ParseGlyphRecords(std::string_view text) {
   if (text.size() > kGlyphCacheBytes || text.substr(0, kMagic.size()) != kMagic ||
       text.substr(kMagic.size(), 1) != "\n")
@@ -189,19 +206,8 @@ std::optional<GlyphCache> ParseGlyphRecords(std::string_view text) {
     if (end == std::string_view::npos) return std::nullopt;  // cut short
     std::vector<std::string_view> t = Split(text.substr(0, end));
     text.remove_prefix(end + 1);
-    if (face && !file && t[0] == "display") {
-      if (!DisplayLine(t, face)) return std::nullopt;
-    } else if (face && !file) {
-      if (t[0] != "file" || !ParseStamp(t, 1, &face->file) || !face->file.present)
-        return std::nullopt;
-      file = true;
-    } else if (face) {
-      if (face->glyphs.size() == kCodePageBytes) {
-        if (t[0] != "end" || t.size() != 1) return std::nullopt;
-        face = nullptr;
-        continue;
-      }
-      if (t.size() < 2 || !ParseGlyph(t, &face->glyphs.emplace_back())) return std::nullopt;
+    if (face) {
+      if (!FaceLine(t, face, file)) return std::nullopt;
     } else if (t[0] == "face") {
       if (cache.faces.size() >= kCachedFaces) return std::nullopt;
       face = &cache.faces.emplace_back();
