@@ -1,11 +1,11 @@
 // What a one-shot C program pays per process for linking the port library: a program that links
 // only libtrevolo and makes one normal-mode read, against a plain C program that does the same
-// without it, each started afresh many times in alternation (spawn to exit, medians). Inside the
-// QEMU guest the read is a real one of the POST latch, the plain program does it as Debian's `inb`
-// does (ioperm, inb), and `trevolo-io in 0x80` runs beside Debian's `inb 0x80` itself, each
-// also given as its cost above a program that does nothing; elsewhere the library reads the
-// simulated machine and the plain program prints the same line. For scale, the plain program
-// once more with the C++ runtime loaded.
+// without it, each started afresh in rounds that run every program once, in an order of the
+// round's own (spawn to exit, medians). Inside the QEMU guest the read is a real one of the POST
+// latch, the plain program does it as Debian's `inb` does (ioperm, inb), and `trevolo-io in 0x80`
+// runs beside Debian's `inb 0x80` itself, each also given as its cost above a program that does
+// nothing; elsewhere the library reads the simulated machine and the plain program prints the same
+// line. For scale, the plain program once more with the C++ runtime loaded.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -193,10 +194,16 @@ bool PrintAlike(const Lineup& l) {
 bool TimeAll(std::vector<Program>& programs, int runs) {
   int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
   const int warmUp = runs / 10;
+  // Each round in an order of its own, so that no program always follows the same one (turning
+  // one order round by round would keep every program behind the same neighbour) nor comes at
+  // the same place; fixed seed, so that runs are alike.
+  std::vector<size_t> order(programs.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::mt19937 shuffler(28);
   for (int i = -warmUp; i < runs; ++i) {
-    // Each round in another order, so that no program always follows the same one.
-    for (size_t k = 0; k < programs.size(); ++k) {
-      Program& p = programs[(k + static_cast<size_t>(i + warmUp)) % programs.size()];
+    std::shuffle(order.begin(), order.end(), shuffler);
+    for (size_t k : order) {
+      Program& p = programs[k];
       double us = RunOnce(p, null);
       if (us < 0) {
         std::printf("bench: %s failed\n", p.path.c_str());

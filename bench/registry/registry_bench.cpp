@@ -15,6 +15,7 @@
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -171,19 +173,36 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// From exec to exit, each start on its own: the median of a few.
-double LoneStart() {
-  std::vector<double> times;
-  for (int i = 0; i < 5; ++i) {
-    Clock::time_point start = Clock::now();
-    if (!Succeeded(Spawn({START_PROBE}))) return -1;
-    times.push_back(Seconds(Clock::now() - start));
+// The probes write their process id and the moment they are done here (start_probe.cpp).
+int g_doneRead = -1;
+
+// Each probe's own last moment, by process id, from what the probes wrote since the last call.
+std::map<pid_t, Clock::time_point> DoneTimes() {
+  std::map<pid_t, Clock::time_point> done;
+  long long report[2];
+  while (read(g_doneRead, report, sizeof report) == sizeof report) {
+    done[static_cast<pid_t>(report[0])] = Clock::time_point(std::chrono::nanoseconds(report[1]));
   }
-  return Median(times);
+  return done;
 }
 
-// Started together; each one's time runs from its own spawn to its exit. The slowest.
-double SlowestOfTogether(int programs, const std::vector<std::string>& args) {
+// Starts measured two ways. As a user meets them: all released at one moment from a barrier
+// (forked beforehand, each waiting to exec the program), each until the program's own last
+// moment. And as measured before: each from the bench's own spawn to the bench's wait
+// returning. Spawned one after another, the programs hardly overlapped (a spawn waits for the
+// child's exec), and the slowest time was mostly the bench spawning the rest (a hundred took
+// 21 ms idle, 259 at load, against a start's 1 and 8); at load it also held the time the bench
+// waited for a core to reap them. The slowest of each, and the context switches a start made in
+// the barrier's run: voluntary (a sleep or a wait for a lock, each of which may cost a whole time
+// slice when every core is busy; the wait at the barrier counts one) and preempted.
+struct Times {
+  double reaped = 0, done = 0;
+  double switches = 0;     // voluntary, the mean per start
+  double involuntary = 0;  // preempted, the mean per start
+};
+
+// As before: spawned one after another, each from its spawn to the bench's wait. The slowest.
+double SlowestSpawned(int programs, const std::vector<std::string>& args) {
   std::map<pid_t, Clock::time_point> started;
   for (int i = 0; i < programs; ++i) {
     Clock::time_point start = Clock::now();
@@ -196,52 +215,136 @@ double SlowestOfTogether(int programs, const std::vector<std::string>& args) {
     if (!started.count(pid) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
     worst = std::max(worst, Seconds(Clock::now() - started[pid]));
   }
+  DoneTimes();
   return worst;
 }
 
-struct Together {
-  double ratio = -1;         // the median over paired rounds
-  double low = 0, high = 0;  // the rounds' lowest and highest ratio
-  double peer = 0;           // medians of the peer's and the starts' times
-  double slowest = 0;
+// Forked children waiting at a barrier, released together to exec the program: from the
+// release to the slowest program's own last moment.
+Times SlowestReleased(int programs, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  int ready[2], barrier[2];
+  if (quiet < 0 || pipe2(ready, O_CLOEXEC) != 0 || pipe2(barrier, O_CLOEXEC) != 0) return {-1, -1};
+  std::vector<pid_t> children;
+  for (int i = 0; i < programs; ++i) {
+    pid_t pid = fork();
+    if (pid == 0) {  // only async-signal-safe calls until the exec
+      char go = 0;
+      dup2(quiet, 1);
+      close(barrier[1]);
+      if (write(ready[1], &go, 1) != 1 || read(barrier[0], &go, 1) != 0) _exit(3);
+      execve(argv[0], argv.data(), environ);
+      _exit(4);
+    }
+    if (pid > 0) children.push_back(pid);
+  }
+  close(quiet);
+  close(ready[1]);
+  close(barrier[0]);
+  char byte;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (read(ready[0], &byte, 1) != 1) break;
+  }
+  close(ready[0]);
+  Clock::time_point released = Clock::now();
+  close(barrier[1]);
+  Times times;
+  bool failed = static_cast<int>(children.size()) != programs;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    int status = 0;
+    rusage usage{};
+    pid_t pid = wait4(-1, &status, 0, &usage);
+    if (pid < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
+    times.switches += static_cast<double>(usage.ru_nvcsw) / programs;
+    times.involuntary += static_cast<double>(usage.ru_nivcsw) / programs;
+  }
+  std::map<pid_t, Clock::time_point> done = DoneTimes();
+  for (pid_t pid : children) {
+    auto finished = done.find(pid);
+    if (finished == done.end()) failed = true;
+    else times.done = std::max(times.done, Seconds(finished->second - released));
+  }
+  if (failed) return {-1, -1};
+  return times;
+}
+
+Times SlowestOfTogether(int programs, const std::vector<std::string>& args) {
+  Times times = SlowestReleased(programs, args);
+  if (times.done > 0) times.reaped = SlowestSpawned(programs, args);
+  if (times.reaped <= 0) return {-1, -1};
+  return times;
+}
+
+// From exec to exit, each start on its own: the median of a few.
+Times LoneStart() {
+  std::vector<double> reaped, done, switches, involuntary;
+  for (int i = 0; i < 5; ++i) {
+    Times one = SlowestOfTogether(1, {START_PROBE});
+    if (one.done <= 0) return one;
+    reaped.push_back(one.reaped);
+    done.push_back(one.done);
+    switches.push_back(one.switches);
+    involuntary.push_back(one.involuntary);
+  }
+  return {Median(reaped), Median(done), Median(switches), Median(involuntary)};
+}
+
+constexpr int kRounds = 21;
+
+// Rounds of the measures one right after the other, so that all meet the same load on a shared
+// machine: each measure's Times, round by round.
+std::vector<std::vector<Times>> Rounds(const std::vector<std::function<Times()>>& measures) {
+  std::vector<std::vector<Times>> times(measures.size());
+  for (int round = 0; round < kRounds; ++round) {
+    for (std::size_t m = 0; m < measures.size(); ++m) {
+      Times one = measures[m]();
+      if (one.done <= 0) return {};
+      times[m].push_back(one);
+    }
+  }
+  return times;
+}
+
+// One figure over the rounds: the median ratio, the lowest and highest, and the medians of the
+// peer's and the starts' times.
+struct Ratio {
+  double ratio = -1, low = 0, high = 0;
+  double peer = 0, ours = 0;
 };
 
-Together Summarise(std::vector<double> ratios, std::vector<double> peers,
-                   std::vector<double> slowests) {
+Ratio Compare(const std::vector<Times>& peer, const std::vector<Times>& ours,
+              double Times::*figure) {
+  if (peer.empty()) return {};
+  std::vector<double> ratios, peers, ourTimes;
+  for (std::size_t i = 0; i < peer.size(); ++i) {
+    ratios.push_back(ours[i].*figure / peer[i].*figure);
+    peers.push_back(peer[i].*figure);
+    ourTimes.push_back(ours[i].*figure);
+  }
   auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
-  return {Median(ratios), *low, *high, Median(peers), Median(slowests)};
+  return {Median(ratios), *low, *high, Median(peers), Median(ourTimes)};
 }
 
-constexpr int kRounds = 11;
-
-// Paired rounds, lone starts right before each start of many at once, so that both meet the
-// same load on a shared machine.
-Together StartsTogether(int programs) {
-  std::vector<double> ratios, lones, slowests;
-  for (int round = 0; round < kRounds; ++round) {
-    double lone = LoneStart();
-    double slowest = SlowestOfTogether(programs, {START_PROBE});
-    if (lone <= 0 || slowest <= 0) return {};
-    ratios.push_back(slowest / lone);
-    lones.push_back(lone);
-    slowests.push_back(slowest);
-  }
-  return Summarise(ratios, lones, slowests);
+double MedianOf(const std::vector<Times>& rounds, double Times::*figure) {
+  std::vector<double> values;
+  for (const Times& t : rounds) values.push_back(t.*figure);
+  return values.empty() ? 0 : Median(values);
 }
 
-// The same many starts of the same program against as many of it that open no registry: what
-// the machine takes to start them at all, so that the ratio is the registry's share.
-Together StartsAgainstTheirFloor(int programs) {
-  std::vector<double> ratios, floors, slowests;
-  for (int round = 0; round < kRounds; ++round) {
-    double floor = SlowestOfTogether(programs, {START_PROBE, "--no-registry"});
-    double slowest = SlowestOfTogether(programs, {START_PROBE});
-    if (floor <= 0 || slowest <= 0) return {};
-    ratios.push_back(slowest / floor);
-    floors.push_back(floor);
-    slowests.push_back(slowest);
-  }
-  return Summarise(ratios, floors, slowests);
+struct Together {
+  Ratio done;                             // to the programs' own end: the figure
+  Ratio reaped;                           // to the bench's wait returning, as measured before
+  double switches = 0, peerSwitches = 0;  // voluntary, per start: the median of the rounds' means
+  double involuntary = 0, peerInvoluntary = 0;
+};
+
+Together Against(const std::vector<Times>& peer, const std::vector<Times>& ours) {
+  return {Compare(peer, ours, &Times::done),   Compare(peer, ours, &Times::reaped),
+          MedianOf(ours, &Times::switches),    MedianOf(peer, &Times::switches),
+          MedianOf(ours, &Times::involuntary), MedianOf(peer, &Times::involuntary)};
 }
 
 // A busy loop on every core, at the programs' own priority, for as long as it lives: the
@@ -307,12 +410,35 @@ void PrintRow(const char* figure, double ratio, const char* goal) {
 constexpr int kTogether = 20;
 constexpr int kMany = 100;
 
+// Twenty at once against one alone, and against twenty of the same program that open no
+// registry, which is what the machine alone makes of twenty starts against one; a hundred
+// against a hundred that open none.
 struct Starts {
-  Together twenty, twentyFloor, hundred;
+  Together twenty, twentyFloor, twentyAgainstFloor, hundred;
 };
 
-// scripts/bench-table's rows: the slowest start against its peer's median, the spread the
-// rounds' lowest and highest ratio.
+Starts MeasureStarts() {
+  auto together = [](int programs) {
+    return [programs] { return SlowestOfTogether(programs, {START_PROBE}); };
+  };
+  auto floor = [](int programs) {
+    return [programs] { return SlowestOfTogether(programs, {START_PROBE, "--no-registry"}); };
+  };
+  Starts s;
+  std::vector<std::vector<Times>> twenty = Rounds(
+      {LoneStart, floor(kTogether), together(kTogether)});
+  if (twenty.empty()) twenty.assign(3, {});
+  s.twenty = Against(twenty[0], twenty[2]);
+  s.twentyFloor = Against(twenty[0], twenty[1]);
+  s.twentyAgainstFloor = Against(twenty[1], twenty[2]);
+  std::vector<std::vector<Times>> hundred = Rounds({floor(kMany), together(kMany)});
+  if (hundred.empty()) hundred.assign(2, {});
+  s.hundred = Against(hundred[0], hundred[1]);
+  return s;
+}
+
+// scripts/bench-table's rows: the slowest start, released together with the others, to its own
+// end, against its peer's, medians of the rounds; the spread the rounds' lowest and highest ratio.
 void PrintTableRows(const Starts& idle, const Starts& load) {
   const struct {
     const char* figure;
@@ -323,32 +449,38 @@ void PrintTableRows(const Starts& idle, const Starts& load) {
       {"twenty starts at once, slowest, idle", "one start alone", idle.twenty, "<= 2"},
       {"twenty starts at once, slowest, a busy loop on every core", "one start alone", load.twenty,
        "<= 2"},
-      {"twenty starts at once, idle", "twenty opening no registry", idle.twentyFloor,
+      {"twenty opening no registry at once, slowest, idle", "one start alone", idle.twentyFloor,
+       "(the floor of the two above)"},
+      {"twenty opening no registry at once, slowest, a busy loop on every core", "one start alone",
+       load.twentyFloor, "(the floor of the two above)"},
+      {"twenty starts at once, idle", "twenty opening no registry", idle.twentyAgainstFloor,
        "(reference)"},
       {"twenty starts at once, a busy loop on every core", "twenty opening no registry",
-       load.twentyFloor, "(reference)"},
+       load.twentyAgainstFloor, "(reference)"},
       {"a hundred starts at once, idle", "a hundred opening no registry", idle.hundred, "<= 1.2"},
       {"a hundred starts at once, a busy loop on every core", "a hundred opening no registry",
        load.hundred, "<= 1.2"},
   };
   for (const auto& row : rows) {
-    const Together& t = row.together;
-    bench::TableRow(row.figure, bench::Fixed(t.slowest * 1e3, "ms", 2), row.peer,
-                    bench::Fixed(t.peer * 1e3, "ms", 2), t.ratio, 2, bench::Between(t.low, t.high),
+    const Ratio& r = row.together.done;
+    bench::TableRow(row.figure, bench::Fixed(r.ours * 1e3, "ms", 2), row.peer,
+                    bench::Fixed(r.peer * 1e3, "ms", 2), r.ratio, 2, bench::Between(r.low, r.high),
                     row.goal);
   }
 }
 
-Starts MeasureStarts() {
-  Starts s;
-  s.twenty = StartsTogether(kTogether);
-  s.twentyFloor = StartsAgainstTheirFloor(kTogether);
-  s.hundred = StartsAgainstTheirFloor(kMany);
-  return s;
+void PrintStartRow(const char* figure, const Ratio& ratio, const char* goal) {
+  if (ratio.ratio < 0) {
+    std::printf("%-50s %8s  %s\n", figure, "failed", goal);
+  } else {
+    std::printf("%-50s %8.2f  %s\n", figure, ratio.ratio, goal);
+  }
 }
 
 // Many starts at once on the machine as it is, then with a busy loop on every core. Other work
-// on the machine is no part of the figures: the load average says how much there was.
+// on the machine is no part of the figures: the load average says how much there was. Each
+// start's time runs from the bench's spawn to the program's own last moment; the figure to the
+// bench's wait returning, as it was measured before, is printed beside it.
 void ReportStarts() {
   double before[1] = {0}, during[1] = {0};
   getloadavg(before, 1);
@@ -367,20 +499,27 @@ void ReportStarts() {
   } rows[] = {
       {"slowest of 20 at once / a lone start, idle", idle.twenty, "at most 2"},
       {"slowest of 20 at once / a lone start, load", load.twenty, "at most 2"},
-      {"20 at once / 20 opening no registry, idle", idle.twentyFloor, ""},
-      {"20 at once / 20 opening no registry, load", load.twentyFloor, ""},
+      {"20 opening no registry / a lone start, idle", idle.twentyFloor, "(its floor)"},
+      {"20 opening no registry / a lone start, load", load.twentyFloor, "(its floor)"},
+      {"20 at once / 20 opening no registry, idle", idle.twentyAgainstFloor, ""},
+      {"20 at once / 20 opening no registry, load", load.twentyAgainstFloor, ""},
       {"100 at once / 100 opening no registry, idle", idle.hundred, "at most 1.2"},
       {"100 at once / 100 opening no registry, load", load.hundred, "at most 1.2"},
   };
-  for (const auto& row : rows) PrintRow(row.figure, row.together.ratio, row.goal);
+  for (const auto& row : rows) PrintStartRow(row.figure, row.together.done, row.goal);
   std::printf(
-      "(%d paired rounds each; load: a busy loop on each of %zu cores; load average %.1f before "
-      "the idle rounds, %.1f during the loaded ones)\n",
+      "(%d rounds each; load: a busy loop on each of %zu cores; load average %.1f before the "
+      "idle rounds, %.1f during the loaded ones)\n",
       kRounds, hogs, before[0], during[0]);
   for (const auto& row : rows) {
-    std::printf("(%s: ratios %.2f to %.2f; peer %.2f ms, ours %.2f ms)\n", row.figure,
-                row.together.low, row.together.high, row.together.peer * 1e3,
-                row.together.slowest * 1e3);
+    const Together& t = row.together;
+    std::printf(
+        "(%s: ratios %.2f to %.2f; peer %.2f ms, ours %.2f ms; to the bench's wait %.2f, "
+        "%.2f to %.2f, peer %.2f ms, ours %.2f ms; voluntary switches a start %.1f, peer %.1f; "
+        "preempted %.1f, peer %.1f)\n",
+        row.figure, t.done.low, t.done.high, t.done.peer * 1e3, t.done.ours * 1e3, t.reaped.ratio,
+        t.reaped.low, t.reaped.high, t.reaped.peer * 1e3, t.reaped.ours * 1e3, t.switches,
+        t.peerSwitches, t.involuntary, t.peerInvoluntary);
   }
   PrintTableRows(idle, load);
   std::printf(
@@ -406,6 +545,11 @@ int main(int argc, char** argv) {
   support::TempDir temp("trevolo-registry-bench");
   benchDirectory = temp.Path();
   setenv("TREVOLO_REGISTRY", (benchDirectory + "/registry.sqlite").c_str(), 1);
+  int done[2];
+  if (pipe2(done, O_NONBLOCK) != 0) return 1;
+  g_doneRead = done[0];
+  fcntl(done[0], F_SETFD, FD_CLOEXEC);
+  setenv("TREVOLO_PROBE_CLOCK_FD", std::to_string(done[1]).c_str(), 1);
 
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;

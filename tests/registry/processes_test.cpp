@@ -87,6 +87,23 @@ TEST_P(Processes, StartingTogetherLosesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Workers, Processes, ::testing::Values(2, 20));
 
+// Programs that find their registration in place read the store while others write and fold
+// the WAL back under them: every start succeeds, reads its registration whole and leaves it so.
+TEST_F(RegistryTest, StartsThatOnlyReadGoOnWhileOthersWrite) {
+  SetDefault("Reader\\DefaultIcon", "/opt/reader");
+  win32::registry::CloseStore();
+  std::vector<pid_t> pids;
+  for (int w = 0; w < 4; ++w) {
+    pids.push_back(Spawn({REGISTRY_WORKER, "churn", std::to_string(w), "30"}));
+  }
+  for (int r = 0; r < 12; ++r) pids.push_back(Spawn({REGISTRY_WORKER, "starts", "40"}));
+  for (pid_t pid : pids) EXPECT_EQ(WaitFor(pid), 0) << "a worker saw a call fail";
+
+  EXPECT_EQ(Sqlite(file_, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Reader\\DefaultIcon"), "/opt/reader");
+  EXPECT_EQ(Sqlite(file_, "SELECT count(*) FROM key WHERE fold = 'READER'"), "1");
+}
+
 // However far a killed writer got, every key it wrote is whole and they run without a gap.
 TEST_F(RegistryTest, WriterKilledMidwayLeavesAConsistentStore) {
   for (int delay : {0, 20, 120}) {

@@ -534,6 +534,37 @@ TEST_F(Tool, MissingSqliteIsNamedWhenTheStoreIsFirstUsed) {
       << query.err;
 }
 
+#ifdef REGISTRY_SQLITE_MODULE
+// The module's stand-ins for the math library load it when one of SQLite's SQL math functions
+// first runs: they answer as libm's own, of one argument and of two. Loaded here beside the
+// system's SQLite, which this process links: the module's calls to itself stay its own.
+TEST(SqliteModule, MathFunctionsAnswerAsTheMathLibrarys) {
+  void* module = dlopen(REGISTRY_SQLITE_MODULE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << dlerror();
+  auto open = reinterpret_cast<decltype(&sqlite3_open_v2)>(dlsym(module, "sqlite3_open_v2"));
+  auto exec = reinterpret_cast<decltype(&sqlite3_exec)>(dlsym(module, "sqlite3_exec"));
+  auto close = reinterpret_cast<decltype(&sqlite3_close)>(dlsym(module, "sqlite3_close"));
+  ASSERT_TRUE(open && exec && close);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(open(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+  std::string answer;
+  auto keep = [](void* out, int columns, char** values, char**) {
+    for (int i = 0; i < columns; ++i) {
+      *static_cast<std::string*>(out) += std::string(values[i] ? values[i] : "null") + " ";
+    }
+    return 0;
+  };
+  EXPECT_EQ(exec(db,
+                 "SELECT sqrt(16), pow(2, 10), exp(0), ln(1), atan2(0, 1), mod(7, 3), trunc(2.7), "
+                 "acos(1), cos(0), tanh(0)",
+                 keep, &answer, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(answer, "4.0 1024.0 1.0 0.0 0.0 1.0 2.0 0.0 1.0 0.0 ");
+  close(db);
+  dlclose(module);
+}
+#endif
+
 // Each run opens the store afresh, writes and leaves the WAL for the next: the WAL is folded back
 // and emptied now and then, so it stays short however often programs start, and the next open
 // reads little.

@@ -1,6 +1,7 @@
 // The store's file: where it is made and how, and that no fault of it ever costs its contents.
 #include "registry_fixture.h"
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -325,6 +326,72 @@ TEST_F(RegistryTest, AProgramStartOpensTheStoreOnce) {
   EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon"),
             "/usr/bin/kestrin");
   EXPECT_EQ(win32::registry::StoreOpens() - before, 2);
+}
+
+// A program start that finds its registration in place changes none of the store's files, the
+// WAL's index included: it is read as it is, where every start used to empty it and build it
+// afresh. What another program left in the WAL is read all the same, with or without that
+// program still there, and a start that must write still writes.
+TEST_F(RegistryTest, AStartThatFindsItsRegistrationTouchesNoFile) {
+  auto start = [](const char* icon) {
+    HKEY key = nullptr;
+    LSTATUS status = RegCreateKeyExA(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon", 0,
+                                     nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    if (status == ERROR_SUCCESS) status = RegSetValueA(key, nullptr, REG_SZ, icon, 0);
+    RegCloseKey(key);
+    return status;
+  };
+  auto changed = [](const std::string& file) {
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0) return std::string("missing");
+    return std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + " " +
+           ReadFile(file);
+  };
+  ASSERT_EQ(start("/usr/bin/kestrin"), ERROR_SUCCESS);  // made, and the WAL folded
+  ASSERT_EQ(start("/usr/bin/kestrin"), ERROR_SUCCESS);  // the WAL's index there to read
+  std::vector<std::string> before;
+  for (const char* suffix : {"", "-wal", "-shm"}) before.push_back(changed(file_ + suffix));
+  ASSERT_NE(before[2], "missing");
+  // The file system's clock moves in ticks of up to a few milliseconds.
+  usleep(20 * 1000);
+  EXPECT_EQ(start("/usr/bin/kestrin"), ERROR_SUCCESS);
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon"),
+            "/usr/bin/kestrin");
+  int i = 0;
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    EXPECT_EQ(changed(file_ + suffix), before[i++])
+        << "the start changed registry.sqlite" << suffix;
+  }
+
+  // Another program's change, left in the WAL, with that program gone and while it stays.
+  for (bool stays : {false, true}) {
+    std::string icon = stays ? "/opt/stays" : "/opt/gone";
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    int on = 1;
+    sqlite3_file_control(other, "main", SQLITE_FCNTL_PERSIST_WAL, &on);
+    sqlite3_db_config(other, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);  // as a program's
+    sqlite3_stmt* update = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other,
+                                 "UPDATE value SET data = ?1 WHERE key = (SELECT id FROM key "
+                                 "WHERE fold = 'DEFAULTICON')",
+                                 -1, &update, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_blob(update, 1, icon.c_str(), static_cast<int>(icon.size() + 1), SQLITE_STATIC);
+    EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+    sqlite3_finalize(update);
+    if (!stays) sqlite3_close(other);
+    ASSERT_GT(fs::file_size(file_ + "-wal"), 0u) << icon;
+    EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon"), icon);
+    EXPECT_EQ(start(icon.c_str()), ERROR_SUCCESS);
+    EXPECT_GT(fs::file_size(file_ + "-wal"), 0u) << "a start that only read folded the WAL";
+    if (stays) sqlite3_close(other);
+  }
+
+  EXPECT_EQ(start("/usr/local/bin/kestrin"), ERROR_SUCCESS);
+  EXPECT_EQ(QueryDefault(HKEY_CLASSES_ROOT, "Kestrin.Application\\DefaultIcon"),
+            "/usr/local/bin/kestrin");
+  EXPECT_EQ(fs::file_size(file_ + "-wal"), 0u) << "the start that wrote left the WAL unfolded";
 }
 
 }  // namespace

@@ -113,6 +113,33 @@ TEST(Restore, ASizeChangeAnywhereInTheStartUp) {
   EXPECT_EQ(first, "") << "of " << n;
 }
 
+// The terminal becomes too small for the dialog anywhere in the start-up, and big enough again
+// once the note shows: each time the screen for the new size comes without a key, whether the
+// signal found the program waiting or busy.
+TEST(Restore, ASizeChangeAcrossTheTooSmallLineAnywhereInTheStartUp) {
+  support::TempDir dir("restore");
+  long startUs = 0;
+  ASSERT_NO_FATAL_FAILURE(StartUpUs(dir, &startUs));
+  int n = Timings(60);
+  int broken = 0;
+  std::string first;
+  for (int i = 0; i < n; ++i) {
+    long at = startUs * 3 / 2 * i / n;
+    PtyRun run(KESTRIN_PROGRAM, Env(dir));
+    SleepUs(at);
+    run.Resize(60, 20);
+    std::string why;
+    if (!run.WaitFor("Terminal too small", 3000)) why = " never said it is too small;";
+    size_t from = run.Out().size();
+    run.Resize(80, 24);
+    if (why.empty() && !run.WaitFor("Tab next", 3000, from)) why = " never drew its bottom line;";
+    kill(run.Pid(), SIGTERM);
+    why += Broken(run.Wait(kEndMs));
+    if (!why.empty() && broken++ == 0) first = "at " + std::to_string(at) + " us:" + why;
+  }
+  EXPECT_EQ(broken, 0) << "of " << n << "; the first " << first;
+}
+
 // The terminal stops taking output anywhere in the start-up, before curses, while curses sends
 // its first screen or after: the second SIGTERM still ends the program at once, and the terminal
 // is given back in line mode.

@@ -1,7 +1,8 @@
 // A program holding a file capability, run by an ordinary user, reads no library setting from
 // the environment: curses takes no terminal description from the user's TERMINFO, and the
-// variables libraries read are gone before they start. Needs root (to give the capability and
-// to start the probe as nobody) and setcap; skipped without them.
+// variables libraries read are gone before they start; and it loads no module another user
+// could replace. Needs root (to give the capability and to start the probe as nobody) and
+// setcap; skipped without them.
 #include <gtest/gtest.h>
 
 #include <pwd.h>
@@ -14,8 +15,8 @@
 #include "pty_run.h"
 #include "temp_dir.h"
 
-#ifndef SECURE_PROBE
-#error "SECURE_PROBE names the probe program"
+#if !defined(SECURE_PROBE) || !defined(SECURE_REGISTRY_PROBE) || !defined(MARKED_SQLITE_MODULE)
+#error "SECURE_PROBE, SECURE_REGISTRY_PROBE and MARKED_SQLITE_MODULE name the probes"
 #endif
 
 namespace {
@@ -62,6 +63,41 @@ class SecureEnvironment : public testing::Test {
     return run.Wait(10000);
   }
   std::string Report() { return support::ReadFile(dir_ / "out/report"); }
+
+  // The registry probe as nobody, in a mount namespace of its own where the installed modules'
+  // directory ($m) is what the shell commands `setup` made of it, over what the system has (an
+  // overlay on the deepest directory of its path there is, not a link: nothing of the machine's
+  // own files changes); $d is the test's directory, $real the registry's SQLite module, $marked
+  // the marked one. Exit status 77: no such namespace here.
+  ptyrun::Ended RunWithModules(const std::string& copy, const std::string& setup,
+                               std::map<std::string, std::string> env = {}) {
+    static const char kScript[] = R"sh(d=$1 m=$2 real=$3 marked=$4 setup=$5; shift 5
+case $m in /?*/?*) ;; *) exit 79 ;; esac
+mount -t tmpfs -o mode=0755 modules "$d/ns" || exit 77
+a=$m; while [ ! -d "$a" ] || [ -L "$a" ]; do a=${a%/*}; done
+[ -n "$a" ] && [ "$a" != / ] || exit 77
+mkdir "$d/ns/upper" "$d/ns/work" || exit 77
+mount -t overlay overlay -o "lowerdir=$a,upperdir=$d/ns/upper,workdir=$d/ns/work" "$a" || exit 77
+[ "$(stat -f -c %T "$a")" = overlayfs ] || exit 77
+rm -rf "$m" && mkdir -p "$m" && chmod 755 "$m" || exit 78
+eval "$setup" || exit 78
+exec "$@")sh";
+    env["HOME"] = dir_.Path();
+    std::string out = dir_ / "out/report";
+    std::filesystem::remove(out);
+    fs::create_directories(dir_ / "ns");
+    std::string real;
+#ifdef SQLITE_MODULE
+    real = SQLITE_MODULE;
+#endif
+    ptyrun::PtyRun run(
+        "/usr/bin/unshare",
+        {"--mount", "--propagation", "private", "/bin/sh", "-c", kScript, "sh", dir_.Path(),
+         INSTALLED_MODULE_DIR, real, MARKED_SQLITE_MODULE, setup, "/usr/bin/setpriv",
+         "--reuid=nobody", "--regid=nogroup", "--clear-groups", dir_ / copy, out},
+        env);
+    return run.Wait(10000);
+  }
 
   support::TempDir dir_{"secure-env"};
   std::string setcap_;
@@ -173,6 +209,108 @@ TEST_F(SecureEnvironment, APrivilegedCopyAnotherUserCouldReplaceRefusesToStart) 
     EXPECT_NE(e.out.find("install the program"), std::string::npos) << e.out;
     EXPECT_FALSE(fs::exists(dir_ / "out/report")) << "the program ran";
   }
+}
+
+// The registry's SQLite module, loaded with privileges, comes from the installed modules'
+// directory alone, and only when no other user could replace it: the file, every directory the
+// path goes through, and every link on the way. A refused module's code never runs (the marked
+// one says when it does), the registry says why, and the installed one is taken.
+TEST_F(SecureEnvironment, TheRegistryLoadsNoSqliteModuleAnotherUserCouldReplace) {
+#ifndef SQLITE_MODULE
+  GTEST_SKIP() << "built without the registry's SQLite module";
+#else
+  if (access("/usr/bin/unshare", X_OK) != 0) GTEST_SKIP() << "no unshare";
+  for (const char* name : {"registry-capable", "registry-plain"})
+    fs::copy_file(SECURE_REGISTRY_PROBE, dir_ / ("bin/" + std::string(name)));
+  std::string give = setcap_ + " cap_net_bind_service+ep " + (dir_ / "bin/registry-capable");
+  ASSERT_EQ(std::system(give.c_str()), 0);
+  const std::string m = INSTALLED_MODULE_DIR, d = dir_.Path();
+  const std::string file = m + "/libtrevolo-sqlite.so";
+  const std::string place = m.substr(0, m.rfind('/'));
+  constexpr const char* kNone = "";
+  struct Case {
+    const char* what;
+    std::string setup;
+    std::string ran;  // the marked module whose code ran
+    std::string why;  // what the registry says when it refuses
+  } const cases[] = {
+      {"the installed module", "cp \"$real\" \"$m/libtrevolo-sqlite.so\"", kNone, kNone},
+      {"a module where it is installed", "cp \"$marked\" \"$m/libtrevolo-sqlite.so\"", file, kNone},
+      {"a module others can write",
+       "cp \"$marked\" \"$m/libtrevolo-sqlite.so\" && chmod 666 \"$m\"/*", kNone,
+       file + " is writable by others"},
+      {"another user's module",
+       "cp \"$marked\" \"$m/libtrevolo-sqlite.so\" && chown 65534 \"$m\"/*", kNone,
+       file + " is owned by uid 65534"},
+      {"a directory its group can write",
+       "cp \"$marked\" \"$m/libtrevolo-sqlite.so\" && chmod 775 \"$m\"", kNone,
+       m + " is writable by its group"},
+      {"a link to another user's directory",
+       "mkdir \"$d/theirs\" && cp \"$marked\" \"$d/theirs/libtrevolo-sqlite.so\" && "
+       "chown -R 65534 \"$d/theirs\" && rmdir \"$m\" && ln -s \"$d/theirs\" \"$m\"",
+       kNone, d + "/theirs"},
+      {"a link in a directory others can write",
+       "mkdir \"$d/root-owned\" && cp \"$marked\" \"$d/root-owned/libtrevolo-sqlite.so\" && "
+       "rmdir \"$m\" && ln -s \"$d/root-owned\" \"$m\" && chmod 777 \"${m%/*}\"",
+       kNone, place + " is writable by others"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ptyrun::Ended e = RunWithModules("bin/registry-capable", c.setup);
+    if (e.status == 77) GTEST_SKIP() << "no private mount namespace with an overlay here";
+    ASSERT_EQ(e.status, 0) << e.out;
+    std::string report = Report();
+    EXPECT_NE(report.find("secure=1\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("ran=" + c.ran + "\n"), std::string::npos) << report;
+    if (c.why.empty()) {
+      EXPECT_EQ(report.find("status=126\n"), std::string::npos) << "SQLite was refused\n" << report;
+      EXPECT_NE(report.find("failure=\n"), std::string::npos) << report;
+    } else {
+      EXPECT_NE(report.find("status=126\n"), std::string::npos) << "SQLite was loaded\n" << report;
+      EXPECT_NE(report.find("another user could replace: "), std::string::npos) << report;
+      EXPECT_NE(report.find(c.why), std::string::npos) << report;
+    }
+  }
+#endif
+}
+
+// Nothing installed, and the user's module where a program without privileges finds it, beside
+// itself (and on LD_LIBRARY_PATH): with privileges, the system's SQLite is taken instead.
+TEST_F(SecureEnvironment, ThePrivilegedRegistryTakesNoModuleFromBesideTheProgram) {
+#ifndef SQLITE_MODULE
+  GTEST_SKIP() << "built without the registry's SQLite module";
+#else
+  if (access("/usr/bin/unshare", X_OK) != 0) GTEST_SKIP() << "no unshare";
+  for (const char* name : {"registry-capable", "registry-plain"})
+    fs::copy_file(SECURE_REGISTRY_PROBE, dir_ / ("bin/" + std::string(name)));
+  std::string give = setcap_ + " cap_net_bind_service+ep " + (dir_ / "bin/registry-capable");
+  ASSERT_EQ(std::system(give.c_str()), 0);
+  std::string beside = dir_ / ("bin/" MODULE_FROM_BIN);
+  fs::create_directories(beside);
+  fs::copy_file(MARKED_SQLITE_MODULE, beside + "/libtrevolo-sqlite.so");
+  fs::create_directory(dir_ / "users");
+  fs::copy_file(MARKED_SQLITE_MODULE, dir_ / "users/libtrevolo-sqlite.so");
+  for (const std::string& theirs :
+       {fs::path(beside).lexically_normal().parent_path().string(), dir_ / "users"}) {
+    ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0) << theirs;
+    for (const auto& entry : fs::recursive_directory_iterator(theirs))
+      ASSERT_EQ(chown(entry.path().c_str(), 65534, 65534), 0) << entry.path();
+  }
+  std::map<std::string, std::string> env = {{"LD_LIBRARY_PATH", dir_ / "users"}};
+  const std::string notInstalled = "rmdir \"$m\"";
+  ptyrun::Ended plain = RunWithModules("bin/registry-plain", notInstalled, env);
+  if (plain.status == 77) GTEST_SKIP() << "no private mount namespace with an overlay here";
+  ASSERT_EQ(plain.status, 0) << plain.out;
+  EXPECT_NE(Report().find("/trevolo/libtrevolo-sqlite.so\n"), std::string::npos)
+      << "a program without privileges takes the module beside it\n"
+      << Report();
+  ptyrun::Ended capable = RunWithModules("bin/registry-capable", notInstalled, env);
+  ASSERT_EQ(capable.status, 0) << capable.out;
+  std::string report = Report();
+  EXPECT_NE(report.find("secure=1\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("ran=\n"), std::string::npos) << report;
+  EXPECT_EQ(report.find("status=126\n"), std::string::npos) << report;
+#endif
 }
 
 }  // namespace

@@ -386,6 +386,26 @@ class Failures(unittest.TestCase):
         r = run(["lpt"], machine="lpt 1 0xbc\nlpt 2 0x1230\nlpt 3 0x3bc\n")
         self.assertEqual((r.status, r.out), (0, "LPT 1:  bcH\nLPT 2: 1230H\nLPT 3: 3bcH\n"))
 
+    def test_output_that_cannot_be_written_is_a_failure(self):
+        # A value line written at once, the stdio buffer and help text each take their own path.
+        commands = (["in", "0x379"], ["--json", "in", "0x379"], ["--version"], ["--help"],
+                    ["dump", "0x378"], ["--json", "out", "--mask", "0xf0", "0x37a", "0xa5"])
+        for stdout, why in (("/dev/full", "No space left on device"),
+                            (None, "Bad file descriptor")):
+            for args in commands:
+                with self.subTest(args=args, stdout=stdout):
+                    out = open(stdout, "w") if stdout else None
+                    try:
+                        p = subprocess.run([os.path.join(BIN, "trevolo-io")] + args,
+                                           env=environment(), stdout=out or subprocess.DEVNULL,
+                                           stderr=subprocess.PIPE, text=True, timeout=30,
+                                           preexec_fn=None if out else lambda: os.close(1))
+                    finally:
+                        if out:
+                            out.close()
+                    self.assertEqual((p.returncode, p.stderr),
+                                     (1, "trevolo-io: standard output: " + why + "\n"))
+
     def test_a_machine_file_that_does_not_parse_fails_every_access(self):
         r = run(["in", "0x80"], machine="lpt 9 0x378\n")
         self.assertEqual((r.status, r.out), (1, ""))

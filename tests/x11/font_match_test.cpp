@@ -17,7 +17,6 @@
 
 #include "colours.h"
 #include "font.h"
-#include "font_match.h"
 #include "pixel_surface.h"
 #include "x_server.h"
 
@@ -31,7 +30,11 @@ struct Drawn {
   SIZE units, measured;
   int height, ascent;
   std::vector<uint32_t> pixels;
+  bool fromGlyphs = false;
+  std::vector<LONG> advances;  // of each byte
 };
+
+constexpr int kWidth = 400, kHeight = 20 + 8 * 16;
 
 class FontMatchTest : public ::testing::Test {
  protected:
@@ -83,10 +86,11 @@ class FontMatchTest : public ::testing::Test {
     kept_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
     setenv(name.c_str(), value.c_str(), 1);
   }
-  // A start's font: prepared, made, drawn with, and what the start prepared forgotten. The
-  // connection stays, and with it the fonts Xft keeps, so fontconfig is given back only at the
-  // end.
-  Drawn Start(const char* pattern = kPattern) {
+  // A start's font: prepared, made, drawn with (a line, then every byte of the code page), its
+  // glyphs kept for the next start where `remember` says so (as the driver does once it is
+  // idle), and what the start prepared forgotten. The connection stays, and with it the fonts
+  // Xft keeps, so fontconfig is given back only at the end.
+  Drawn Start(const char* pattern = kPattern, bool remember = false) {
     Font::Prepare();
     Drawn d{};
     {
@@ -94,18 +98,26 @@ class FontMatchTest : public ::testing::Test {
       Font font(sharedDisplay, DefaultScreen(sharedDisplay), pattern, colours);
       EXPECT_TRUE(font.Ok());
       if (font.Ok()) {
-        pixel::PixelSurface surface(120, 20);
-        surface.Fill({0, 0, 120, 20}, pixel::Shade::Face);
+        pixel::PixelSurface surface(kWidth, kHeight);
+        surface.Fill({0, 0, kWidth, kHeight}, pixel::Shade::Face);
         font.Draw(surface, 2, 2, "Port 0x80 reads 0xff \xe9", pixel::Shade::Black);
-        for (int y = 0; y < 20; ++y)
-          d.pixels.insert(d.pixels.end(), surface.Row(y), surface.Row(y) + 120);
+        std::vector<LONG> advances;
+        for (int b = 0; b < 256; ++b) {
+          std::string one(1, static_cast<char>(b));
+          advances.push_back(font.Measure(one).cx);
+          font.Draw(surface, 2 + (b % 32) * 12, 20 + (b / 32) * 16, one, pixel::Shade::Navy);
+        }
+        for (int y = 0; y < kHeight; ++y)
+          d.pixels.insert(d.pixels.end(), surface.Row(y), surface.Row(y) + kWidth);
         EXPECT_NE(std::count(d.pixels.begin(), d.pixels.end(), d.pixels[0]), d.pixels.size())
             << "nothing drawn";
-        d = {font.FromCache(), font.BaseUnits(), font.Measure("Write 0x2C"),
-             font.Height(),    font.Ascent(),    std::move(d.pixels)};
+        d = {font.FromCache(),      font.BaseUnits(),   font.Measure("Write 0x2C"),
+             font.Height(),         font.Ascent(),      std::move(d.pixels),
+             font.FromGlyphCache(), std::move(advances)};
+        if (remember) Font::Remember(sharedDisplay, DefaultScreen(sharedDisplay), {&font});
       }
     }
-    ForgetFontMatch();
+    Font::Forget();
     return d;
   }
   void Touch(const std::string& path) {
@@ -125,6 +137,7 @@ void ExpectSame(const Drawn& a, const Drawn& b) {
   EXPECT_EQ(a.measured.cx, b.measured.cx);
   EXPECT_EQ(a.height, b.height);
   EXPECT_EQ(a.ascent, b.ascent);
+  EXPECT_EQ(a.advances, b.advances);
   EXPECT_TRUE(a.pixels == b.pixels) << "the text is drawn differently";
 }
 
@@ -179,11 +192,84 @@ TEST_F(FontMatchTest, AChangeToWhatTheMatchDependedOnMatchesAgain) {
   EXPECT_TRUE(Start().fromCache);
 }
 
+TEST_F(FontMatchTest, TheKeptGlyphsDrawAndMeasureAsXftsFont) {
+  Drawn matched = Start(kPattern, true);
+  EXPECT_FALSE(matched.fromGlyphs);
+  Drawn kept = Start();
+  EXPECT_TRUE(kept.fromGlyphs);
+  ExpectSame(matched, kept);
+  // Another pattern's glyphs are kept beside the first's.
+  Drawn bold = Start("sans-serif:pixelsize=11:weight=bold", true);
+  EXPECT_FALSE(bold.fromGlyphs);
+  Drawn keptBold = Start("sans-serif:pixelsize=11:weight=bold");
+  EXPECT_TRUE(keptBold.fromGlyphs);
+  ExpectSame(bold, keptBold);
+  EXPECT_TRUE(Start().fromGlyphs);
+}
+
+// As when a message box first measures its caption in the bold font, after a start whose
+// dialog font came from the kept glyphs: both are kept for the next start.
+TEST_F(FontMatchTest, AFontMadeBesideAKeptOneIsKeptWithIt) {
+  const char* bold = "sans-serif:pixelsize=11:weight=bold";
+  Drawn first = Start(kPattern, true);
+  Font::Prepare();
+  {
+    Colours colours(sharedDisplay, DefaultScreen(sharedDisplay));
+    Font regular(sharedDisplay, DefaultScreen(sharedDisplay), kPattern, colours);
+    Font caption(sharedDisplay, DefaultScreen(sharedDisplay), bold, colours);
+    EXPECT_TRUE(regular.FromGlyphCache());
+    EXPECT_FALSE(caption.FromGlyphCache());
+    Font::Remember(sharedDisplay, DefaultScreen(sharedDisplay), {&regular, &caption});
+  }
+  Font::Forget();
+  Drawn kept = Start();
+  EXPECT_TRUE(kept.fromGlyphs);
+  ExpectSame(first, kept);
+  EXPECT_TRUE(Start(bold).fromGlyphs);
+}
+
+TEST_F(FontMatchTest, AChangeToWhatTheGlyphsWereKeptUnderDrawsWithXftAgain) {
+  const std::string glyphs = dir_ + "/cache/trevolo/x11-glyphs";
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"the font file changed", [&] { Touch(dir_ + "/fonts/DejaVuSans.ttf"); }},
+      {"the configuration file changed", [&] { Touch(dir_ + "/fonts.conf"); }},
+      {"a font added to the directory",
+       [&] { std::ofstream(dir_ + "/fonts/more.ttf") << "not a font"; }},
+      {"another language", [&] { Set("LANG", "de_DE.UTF-8"); }},
+      {"a variable of fontconfig's own", [&] { Set("FC_DEBUG", "0"); }},
+      {"resources where the display has none",
+       [&] { std::ofstream(dir_ + "/.Xdefaults") << "Xft.dpi: 120\n"; }},
+      {"the cache damaged", [&] { std::ofstream(glyphs, std::ios::app) << "glyph 1\n"; }},
+      {"the cache changed within",
+       [&] {
+         std::fstream f(glyphs, std::ios::in | std::ios::out);
+         f.seekp(400);
+         f.put('~');
+       }},
+      {"the cache gone", [&] { unlink(glyphs.c_str()); }},
+  };
+  Drawn first = Start(kPattern, true);
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Start().fromGlyphs);
+    c.change();
+    Drawn again = Start(kPattern, true);
+    EXPECT_FALSE(again.fromGlyphs);
+    ExpectSame(first, again);
+  }
+  EXPECT_TRUE(Start().fromGlyphs);
+}
+
 TEST_F(FontMatchTest, NoCacheWithoutAPlaceForIt) {
   unsetenv("XDG_CACHE_HOME");
   unsetenv("HOME");
-  EXPECT_FALSE(Start().fromCache);
-  EXPECT_FALSE(Start().fromCache);
+  EXPECT_FALSE(Start(kPattern, true).fromCache);
+  Drawn again = Start();
+  EXPECT_FALSE(again.fromCache);
+  EXPECT_FALSE(again.fromGlyphs);
 }
 
 }  // namespace

@@ -2,10 +2,11 @@
 """The X11 driver as a module: the programs load no X library until the X display is chosen,
 the module shows one symbol, each program loads it, a copy of a program without it (or with a
 wrong one) says what is missing while the other displays still work, and a program in
-secure-execution mode loads it from the configured directory alone.
+secure-execution mode loads it from the configured directory alone. Its text module alone needs
+Xft and fontconfig, and a start whose glyphs an earlier start kept does not load it.
 
-    module_test.py --bin DIR --programs FILE --module FILE --from-bin PATH --installed-dir DIR
-                   --foreign FILE --needs-gone FILE
+    module_test.py --bin DIR --programs FILE --module FILE --text-module FILE --from-bin PATH
+                   --installed-dir DIR --foreign FILE --needs-gone FILE
 """
 import argparse
 import os
@@ -14,6 +15,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 ARGS = None
@@ -72,12 +74,23 @@ class Linking(unittest.TestCase):
 
     def test_the_module_needs_the_x_libraries_and_shows_one_symbol(self):
         libraries = needed(ARGS.module)
-        for name in ("libX11.so.6", "libXft.so.2", "libfontconfig.so.1"):
-            self.assertIn(name, libraries)
-        self.assertNotIn("libtrevolo.so.1", libraries)
+        self.assertIn("libX11.so.6", libraries)
+        for name in ("libXft.so.2", "libfontconfig.so.1", "libfreetype.so.6", "libm.so.6",
+                     "libtrevolo.so.1"):
+            self.assertNotIn(name, libraries)
         defined = output(["nm", "-D", "--defined-only", "--format=just-symbols", ARGS.module])
         self.assertEqual(defined.split(), ["trevolo_display_module"])
         self.assertNotIn("PATH", output(["readelf", "-d", ARGS.module]))
+
+    def test_the_text_module_needs_xft_and_fontconfig_and_shows_one_symbol(self):
+        libraries = needed(ARGS.text_module)
+        for name in ("libX11.so.6", "libXft.so.2", "libfontconfig.so.1"):
+            self.assertIn(name, libraries)
+        self.assertNotIn("libtrevolo.so.1", libraries)
+        defined = output(["nm", "-D", "--defined-only", "--format=just-symbols",
+                          ARGS.text_module])
+        self.assertEqual(defined.split(), ["trevolo_x11_text"])
+        self.assertNotIn("PATH", output(["readelf", "-d", ARGS.text_module]))
 
     def test_each_program_loads_the_module_when_the_x_display_is_chosen(self):
         for program in programs():
@@ -163,11 +176,60 @@ class CopiedProgram(unittest.TestCase):
             self.assertIn("no X11 display: %s is not installed" % configured, err)
 
 
+TEXT_LIBRARY = re.compile(r"/lib(Xft|fontconfig|freetype)\.so|libtrevolo-x11-text\.so")
+
+
+@unittest.skipUnless(shutil.which("Xvfb"), "Xvfb is not installed")
+class GlyphsKept(unittest.TestCase):
+    """Kestrin on an X server: the first start loads the text module and keeps its glyphs, the
+    next draws from them without it."""
+
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp()
+        read, write = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
+                                        "1024x768x24", "-nolisten", "tcp"],
+                                       pass_fds=(write,), stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            self.display = ":" + f.readline().strip()
+
+    def tearDown(self):
+        self.server.terminate()
+        self.server.wait()
+        shutil.rmtree(self.tmp)
+
+    def idle_maps(self):
+        """What an idle Kestrin has mapped, once its glyphs are kept."""
+        env = environment(DISPLAY=self.display, TREVOLO_DISPLAY="x11", HOME=self.tmp,
+                          XDG_CACHE_HOME=os.path.join(self.tmp, "cache"),
+                          TREVOLO_REGISTRY=os.path.join(self.tmp, "registry.sqlite"))
+        p = subprocess.Popen([os.path.join(ARGS.bin, "kestrin")], env=env,
+                             stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        glyphs = os.path.join(self.tmp, "cache", "trevolo", "x11-glyphs")
+        try:
+            deadline = time.monotonic() + 30
+            while not os.path.exists(glyphs) and time.monotonic() < deadline:
+                time.sleep(0.05)
+            time.sleep(0.5)
+            with open("/proc/%d/maps" % p.pid) as f:
+                return f.read()
+        finally:
+            p.kill()
+            _, err = p.communicate()
+            self.assertEqual(err, "")
+
+    def test_the_next_start_loads_no_text_library(self):
+        self.assertRegex(self.idle_maps(), TEXT_LIBRARY)
+        self.assertNotRegex(self.idle_maps(), TEXT_LIBRARY)
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
-    for option in ("--bin", "--programs", "--module", "--from-bin", "--installed-dir",
-                   "--foreign", "--needs-gone"):
+    for option in ("--bin", "--programs", "--module", "--text-module", "--from-bin",
+                   "--installed-dir", "--foreign", "--needs-gone"):
         parser.add_argument(option, required=True)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

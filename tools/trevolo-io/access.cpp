@@ -5,23 +5,24 @@
 
 namespace {
 
-void TakeState(Access& a) {
+// The access with the state GetLastState tells, its text made in place (an assignment runs more
+// code, new to a one-shot command).
+Access Taken(Access::Kind kind, uint32_t port, Width w, uint32_t value) {
   char text[32];
-  a.failed = GetLastState(text) != 0;
-  a.text = text;
+  bool failed = GetLastState(text) != 0;
+  return {kind, port, w, value, failed, text};
 }
 
 }  // namespace
 
 Access Read(uint32_t port, Width w) {
-  Access a{Access::Kind::In, port, w};
+  uint32_t value = 0;
   switch (w) {
-    case Width::Byte: a.value = Inport(port); break;
-    case Width::Word: a.value = InportW(port); break;
-    case Width::DoubleWord: a.value = InportD(port); break;
+    case Width::Byte: value = Inport(port); break;
+    case Width::Word: value = InportW(port); break;
+    case Width::DoubleWord: value = InportD(port); break;
   }
-  TakeState(a);
-  return a;
+  return Taken(Access::Kind::In, port, w, value);
 }
 
 std::vector<Access> ReadRun(uint32_t first, uint32_t count, Width w) {
@@ -40,14 +41,12 @@ std::vector<Access> ReadRun(uint32_t first, uint32_t count, Width w) {
 }
 
 Access Write(uint32_t port, Width w, uint32_t value) {
-  Access a{Access::Kind::Out, port, w, value};
   switch (w) {
     case Width::Byte: Outport(port, value); break;
     case Width::Word: OutportW(port, value); break;
     case Width::DoubleWord: OutportD(port, value); break;
   }
-  TakeState(a);
-  return a;
+  return Taken(Access::Kind::Out, port, w, value);
 }
 
 const char* AccessName(Access::Kind kind, Width w) {

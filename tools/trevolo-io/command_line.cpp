@@ -120,6 +120,6 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     return parsed;
   }
   line.command = argv[optind];
-  line.operands.assign(argv + optind + 1, argv + argc);
+  line.operands = {argv + optind + 1, argv + argc};
   return parsed;
 }

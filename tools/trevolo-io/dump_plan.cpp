@@ -15,22 +15,23 @@ constexpr uint32_t kRow = 16, kFlatPage = 256;
 // PC87365's, at this offset from the first port of a flat range.
 constexpr uint32_t kIndexedBankReg = 0x4E, kFlatBankOffset = 0x09;
 
-uint32_t ByteOperand(const std::string& text, const char* what) {
+uint32_t ByteOperand(std::string_view text, const char* what) {
   uint64_t n = NumberOperand(text, what);
   if (n > 0xFF)
-    throw UsageError{std::string(what) + " " + text + ": " + kValueTooWide + " (at most 0xff)",
-                     false};
+    throw UsageError{
+        std::string(what) + " " + std::string(text) + ": " + kValueTooWide + " (at most 0xff)",
+        false};
   return static_cast<uint32_t>(n);
 }
 
 // "0x87,0x01,0x55,0x55": isadump's -k.
-std::vector<uint32_t> BytesOperand(const std::string& text, const char* option) {
+std::vector<uint32_t> BytesOperand(std::string_view text, const char* option) {
   std::vector<uint32_t> bytes;
   size_t start = 0;
   for (;;) {
     size_t comma = text.find(',', start);
     bytes.push_back(ByteOperand(text.substr(start, comma - start), option));
-    if (comma == std::string::npos) return bytes;
+    if (comma == std::string_view::npos) return bytes;
     start = comma + 1;
   }
 }
@@ -44,9 +45,9 @@ void CheckRange(uint32_t first, uint32_t last) {
 
 // FIRST and N: the N ports, or indexes, from FIRST on.
 uint32_t LastOfCount(const CommandLine& line, uint32_t first, uint32_t limit) {
-  uint64_t n = CountOperand(*line.count, "count", 1, uint64_t{limit} + 1);
+  uint64_t n = CountOperand(line.count, "count", 1, uint64_t{limit} + 1);
   if (first + n - 1 > limit)
-    throw UsageError{"dump " + Hex(first) + " --count " + *line.count + ": " +
+    throw UsageError{"dump " + Hex(first) + " --count " + line.count + ": " +
                          (limit == kLastIndex ? kValueTooWide : kPortOutOfRange) +
                          " (the range would end beyond " + Hex(limit) + ")",
                      false};
@@ -68,10 +69,10 @@ void CheckOptions(const CommandLine& line, const DumpPlan& plan) {
 
 void TakeBankOptions(const CommandLine& line, DumpPlan& plan) {
   if (!line.bank) return;
-  uint32_t bank = ByteOperand(*line.bank, "bank");
-  uint32_t reg = plan.indexed ? (line.bankReg ? ByteOperand(*line.bankReg, "bank register")
-                                              : kIndexedBankReg)
-                              : PortOperand(*line.bankReg, Width::Byte);
+  uint32_t bank = ByteOperand(line.bank, "bank");
+  uint32_t reg = plan.indexed
+                     ? (line.bankReg ? ByteOperand(line.bankReg, "bank register") : kIndexedBankReg)
+                     : PortOperand(line.bankReg, Width::Byte);
   plan.bank = DumpPlan::Bank{bank, reg};
 }
 
@@ -86,7 +87,7 @@ void TakeBankOperands(const CommandLine& line, size_t at, uint32_t defaultReg, D
 }
 
 void PlanIndexed(const CommandLine& line, DumpPlan& plan) {
-  const std::vector<std::string>& o = line.operands;
+  std::span<char* const> o = line.operands;
   if (plan.flat) ExpectOperands(line, 2, 4, "--flat --index INDEX DATA [BANK [BANKREG]]");
   else if (line.count) ExpectOperands(line, 3, 3, "--index INDEX DATA FIRST --count N");
   else if (o.size() != 2) ExpectOperands(line, 4, 4, "--index INDEX DATA [FIRST LAST]");
@@ -109,7 +110,8 @@ void PlanFlatPorts(const CommandLine& line, DumpPlan& plan) {
   if (line.operands.size() > 1) {
     range = NumberOperand(line.operands[1], "range");
     if (range == 0 || range % kRow != 0 || range > kFlatPage)
-      throw UsageError{"range " + line.operands[1] + ": a multiple of 16, at most 256"};
+      throw UsageError{std::string("range ") + line.operands[1] +
+                       ": a multiple of 16, at most 256"};
   } else {
     first -= first % kFlatPage;
   }
@@ -152,8 +154,8 @@ DumpPlan PlanDump(const CommandLine& line) {
   plan.flat = line.flat;
   plan.width = line.width.value_or(Width::Byte);
   CheckOptions(line, plan);
-  if (line.key) plan.key = BytesOperand(*line.key, "--key");
-  if (line.keyExit) plan.keyExit = BytesOperand(*line.keyExit, "--key-exit");
+  if (line.key) plan.key = BytesOperand(line.key, "--key");
+  if (line.keyExit) plan.keyExit = BytesOperand(line.keyExit, "--key-exit");
   if (plan.indexed) PlanIndexed(line, plan);
   else PlanPorts(line, plan);
   return plan;

@@ -12,7 +12,7 @@ std::string ChooseMachine(const CommandLine& line) {
     return "--sim and --machine do not work with file capabilities or set-user-ID: the library "
            "then ignores the environment and uses the real ports";
   setenv("TREVOLO_BACKEND", "sim", 1);
-  if (line.machine) setenv("TREVOLO_SIM_CONFIG", line.machine->c_str(), 1);
+  if (line.machine) setenv("TREVOLO_SIM_CONFIG", line.machine, 1);
   return "";
 }
 

@@ -1,5 +1,4 @@
 // trevolo-io: port access from a shell, on libtrevolo's C interface.
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +7,7 @@
 #include "exit_status.h"
 #include "machine_choice.h"
 #include "operands.h"
+#include "output.h"
 #include "usage.h"
 
 namespace {
@@ -20,16 +20,16 @@ int Usage(const UsageError& e) {
 
 // Output that could not be written is a failure, not a silent loss.
 int Flushed(int status) {
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    PrintError(std::string("standard output: ") + std::strerror(errno));
+  if (int error = StandardOutputError()) {
+    PrintError(std::string("standard output: ") + std::strerror(error));
     return status == kExitOk ? kExitFailed : status;
   }
   return status;
 }
 
 int Run(const CommandLine& line) {
-  if (line.help) return std::fputs(kHelp, stdout), kExitOk;
-  if (line.version) return std::fputs(kVersion, stdout), kExitOk;
+  if (line.help) return PrintLast(kHelp), kExitOk;
+  if (line.version) return PrintLast(kVersion), kExitOk;
   std::string refused = ChooseMachine(line);
   if (!refused.empty()) return Usage({refused, false});
   return RunCommand(line);

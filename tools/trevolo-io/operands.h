@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "command_line.h"
 #include "width.h"
@@ -17,8 +18,8 @@ struct UsageError {
 // "usage: trevolo-io COMMAND SYNOPSIS" when the count is outside min..max.
 void ExpectOperands(const CommandLine& line, size_t min, size_t max, const char* synopsis);
 
-uint64_t NumberOperand(const std::string& text, const char* what);
-uint32_t PortOperand(const std::string& text, Width w);
-uint32_t ValueOperand(const std::string& text, Width w, const char* what = "value");
+uint64_t NumberOperand(std::string_view text, const char* what);
+uint32_t PortOperand(std::string_view text, Width w);
+uint32_t ValueOperand(std::string_view text, Width w, const char* what = "value");
 // A count or a duration: min..max.
-uint64_t CountOperand(const std::string& text, const char* what, uint64_t min, uint64_t max);
+uint64_t CountOperand(std::string_view text, const char* what, uint64_t min, uint64_t max);

@@ -1,10 +1,17 @@
 #include "output.h"
 
+#include <stdio_ext.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
 
 namespace {
+
+// The first failure of a write PrintLast made itself.
+int g_directError = 0;
 
 // At least `digits` hex digits, more where the value needs them.
 char* PutHex(char* out, uint32_t value, int digits) {
@@ -19,20 +26,19 @@ char* PutHex(char* out, uint32_t value, int digits) {
 // run, and in the emulated guest every instruction a process runs for the first time is
 // translated anew at each start (about a microsecond each; the code's addresses change with
 // every start).
-std::string ValueText(uint32_t value, Width w, OutputStyle::Number style) {
-  char text[16];
-  char* end = text;
+char* PutValue(char* out, uint32_t value, Width w, OutputStyle::Number style) {
   switch (style) {
-    case OutputStyle::Number::Decimal:
-      end = std::to_chars(text, text + sizeof text, value).ptr;
-      break;
-    case OutputStyle::Number::Bare: end = PutHex(text, value, 1); break;
-    case OutputStyle::Number::Prefixed:
-      text[0] = '0', text[1] = 'x';
-      end = PutHex(text + 2, value, HexDigits(w));
-      break;
+    case OutputStyle::Number::Decimal: return std::to_chars(out, out + kValueChars, value).ptr;
+    case OutputStyle::Number::Bare: return PutHex(out, value, 1);
+    case OutputStyle::Number::Prefixed: break;
   }
-  return std::string(text, end);
+  out[0] = '0', out[1] = 'x';
+  return PutHex(out + 2, value, HexDigits(w));
+}
+
+std::string ValueText(uint32_t value, Width w, OutputStyle::Number style) {
+  char text[kValueChars];
+  return std::string(text, PutValue(text, value, w, style));
 }
 
 std::string Hex(uint64_t value) {
@@ -54,6 +60,29 @@ JsonObject AccessJson(const Access& a, JsonObject o) {
 void PrintLine(const std::string& line) {
   std::fputs(line.c_str(), stdout);
   std::fputc('\n', stdout);
+}
+
+// Setting up stdio's buffer for one line (its allocation, the terminal check, the flush at the
+// end) ran as much code as printf did, all of it new to a one-shot `in`.
+void PrintLast(std::string_view text) {
+  if (__fpending(stdout) != 0 || std::ferror(stdout)) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return;
+  }
+  while (!text.empty() && !g_directError) {
+    ssize_t n = write(STDOUT_FILENO, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) g_directError = n < 0 ? errno : EIO;
+    else text.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+int StandardOutputError() {
+  if (g_directError) return g_directError;
+  // With nothing held back, fflush would write nothing either.
+  if ((__fpending(stdout) != 0 && std::fflush(stdout) != 0) || std::ferror(stdout))
+    return errno ? errno : EIO;
+  return 0;
 }
 
 void PrintFailure(const Access& a) {

@@ -50,5 +50,5 @@ int RunCommand(const CommandLine& line) {
       CheckUses(line, c.uses);
       return c.run(line);
     }
-  throw UsageError{"unknown command \"" + line.command + "\""};
+  throw UsageError{"unknown command \"" + std::string(line.command) + "\""};
 }

@@ -6,10 +6,16 @@
 
 namespace {
 
+// The command's last output: the value line of `in`, or the access's object.
 int Report(const CommandLine& line, const Access& a) {
-  if (line.style.json) PrintLine(AccessJson(a).Text());
-  else if (!a.failed && a.kind == Access::Kind::In && !line.code)
-    PrintLine(ValueText(a.value, a.width, line.style.number));
+  if (line.style.json) {
+    PrintLast(AccessJson(a).Text() + "\n");
+  } else if (!a.failed && a.kind == Access::Kind::In && !line.code) {
+    char text[kValueChars + 1];
+    char* end = PutValue(text, a.value, a.width, line.style.number);
+    *end++ = '\n';
+    PrintLast({text, static_cast<size_t>(end - text)});
+  }
   if (a.failed) PrintFailure(a);
   if (a.failed) return kExitFailed;
   // ioport's --code: the value as the exit status, of which a shell sees the low byte.
@@ -38,7 +44,7 @@ int OutCommand(const CommandLine& line, Width w) {
   uint32_t port = PortOperand(line.operands[0], w);
   uint32_t value = ValueOperand(line.operands[1], w);
   std::optional<uint32_t> mask;
-  if (line.mask) mask = ValueOperand(*line.mask, w, "mask");
+  if (line.mask) mask = ValueOperand(line.mask, w, "mask");
   std::string under = mask ? " under the mask " + Hex(*mask) : "";
   if (!Confirmed("Write " + Hex(value) + under + " to port " + Hex(port) + "?", line.yes)) {
     PrintError("nothing written");

@@ -49,10 +49,9 @@ int WatchCommand(const CommandLine& line) {
   Width w = line.width.value_or(Width::Byte);
   ExpectOperands(line, 1, 1, "[-w | -l] [-i MS] [-c N] ADDR");
   uint32_t port = PortOperand(line.operands[0], w);
-  uint64_t interval = line.interval
-                          ? CountOperand(*line.interval, "interval", 1, kLongestIntervalMs)
-                          : kDefaultIntervalMs;
-  uint64_t count = line.count ? CountOperand(*line.count, "count", 1, UINT64_MAX) : 0;
+  uint64_t interval = line.interval ? CountOperand(line.interval, "interval", 1, kLongestIntervalMs)
+                                    : kDefaultIntervalMs;
+  uint64_t count = line.count ? CountOperand(line.count, "count", 1, UINT64_MAX) : 0;
   CatchInterruption();
   timespec next;
   clock_gettime(CLOCK_MONOTONIC, &next);

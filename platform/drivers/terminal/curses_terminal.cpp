@@ -94,15 +94,20 @@ void OnResize(int) {
 constexpr int kKeptSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
 constexpr int kKeptCount = sizeof(kKeptSignals) / sizeof(kKeptSignals[0]);
 
+void NoSuspendYet(int) {}
+
 struct KeptSignals {
   struct sigaction before[kKeptCount];
   KeptSignals() {
     for (int i = 0; i < kKeptCount; ++i) sigaction(kKeptSignals[i], nullptr, &before[i]);
     // Curses that finds SIGTSTP handled leaves it alone for good, instead of ignoring and
     // restoring it around every refresh (two system calls a frame); the driver has its own.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGTSTP, &ignore, nullptr);
+    // Handled, not ignored: the process entry holds SIGTSTP back meanwhile, and ignoring it
+    // would drop a Ctrl-Z typed during the start, which the driver's handler takes later.
+    struct sigaction handled {};
+    handled.sa_handler = NoSuspendYet;
+    sigemptyset(&handled.sa_mask);
+    sigaction(SIGTSTP, &handled, nullptr);
   }
   void PutBack() {
     for (int i = 0; i < kKeptCount; ++i) sigaction(kKeptSignals[i], &before[i], nullptr);

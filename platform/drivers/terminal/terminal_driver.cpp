@@ -161,14 +161,17 @@ void TerminalDriver::Forget(int row) {
 }
 
 // The bottom line takes its row when the windows fit above it, and gives it back to the desktop
-// when they do not; the core then lays out and repaints everything for the new size.
+// when they do not; the core then lays out and repaints everything for the new size. Found in a
+// flush, where no input may be handed over: the next wait hands the new size over at once, as
+// nothing else would wake the loop (after a suspension, or a resize whose signal came outside
+// the wait).
 bool TerminalDriver::PlaceStatusLine() {
   int rows = terminal_->Rows();
   int need = grid_.RowAt(WindowsExtent().bottom);
   bool want = rows > 1 && need <= rows - 1;
   if (want == line_) return false;
   line_ = want;
-  Resized();
+  resizeDue_ = true;
   return true;
 }
 
@@ -200,7 +203,8 @@ void TerminalDriver::Flush() {
   // Typed-ahead input is still waiting: its effect is drawn once, unless a frame is due.
   uint64_t now = win32::NowMs();
   if (!pending_.empty() && now - lastFrameMs_ < kFrameMs) return;
-  if (PlaceStatusLine()) return;  // the desktop changed size: drawn once it is repainted
+  // The desktop changed size: drawn once it is laid out and repainted for it.
+  if (resizeDue_ || PlaceStatusLine()) return;
   size_t cells = static_cast<size_t>(grid_.Cols()) * static_cast<size_t>(grid_.Rows());
   if (shown_.size() != cells) {
     shown_.assign(cells, Cell{});
@@ -250,6 +254,11 @@ StatusFacts TerminalDriver::Facts() const {
 
 bool TerminalDriver::WaitForInput(int timeoutMs) {
   if (shut_) return Driver::WaitForInput(timeoutMs);
+  if (resizeDue_) {
+    resizeDue_ = false;
+    Resized();
+    return true;
+  }
   if (!pending_.empty()) return DeliverPending();
   if (hungUp_) return WaitAfterHangUp(timeoutMs);
   pollfd fds[] = {{terminal_->InputFd(), POLLIN, 0},
@@ -363,6 +372,12 @@ void TerminalDriver::Suspend() {
 void TerminalDriver::Shutdown() {
   if (shut_) return;
   shut_ = true;
+  // A stop asked for while the terminal is given back waits until it is: without the driver's
+  // handler, it would stop the process with the screen, modes and mouse still the program's.
+  sigset_t suspend, before;
+  sigemptyset(&suspend);
+  sigaddset(&suspend, SIGTSTP);
+  sigprocmask(SIG_BLOCK, &suspend, &before);
   RemoveSuspendHandler();
   terminal_->End();
   EndStderrCapture();
@@ -370,6 +385,7 @@ void TerminalDriver::Shutdown() {
     if (fd >= 0) close(fd);
     fd = -1;
   }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void TerminalDriver::EmergencyRestore() { RestoreSavedTerminal(); }

@@ -75,6 +75,7 @@ class TerminalDriver : public win32::Driver {
   std::vector<Shown> windows_;  // the visible top-level windows, as the core last said
   bool line_ = false;           // the bottom line has its row below the desktop
   bool repaintAll_ = false;     // the next flush draws every row
+  bool resizeDue_ = false;      // the bottom line came or went: the next wait hands the size over
   uint64_t lastFrameMs_ = 0;
   bool shut_ = false;
   bool hungUp_ = false;

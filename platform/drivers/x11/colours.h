@@ -1,4 +1,5 @@
-// The classic desktop's colours allocated once on the display, for Xft to draw text in.
+// The classic desktop's colours on the display, as pixels and in Xft's form (for the tests,
+// which draw with Xft beside the driver).
 #pragma once
 
 #include <X11/Xft/Xft.h>
@@ -23,7 +24,9 @@ class Colours {
   Display* display_;
   Visual* visual_;
   Colormap colormap_;
-  XftColor colours_[static_cast<int>(Shade::Count)];
+  bool direct_;
+  XftColor colours_[static_cast<int>(Shade::Count)]{};
+  bool allocated_[static_cast<int>(Shade::Count)]{};
 };
 
 }  // namespace drivers::x11

@@ -5,6 +5,7 @@
 // fontconfig, so that it is tested and fuzzed without a display.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,6 +62,26 @@ struct FontCache {
   bool operator==(const FontCache&) const = default;
 };
 
+// The pieces the cache files share (glyph_cache.h keeps its own file of the same make): tokens
+// split by one space; text kept byte for byte, anything outside '!' to '~', and '%', as %XX,
+// read back strictly in that form alone.
+void Escape(std::string& out, std::string_view text);
+bool Unescape(std::string_view in, std::string* out);
+std::vector<std::string_view> Split(std::string_view line);
+// A variable's name: letters, digits, '_' and '-'.
+bool Name(std::string_view token);
+// "PATH -" for a missing file, else "PATH MTIME_NS SIZE INODE", from token `at` on.
+void FormatStamp(std::string& out, const FileStamp& s);
+bool ParseStamp(const std::vector<std::string_view>& t, size_t at, FileStamp* s);
+// A whole decimal integer, nothing before or after it.
+template <typename T>
+bool Number(std::string_view token, T* value) {
+  if (token.empty()) return false;
+  auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), *value);
+  return error == std::errc() && end == token.data() + token.size();
+}
+int HexDigit(char c);  // upper case only; -1 for anything else
+
 // Limits past which a file is not one this program wrote.
 constexpr size_t kFontCacheBytes = 256 * 1024;
 constexpr size_t kCachedFonts = 16;
@@ -77,10 +98,15 @@ bool StampsHold(const std::vector<FileStamp>& stamps);
 // The cache file's path: trevolo/x11-fonts in $XDG_CACHE_HOME or ~/.cache. Empty in
 // secure-execution mode, where the user's files are not to be trusted, and with no home.
 std::string FontCachePath();
+// A cache file's text; null when it is missing, empty, longer than `limit`, or not a regular
+// file of this user's.
+std::optional<std::string> ReadCacheFile(const std::string& path, size_t limit);
+// Written whole beside it and renamed over it, so a reader sees the old file or the new one;
+// the directories made private to the user.
+bool WriteCacheFile(const std::string& path, const std::string& text, size_t limit);
+
 // Null when the file is missing, is not a regular file of this user's, or does not parse.
 std::optional<FontCache> LoadFontCache(const std::string& path);
-// Written whole beside it and renamed over it, so a reader sees the old file or the new one;
-// the directory is made private to the user.
 bool StoreFontCache(const std::string& path, const FontCache& cache);
 
 }  // namespace drivers::x11

@@ -3,7 +3,6 @@
 #include <fontconfig/fontconfig.h>
 #include <stdlib.h>
 
-#include <future>
 #include <optional>
 
 #include "font_cache.h"
@@ -22,7 +21,6 @@ struct Prepared {
   bool configured = false;         // fontconfig has read its configuration
 };
 
-std::future<Prepared> preparing;
 std::optional<Prepared> prepared;
 
 FontCache Header() {
@@ -52,7 +50,6 @@ Prepared Prepare() {
 }
 
 Prepared& Ready() {
-  if (preparing.valid()) prepared = preparing.get();
   if (!prepared) prepared = Prepare();
   return *prepared;
 }
@@ -196,8 +193,13 @@ XftFont* OpenCached(Display* display, const CachedFont& cached) {
 
 }  // namespace
 
-void PrepareFontMatch() {
-  if (!preparing.valid() && !prepared) preparing = std::async(std::launch::async, Prepare);
+void PrepareFontMatch() { Ready(); }
+
+std::vector<FileStamp> MatchStamps() {
+  if (prepared && prepared->cache) return prepared->cache->stamps;  // as they are now
+  Ready();
+  Configure();
+  return ConfigurationStamps();
 }
 
 void FinishFontMatch() {
@@ -205,10 +207,7 @@ void FinishFontMatch() {
   FcFini();
 }
 
-void ForgetFontMatch() {
-  if (preparing.valid()) preparing.get();
-  prepared.reset();
-}
+void ForgetFontMatch() { prepared.reset(); }
 
 MatchedFont MatchFont(Display* display, int screen, const char* pattern) {
   Prepared& p = Ready();  // no fontconfig call beside the thread's

@@ -6,13 +6,19 @@
 #include <X11/Xft/Xft.h>
 
 #include <string>
+#include <vector>
+
+#include "font_cache.h"
 
 namespace drivers::x11 {
 
-// Reads the cache, and unless it holds, fontconfig's configuration, on a thread of its own (to
-// overlap with opening the connection). The thread calls nothing but fontconfig and the cache's
-// file calls, and the first match waits for it, so Xlib needs no threads of its own.
+// Reads the cache, and unless it holds, fontconfig's configuration. The driver calls it on a
+// thread of its own (to overlap with opening the connection), which calls nothing but fontconfig
+// and the cache's file calls, and the first match waits for it, so Xlib needs no threads of its
+// own.
 void PrepareFontMatch();
+// The configuration files and font directories the matches depend on, as they are now.
+std::vector<FileStamp> MatchStamps();
 // Waits for that thread and gives back what fontconfig holds, fonts and caches.
 void FinishFontMatch();
 // Forgets what this start prepared, so the next match reads the cache again as a new process

@@ -7,11 +7,6 @@
 namespace drivers::x11 {
 namespace {
 
-// Coverage may reach a pixel past the box the extents give (a filtered glyph); the margin is
-// read too, and trimmed away where nothing was drawn.
-constexpr int kMargin = 1;
-constexpr int kLearnRow = 2048;  // pixels across the pixmap a batch is drawn on
-
 // a * b / 255 in eight bits, rounded as the renderer rounds it.
 uint32_t Times(uint32_t a, uint32_t b) {
   uint32_t t = a * b + 0x80;
@@ -41,98 +36,28 @@ void BlendRun(uint32_t* pixels, const uint8_t* cover, LONG n, uint32_t colour) {
 
 }  // namespace
 
-// The glyph drawn white on black in the cell at (x, y) of `read`, trimmed to what it covers.
-GlyphMasks::Mask GlyphMasks::MaskOf(const pixel::PixelSurface& read, int x, int y,
-                                    const XGlyphInfo& info) {
-  int w = info.width + 2 * kMargin, h = info.height + 2 * kMargin;
-  int left = w, top = h, right = 0, bottom = 0;
-  for (int row = 0; row < h; ++row)
-    for (int col = 0; col < w; ++col)
-      if (read.At(x + col, y + row) & 0xffffff) {
-        left = std::min(left, col), right = std::max(right, col + 1);
-        top = std::min(top, row), bottom = std::max(bottom, row + 1);
-      }
-  Mask m;
-  m.advance = info.xOff;
-  if (right <= left) return m;
-  // From the cell to the pen: the ink box's left is info.x before the pen.
-  m.left = left - kMargin - info.x, m.top = top - kMargin - info.y;
-  m.width = right - left, m.height = bottom - top;
-  m.cover.reserve(static_cast<size_t>(m.width) * static_cast<size_t>(m.height) * 3);
-  for (int row = top; row < bottom; ++row)
-    for (int col = left; col < right; ++col) {
-      uint32_t p = read.At(x + col, y + row);
-      m.cover.push_back(static_cast<uint8_t>(p >> 16));
-      m.cover.push_back(static_cast<uint8_t>(p >> 8));
-      m.cover.push_back(static_cast<uint8_t>(p));
-    }
-  return m;
+void GlyphMasks::SetAdvance(char c, int advance) {
+  glyphs_[Byte(c)].advance = advance;
+  measured_[Byte(c)] = true;
 }
 
-GlyphMasks::GlyphMasks(Display* display, int screen, XftFont* font, const Colours& colours,
-                       const XPicture& picture)
-    : display_(display), screen_(screen), font_(font), colours_(colours), picture_(picture) {}
-
-const GlyphMasks::Mask* GlyphMasks::Find(FT_UInt glyph) const {
-  auto it = masks_.find(glyph);
-  return it == masks_.end() ? nullptr : &it->second;
+void GlyphMasks::Set(char c, Glyph glyph) {
+  glyphs_[Byte(c)] = std::move(glyph);
+  measured_[Byte(c)] = known_[Byte(c)] = true;
 }
 
-void GlyphMasks::Learn(std::span<const FT_UInt> glyphs) {
-  struct Cell {
-    FT_UInt glyph;
-    XGlyphInfo info;
-    int x, y;  // the cell's top left on the pixmap
-  };
-  std::vector<Cell> cells;
-  int x = 0, y = 0, rowHeight = 0, width = 1;
-  for (FT_UInt g : glyphs) {
-    if (masks_.count(g) ||
-        std::any_of(cells.begin(), cells.end(), [g](const Cell& c) { return c.glyph == g; }))
-      continue;
-    XGlyphInfo info{};
-    XftGlyphExtents(display_, font_, &g, 1, &info);
-    int w = info.width + 2 * kMargin, h = info.height + 2 * kMargin;
-    if (x > 0 && x + w > kLearnRow) y += rowHeight, x = 0, rowHeight = 0;
-    cells.push_back({g, info, x, y});
-    x += w, rowHeight = std::max(rowHeight, h), width = std::max(width, x);
-  }
-  if (cells.empty()) return;
-  int height = y + rowHeight;
-  Pixmap pixmap = XCreatePixmap(display_, RootWindow(display_, screen_),
-                                static_cast<unsigned>(width), static_cast<unsigned>(height),
-                                static_cast<unsigned>(DefaultDepth(display_, screen_)));
-  GC gc = XCreateGC(display_, pixmap, 0, nullptr);
-  XSetForeground(display_, gc, colours_.Pixel(Shade::Black));
-  XFillRectangle(display_, pixmap, gc, 0, 0, static_cast<unsigned>(width),
-                 static_cast<unsigned>(height));
-  XftDraw* draw = XftDrawCreate(display_, pixmap, DefaultVisual(display_, screen_),
-                                DefaultColormap(display_, screen_));
-  for (const Cell& c : cells)
-    XftDrawGlyphs(draw, &colours_.Of(Shade::White), font_, c.x + kMargin + c.info.x,
-                  c.y + kMargin + c.info.y, &c.glyph, 1);
-  pixel::PixelSurface read(width, height);
-  bool got = draw && picture_.Get(pixmap, 0, 0, read, {0, 0, width, height});
-  if (draw) XftDrawDestroy(draw);
-  XFreeGC(display_, gc);
-  XFreePixmap(display_, pixmap);
-  if (!got) return;
-  for (const Cell& c : cells) masks_.emplace(c.glyph, MaskOf(read, c.x, c.y, c.info));
-}
-
-bool GlyphMasks::Blend(pixel::PixelSurface& surface, int x, int baseline,
-                       std::span<const FT_UInt> glyphs, pixel::Shade shade, RECT* ink,
-                       int* advance) const {
+bool GlyphMasks::Blend(pixel::PixelSurface& surface, int x, int baseline, std::string_view text,
+                       pixel::Shade shade, RECT* ink, int* advance) const {
   struct Placed {
-    const Mask* mask;
+    const Glyph* mask;
     int x, y;  // its top left on the surface
   };
   std::vector<Placed> placed;
-  placed.reserve(glyphs.size());
+  placed.reserve(text.size());
   RECT box{};
-  for (FT_UInt g : glyphs) {
-    const Mask* m = Find(g);
-    if (!m) return false;
+  for (char c : text) {
+    if (!Known(c)) return false;
+    const Glyph* m = &Of(c);
     if (m->width > 0) {
       placed.push_back({m, x + m->left, baseline + m->top});
       box = pixel::Union(box, {x + m->left, baseline + m->top, x + m->left + m->width,

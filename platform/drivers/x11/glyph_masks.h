@@ -1,56 +1,40 @@
-// What each glyph of a font covers, as the X server's renderer blends it, so text is blended in
-// memory with no trip to the server. A glyph is learned once: drawn white on black on a pixmap
-// and read back, which gives its coverage exactly (white over black through a coverage of m is
-// m); glyphs are learned in batches, one trip each. Blending then follows the renderer's own
-// arithmetic (the glyphs' coverage added into one mask, then the colour over the picture through
-// it, in eight-bit steps rounded as it rounds), so the pixels are the ones Xft would have drawn.
+// What the glyph of each byte of code page 1252 covers in one font, as the X server's renderer
+// draws it (learned from the server by the text module, text_backend.h, or kept from an earlier
+// start, glyph_cache.h), so text is blended in memory with no trip to the server. Blending
+// follows the renderer's own arithmetic (the glyphs' coverage added into one mask, then the
+// colour over the picture through it, in eight-bit steps rounded as it rounds), so the pixels
+// are the ones Xft would have drawn.
 #pragma once
 
-#include <X11/Xft/Xft.h>
+#include <array>
+#include <bitset>
+#include <string_view>
 
-#include <cstdint>
-#include <span>
-#include <unordered_map>
-#include <vector>
-
-#include "colours.h"
+#include "glyph_cache.h"
 #include "pixel_surface.h"
-#include "x_picture.h"
 
 namespace drivers::x11 {
 
 class GlyphMasks {
  public:
-  GlyphMasks(Display* display, int screen, XftFont* font, const Colours& colours,
-             const XPicture& picture);
+  static unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+  // The pen's move is known; and the coverage with it.
+  bool Measured(char c) const { return measured_[Byte(c)]; }
+  bool Known(char c) const { return known_[Byte(c)]; }
+  int Advance(char c) const { return glyphs_[Byte(c)].advance; }
+  const Glyph& Of(char c) const { return glyphs_[Byte(c)]; }
+  void SetAdvance(char c, int advance);
+  void Set(char c, Glyph glyph);
+  bool All() const { return known_.all(); }
 
-  // A glyph's coverage: a box of red, green and blue coverage (equal but for subpixel
-  // rendering), its top left at (left, top) from the pen; the pen moves on by `advance`.
-  struct Mask {
-    int left = 0, top = 0, width = 0, height = 0;
-    int advance = 0;
-    std::vector<uint8_t> cover;  // 3 a pixel, rows top to bottom
-  };
-
-  // Learns those of `glyphs` not yet known, all in one trip to the server.
-  void Learn(std::span<const FT_UInt> glyphs);
-  // Null for a glyph not learned.
-  const Mask* Find(FT_UInt glyph) const;
-
-  // `glyphs` in `shade` along the baseline from (x, baseline), inside the surface's clip; false
+  // `text` in `shade` along the baseline from (x, baseline), inside the surface's clip; false
   // when a glyph is not known. Gives the box their ink covers and how far the pen moved.
-  bool Blend(pixel::PixelSurface& surface, int x, int baseline, std::span<const FT_UInt> glyphs,
+  bool Blend(pixel::PixelSurface& surface, int x, int baseline, std::string_view text,
              pixel::Shade shade, RECT* ink, int* advance) const;
 
  private:
-  static Mask MaskOf(const pixel::PixelSurface& read, int x, int y, const XGlyphInfo& info);
-
-  Display* display_;
-  int screen_;
-  XftFont* font_;
-  const Colours& colours_;
-  const XPicture& picture_;
-  std::unordered_map<FT_UInt, Mask> masks_;
+  std::array<Glyph, kCodePageBytes> glyphs_;
+  std::bitset<kCodePageBytes> measured_, known_;
 };
 
 }  // namespace drivers::x11

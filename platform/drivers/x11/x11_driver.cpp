@@ -1,6 +1,5 @@
 #include "x11_driver.h"
 
-#include <fontconfig/fontconfig.h>
 #include <malloc.h>
 #include <poll.h>
 
@@ -142,6 +141,11 @@ bool X11Driver::LostWait() {
   std::exit(kLostStatus);
 }
 
+void X11Driver::RememberFonts() {
+  Font::Remember(x_->Get(), x_->ScreenNumber(), {font_.get(), captionFont_.get()});
+  rememberedFonts_ = captionFont_ ? 2 : 1;
+}
+
 bool X11Driver::WaitForInput(int timeoutMs) {
   if (shut_) return Driver::WaitForInput(timeoutMs);
   uint64_t until = timeoutMs < 0 ? 0 : win32::NowMs() + static_cast<uint64_t>(timeoutMs);
@@ -150,13 +154,20 @@ bool X11Driver::WaitForInput(int timeoutMs) {
     XFlush(x_->Get());
     if (HandlePending()) return true;
     if (x_->Lost()) return LostWait();
-    if (exposed_ && !x_->InputMethodTried()) {
+    if (exposed_ && !idle_) {
+      idle_ = true;
       XFlush(x_->Get());  // the first frame goes out first
-      OpenInputMethod();
+      if (x_->InputMethodAtOnce()) OpenInputMethod();
       ReadyForFirstKey();
-      // Reading fontconfig's configuration and the Compose file left freed pages all through
-      // the heap (half a megabyte); the idle program gives them back.
+      RememberFonts();
+      // Reading the Compose file (and on a start the glyph cache could not serve, fontconfig's
+      // configuration) left freed pages all through the heap (half a megabyte); the idle
+      // program gives them back.
       malloc_trim(0);
+      continue;
+    }
+    if (idle_ && rememberedFonts_ != (captionFont_ ? 2 : 1)) {
+      RememberFonts();  // a font made since (the caption's, for a message box)
       continue;
     }
     int left = timeoutMs < 0
@@ -188,8 +199,11 @@ std::unique_ptr<win32::Driver> MakeX11Driver() {
   }
   auto driver = std::make_unique<x11::X11Driver>(std::move(display));
   if (!driver->Ready()) {
-    std::fprintf(stderr, "%s: no font to draw with (install fonts-dejavu-core)\n",
-                 program_invocation_short_name);
+    if (const std::string& why = x11::TextBackendFailure(); !why.empty())
+      std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+    else
+      std::fprintf(stderr, "%s: no font to draw with (install fonts-dejavu-core)\n",
+                   program_invocation_short_name);
     return nullptr;
   }
   if (!driver->Shows()) {

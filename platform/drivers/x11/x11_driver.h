@@ -58,10 +58,16 @@ class X11Driver : public win32::Driver {
 
   // x_events.cpp: what the X server reports, into the core
   bool HandlePending();
-  // Opened once a window is up and the driver has nothing to do, or at the first key before.
+  // Opened at the first key that may begin a Compose sequence (its tables are half a megabyte
+  // an idle program would keep for a key few users type), or where it is wanted before any key
+  // (XDisplay::InputMethodAtOnce), once a window is up and the driver has nothing to do, or at
+  // the first key before.
   void OpenInputMethod();
   // What the first key would otherwise wait for, done while there is nothing else to do.
   void ReadyForFirstKey();
+  // The fonts' glyphs kept for the next start (Font::Remember), for when there is nothing else
+  // to do.
+  void RememberFonts();
   bool Handle(XEvent& e);
   bool OnKey(TopWindow& t, XKeyEvent& e);
   bool OnButton(TopWindow& t, const XButtonEvent& e);
@@ -110,7 +116,9 @@ class X11Driver : public win32::Driver {
   HWND coreActive_ = nullptr;  // the core's active window, as it last said
   HWND active_ = nullptr;      // the window the X focus was last given to (or came from)
   bool caretOn_ = true;
-  bool exposed_ = false;  // a window was shown and painted on the server's asking
+  bool exposed_ = false;     // a window was shown and painted on the server's asking
+  bool idle_ = false;        // the work for when the first frame is up is done
+  int rememberedFonts_ = 0;  // how many fonts RememberFonts last kept
   uint64_t blinkAt_ = 0;
   int lostRequests_ = 0;
   bool shut_ = false;

@@ -4,10 +4,13 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrender.h>
 #include <errno.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace drivers::x11 {
 namespace {
@@ -49,6 +52,20 @@ XIM OpenIm(Display* display) {
   return XOpenIM(display, nullptr, nullptr, nullptr);
 }
 
+bool InputMethodWantedAtOnce() {
+  if (const char* modifiers = getenv("XMODIFIERS")) {
+    std::string_view m = modifiers;
+    if (size_t at = m.find("@im="); at != std::string_view::npos) {
+      std::string_view name = m.substr(at + 4);
+      name = name.substr(0, name.find('@'));
+      if (!name.empty() && name != "none") return true;
+    }
+  }
+  if (getenv("XCOMPOSEFILE")) return true;
+  const char* home = getenv("HOME");
+  return home && access((std::string(home) + "/.XCompose").c_str(), F_OK) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<XDisplay> XDisplay::Open(const char* program) {
@@ -63,7 +80,8 @@ std::unique_ptr<XDisplay> XDisplay::Open(const char* program) {
   return std::unique_ptr<XDisplay>(new XDisplay(display));
 }
 
-XDisplay::XDisplay(Display* display) : display_(display), name_(DisplayString(display)) {
+XDisplay::XDisplay(Display* display)
+    : display_(display), imAtOnce_(InputMethodWantedAtOnce()), name_(DisplayString(display)) {
   current = this;
   XSetIOErrorHandler(OnIoError);
   XSetIOErrorExitHandler(display_, OnIoErrorExit, this);

@@ -33,9 +33,14 @@ class XDisplay {
   // Null until OpenInputMethod, and where the locale has none.
   XIM InputMethod() const { return im_; }
   // Opens the locale's input method the first time (the local one parses the locale's whole
-  // Compose file, more than the rest of a start together); true when this call opened it.
+  // Compose file, more than the rest of a start together, and keeps its tables, half a megabyte);
+  // true when this call opened it.
   bool OpenInputMethod();
   bool InputMethodTried() const { return imTried_; }
+  // The input method is wanted before any key: an input method server is named (XMODIFIERS), or
+  // the user has a Compose file of their own, whose sequences may begin with any key. Otherwise
+  // only a key that can begin one of the locale's sequences needs it (MayCompose).
+  bool InputMethodAtOnce() const { return imAtOnce_; }
   const std::string& Name() const { return name_; }
 
   // The connection is gone: no Xlib call may be made any more (they would do nothing).
@@ -55,6 +60,7 @@ class XDisplay {
   AtomTable atoms_{};
   XIM im_ = nullptr;
   bool imTried_ = false;
+  bool imAtOnce_ = false;
   std::string name_;
   bool lost_ = false;
 };

@@ -7,6 +7,7 @@
 #include "frame_extents.h"
 #include "key_map.h"
 #include "win32/clock.h"
+#include "win32/utf8.h"
 #include "win32/winuser.h"
 #include "x11_driver.h"
 
@@ -18,6 +19,36 @@ constexpr int kDoubleClickCell = 4;  // SM_CXDOUBLECLK: presses this close count
 
 bool Same(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+constexpr KeySym kUnicodeKeysyms = 0x1000000;  // a keysym that is a character's code plus this
+
+// Whether a key needs the input method: it may begin a sequence of the locale's Compose tables
+// (the multi key, a dead key, and the few characters the system's tables begin with besides:
+// Khmer and Arabic ligatures), or it types a character XLookupString makes no text of (a keysym
+// past Latin-1 that is neither a function key nor a character's own code).
+bool NeedsInputMethod(KeySym k) {
+  auto unicode = [k](KeySym from, KeySym to) {
+    return k >= kUnicodeKeysyms + from && k <= kUnicodeKeysyms + to;
+  };
+  return k == XK_Multi_key || (k >= 0x100 && k < 0xff00) || unicode(0x17fb, 0x17ff) ||
+         unicode(0xfef5, 0xfefb);
+}
+
+KeySym KeysymOf(XKeyEvent key) {
+  KeySym keysym = NoSymbol;
+  XLookupString(&key, nullptr, 0, &keysym, nullptr);
+  return keysym;
+}
+
+// A key's text without the input method in UTF-8: XLookupString's, which is Latin-1, or a
+// character's keysym's own character.
+std::string TextWithoutInputMethod(KeySym keysym, std::string_view latin1) {
+  std::string utf8;
+  for (unsigned char c : latin1) win32::AppendUtf8(utf8, c);
+  if (utf8.empty() && keysym > kUnicodeKeysyms && keysym <= kUnicodeKeysyms + 0x10ffff)
+    win32::AppendUtf8(utf8, static_cast<char32_t>(keysym - kUnicodeKeysyms));
+  return utf8;
 }
 
 void Deliver(const KeyEvent& k) {
@@ -62,8 +93,11 @@ bool X11Driver::HandlePending() {
   while (!x_->Lost() && XPending(x_->Get()) > 0) {
     XEvent e;
     XNextEvent(x_->Get(), &e);
-    // A key before the first frame was idle: the input method now, so the key goes through it.
-    if (e.type == KeyPress) OpenInputMethod();
+    // A key the input method is wanted for before it was opened: it opens now, and the key
+    // goes through it.
+    if (e.type == KeyPress && !x_->InputMethodTried() &&
+        (x_->InputMethodAtOnce() || NeedsInputMethod(KeysymOf(e.xkey))))
+      OpenInputMethod();
     if (XFilterEvent(&e, None)) continue;
     if (Handle(e)) return true;
   }
@@ -107,8 +141,10 @@ bool X11Driver::OnKey(TopWindow& t, XKeyEvent& e) {
   } else {
     n = XLookupString(&e, text, sizeof text, &keysym, nullptr);
   }
-  std::vector<KeyEvent> keys = MapKey(
-      {keysym, e.state, std::string_view(text, static_cast<size_t>(std::max(n, 0)))});
+  std::string own;
+  std::string_view typed(text, static_cast<size_t>(std::max(n, 0)));
+  if (!t.InputContext()) typed = own = TextWithoutInputMethod(keysym, typed);
+  std::vector<KeyEvent> keys = MapKey({keysym, e.state, typed});
   for (const KeyEvent& k : keys) Deliver(k);
   return !keys.empty();
 }

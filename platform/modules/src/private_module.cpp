@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <string_view>
@@ -67,20 +68,59 @@ std::string InstalledModulePath(std::string_view name) {
   return dir + std::string(name);
 }
 
+// The path is followed as the kernel looks it up, a name at a time, and every directory a name
+// is looked up in must be root's alone: whoever can write one could put another file, directory
+// or link in the name's place (resolving the links first and checking only where they lead
+// would miss a link in a directory another user can write). The file itself too. What is said
+// is the last fault on the way: the file's own, else the nearest directory's.
 std::string WhyReplaceable(const std::string& path) {
-  char real[PATH_MAX];
-  if (!realpath(path.c_str(), real)) return "cannot find " + path;
-  std::string at = real;
-  struct stat info {};
-  if (lstat(at.c_str(), &info) != 0) return "cannot find " + at;
-  if (std::string why = Fault(at, info, false); !why.empty()) return why;
-  while (at != "/") {
-    size_t slash = at.find_last_of('/');
-    at = slash == 0 ? "/" : at.substr(0, slash);
-    if (lstat(at.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return "cannot find " + at;
-    if (std::string why = Fault(at, info, true); !why.empty()) return why;
+  constexpr int kMostLinks = 40;  // as the kernel's own limit
+  std::string start = path;
+  if (start.empty() || start[0] != '/') {
+    char here[PATH_MAX];
+    if (!getcwd(here, sizeof here)) return "cannot find " + path;
+    start = std::string(here) + "/" + start;
   }
-  return {};
+  std::vector<std::string> names;  // still to look up, the next one last
+  auto push = [&](std::string_view rest) {
+    std::vector<std::string> parts;
+    for (size_t at = 0; at <= rest.size();) {
+      size_t slash = std::min(rest.find('/', at), rest.size());
+      if (slash > at) parts.emplace_back(rest.substr(at, slash - at));
+      at = slash + 1;
+    }
+    names.insert(names.end(), parts.rbegin(), parts.rend());
+  };
+  push(start);
+  std::string at = "/";
+  struct stat info {};
+  if (lstat("/", &info) != 0) return "cannot find /";
+  std::string why = Fault("/", info, true);
+  for (int links = 0; !names.empty();) {
+    std::string name = std::move(names.back());
+    names.pop_back();
+    if (name == ".") continue;
+    if (name == "..") {  // up to a directory already checked on the way down
+      at = at.substr(0, std::max<size_t>(at.find_last_of('/'), 1));
+      continue;
+    }
+    std::string next = (at == "/" ? "/" : at + "/") + name;
+    if (lstat(next.c_str(), &info) != 0) return "cannot find " + next;
+    if (S_ISLNK(info.st_mode)) {
+      char target[PATH_MAX];
+      ssize_t n = readlink(next.c_str(), target, sizeof target - 1);
+      if (n <= 0 || ++links > kMostLinks) return "cannot find " + next;
+      std::string_view to(target, static_cast<size_t>(n));
+      if (to[0] == '/') at = "/";
+      push(to);
+      continue;
+    }
+    bool last = names.empty();
+    if (!last && !S_ISDIR(info.st_mode)) return "cannot find " + next;
+    if (std::string fault = Fault(next, info, !last); !fault.empty()) why = fault;
+    at = next;
+  }
+  return why;
 }
 
 }  // namespace modules

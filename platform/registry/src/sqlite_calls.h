@@ -28,4 +28,5 @@
   CALL(columnBlob, sqlite3_column_blob)                    \
   CALL(columnBytes, sqlite3_column_bytes)                  \
   CALL(tableColumnMetadata, sqlite3_table_column_metadata) \
-  CALL(shutdown, sqlite3_shutdown)
+  CALL(shutdown, sqlite3_shutdown)                         \
+  CALL(config, sqlite3_config)

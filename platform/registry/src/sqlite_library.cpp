@@ -92,6 +92,18 @@ bool FindAll(void* library, SqliteCalls& c) {
 #undef TREVOLO_SQLITE_FIND
 }
 
+// SQLite's defaults are a database's: at its first page it allocates twenty pages' room at once,
+// and at each open a lookaside of small blocks, building a free list through every page of
+// both. A registry is under ten pages read once by a process that then lets SQLite go: those
+// were 30 of the 100 page faults the registry added to a start. Its allocations go to malloc
+// instead, and without SQLite's own count of them, which takes a lock at every one. Only for a
+// SQLite loaded here, before its first use.
+void SizeForTheRegistry(const SqliteCalls& c) {
+  c.config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+  c.config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
+  c.config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 bool Load(Loaded& s) {
   // A program (or a test) that links SQLite itself has it already: it stays for good then, its
   // state is not ours to shut down, and no second copy is loaded beside it (two copies in one
@@ -117,6 +129,7 @@ bool Load(Loaded& s) {
     return false;
   }
   s.failure.clear();
+  if (s.ours) SizeForTheRegistry(s.calls);
   return true;
 }
 

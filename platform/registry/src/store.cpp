@@ -85,8 +85,8 @@ Access AccessTo(const std::string& path) {
   return MayAccess(path, W_OK) ? Access::ReadWrite : Access::Read;
 }
 
-// The path as a URI's, for the immutable flag.
-std::string ImmutableUri(const std::string& path) {
+// The path as a URI's, for a flag.
+std::string Uri(const std::string& path, const char* flag) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string uri = "file:";
   for (unsigned char c : path) {
@@ -98,7 +98,7 @@ std::string ImmutableUri(const std::string& path) {
       uri += kHex[c & 15];
     }
   }
-  return uri + "?immutable=1";
+  return uri + "?" + flag;
 }
 
 }  // namespace
@@ -113,7 +113,8 @@ void Store::FoldWalOnClose() {
 // The store closes whenever the program is done with it, keeping the WAL: to fold it, a closed
 // store is opened again, when its file is there to open.
 void Store::FoldWalAndClose() {
-  if (db_ || (!Missing(StorePath()) && Open() == ERROR_SUCCESS)) FoldWalOnClose();
+  if (reading_) CloseDatabase();
+  if (db_ || (!Missing(StorePath()) && Open(Mode::Write) == ERROR_SUCCESS)) FoldWalOnClose();
   Close();
 }
 
@@ -124,6 +125,7 @@ void Store::CloseDatabase() {
   statements_.clear();
   if (db_) Sqlite().close(db_);
   db_ = nullptr;
+  reading_ = false;
 }
 
 void Store::Close() {
@@ -211,7 +213,8 @@ int Store::RetryWhileBusy(void* store, int tries) {
   return 1;
 }
 
-LSTATUS Store::Open() {
+LSTATUS Store::Open(Mode mode) {
+  if (db_ && reading_ && mode == Mode::Write) CloseDatabase();
   if (db_) return ERROR_SUCCESS;
   std::string path = StorePath();
   LSTATUS status = CheckStoreKind(path);
@@ -220,8 +223,12 @@ LSTATUS Store::Open() {
   loaded_ = true;
   Access access = Missing(path) ? Access::ReadWrite : AccessTo(path);
   readOnly_ = access != Access::ReadWrite;
+  if (mode == Mode::Read && access == Access::ReadWrite && OpenToRead(path)) {
+    ++g_opens;
+    return ERROR_SUCCESS;
+  }
   if (access == Access::Immutable)
-    status = OpenFile(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    status = OpenFile(Uri(path, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
   else status = OpenFile(path, readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
   // Missing, it is made; or another program made it after the first try.
   if (status != ERROR_SUCCESS && !readOnly_) {
@@ -239,6 +246,37 @@ LSTATUS Store::Open() {
   if (status != ERROR_SUCCESS) Close();
   if (status == ERROR_SUCCESS) ++g_opens;
   return status;
+}
+
+// A store that is all set up, opened to be read only, with the WAL's index opened for reading
+// too: the first program to open the index for writing empties it and builds it afresh from the
+// WAL, which every start did, since each one was alone on the store by then (on ext4 the
+// truncation alone cost half a millisecond), and the others starting that moment waited for it.
+// Read so while no program writes, SQLite reads the file itself, and the WAL when it holds
+// anything (it is mostly empty: see FoldIfWritten); while one writes, its index. Anything else
+// (no index yet, a store to set up, a failure) is left to the open that may write, which
+// answers as before. A write on a store opened so opens it again to write.
+bool Store::OpenToRead(const std::string& path) {
+  if (OpenFile(Uri(path, "readonly_shm=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) !=
+      ERROR_SUCCESS) {
+    return false;
+  }
+  reading_ = true;
+  KeepWalBetweenRuns();
+  if (ReadyToRead()) return true;
+  CloseDatabase();
+  return false;
+}
+
+bool Store::ReadyToRead() {
+  try {
+    if (CheckSnapshot() != ERROR_SUCCESS || version_ != kSchemaVersion) return false;
+    Statement journal = Prepare("PRAGMA journal_mode");
+    return journal.Step() && journal.Text(0) == "wal";
+  } catch (const StoreError&) {
+    Abandon();
+    return false;
+  }
 }
 
 // Reads only, until the file has proved to be a sound registry of a version we know (or an
@@ -301,6 +339,7 @@ LSTATUS Store::CheckVersion() {
     if (!read.Step()) return ERROR_BADDB;
     version = read.Integer(0);
   }
+  version_ = version;
   {
     Statement read = Prepare("SELECT count(*) FROM sqlite_schema");
     if (!read.Step()) return ERROR_BADDB;
@@ -365,7 +404,7 @@ void Store::Abandon() {
 
 LSTATUS Store::Transaction(Mode mode, const std::function<LSTATUS()>& body) {
   try {
-    LSTATUS status = Open();
+    LSTATUS status = Open(mode);
     if (status != ERROR_SUCCESS) return status;
     return Run(mode, body);
   } catch (const StoreError& error) {

@@ -42,12 +42,14 @@ class Store {
   void FoldWalAndClose();
 
  private:
-  LSTATUS Open();
+  LSTATUS Open(Mode mode);
+  bool OpenToRead(const std::string& path);
   int OpenFile(const std::string& path, int flags);
   void CloseDatabase();   // SQLite stays loaded
   void FoldWalOnClose();  // for the next Close()
   void KeepWalBetweenRuns();
   LSTATUS Check();
+  bool ReadyToRead();
   LSTATUS CheckSnapshot();
   LSTATUS CheckVersion();
   bool HasOurColumns();
@@ -66,6 +68,8 @@ class Store {
   bool folding_ = false;   // in Fold: nothing is waited for
   bool wrote_ = false;     // a commit since the store opened
   bool readOnly_ = false;  // opened for reading only: see AccessTo
+  bool reading_ = false;   // opened to read a store that may be written: see OpenToRead
+  int64_t version_ = 0;    // the schema version CheckVersion() read
   std::unordered_map<const char*, struct sqlite3_stmt*> statements_;
   std::chrono::steady_clock::time_point busyDeadline_;
 };

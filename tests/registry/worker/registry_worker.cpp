@@ -1,6 +1,8 @@
 // Started many times at once by the registry's tests, as programs are started together.
 //   registry_worker churn ID COUNT  creates COUNT keys under Load\wID, deleting every even one
 //                                   again, and writes Shared\DefaultIcon as a program start does
+//   registry_worker starts COUNT    starts COUNT times as a program whose registration is in
+//                                   place (Reader\DefaultIcon), reading it back each time
 //   registry_worker endless ROUND   writes Crash<ROUND>\kNNNNNN with its value until killed,
 //                                   saying "writing" once the first one is in
 // Exit status: 0 when every call succeeded.
@@ -23,13 +25,28 @@ void Expect(LSTATUS status, const std::string& what) {
   std::fprintf(stderr, "%s: error %ld\n", what.c_str(), static_cast<long>(status));
 }
 
-void ProgramStart(const std::string& value) {
+void ProgramStart(const std::string& value, const char* path = "Shared\\DefaultIcon") {
   HKEY key = nullptr;
-  Expect(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Shared\\DefaultIcon", 0, nullptr,
-                         REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-         "create Shared");
-  Expect(RegSetValueA(key, nullptr, REG_SZ, value.c_str(), 0), "set Shared");
+  Expect(RegCreateKeyExA(HKEY_CLASSES_ROOT, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                         KEY_ALL_ACCESS, nullptr, &key, nullptr),
+         std::string("create ") + path);
+  Expect(RegSetValueA(key, nullptr, REG_SZ, value.c_str(), 0), std::string("set ") + path);
   RegCloseKey(key);
+}
+
+int Starts(int count) {
+  const char* path = "Reader\\DefaultIcon";
+  for (int i = 0; i < count; ++i) {
+    ProgramStart("/opt/reader", path);
+    char data[64] = {};
+    LONG size = sizeof data;
+    Expect(RegQueryValueA(HKEY_CLASSES_ROOT, path, data, &size), "query Reader");
+    if (std::strcmp(data, "/opt/reader") != 0) {
+      ++failures;
+      std::fprintf(stderr, "Reader read back as \"%s\"\n", data);
+    }
+  }
+  return failures ? 1 : 0;
 }
 
 int Churn(const std::string& id, int count) {
@@ -68,7 +85,8 @@ int Churn(const std::string& id, int count) {
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "churn") == 0) return Churn(argv[2], std::atoi(argv[3]));
+  if (argc == 3 && std::strcmp(argv[1], "starts") == 0) return Starts(std::atoi(argv[2]));
   if (argc == 3 && std::strcmp(argv[1], "endless") == 0) Endless(argv[2]);
-  std::fprintf(stderr, "usage: registry_worker churn ID COUNT | endless ROUND\n");
+  std::fprintf(stderr, "usage: registry_worker churn ID COUNT | starts COUNT | endless ROUND\n");
   return 2;
 }

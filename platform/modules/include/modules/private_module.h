@@ -14,9 +14,10 @@ std::string PrivateModulePath(std::string_view name);
 // Where the install puts it: the configured directory.
 std::string InstalledModulePath(std::string_view name);
 
-// Empty when only root can change `path` and every directory above it: each is owned by root
-// and writable by neither its group nor others (a sticky directory, such as /tmp, may be: only
-// root can then replace root's entries in it). Otherwise why not, naming the file or directory.
+// Empty when only root can change `path` and every directory it goes through, the links' own
+// directories and where they lead included: each is owned by root and writable by neither its
+// group nor others (a sticky directory, such as /tmp, may be: only root can then replace root's
+// entries in it). Otherwise why not, naming the file or directory.
 std::string WhyReplaceable(const std::string& path);
 
 }  // namespace modules
