@@ -18,6 +18,8 @@ void* operator new(std::size_t bytes, std::align_val_t align) {
   if (!p) throw std::bad_alloc();
   return p;
 }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
