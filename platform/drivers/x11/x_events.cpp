@@ -66,11 +66,9 @@ void X11Driver::OpenInputMethod() {
 // Xlib fetches the server's keyboard map at the first key it looks up, and the input method
 // sets itself up at its first lookup: a key no one pressed (a shift, which types nothing) is
 // looked up. It is not filtered: an input method server must not hear of it. The glyphs a log
-// line is written in are learned too, and the page of the program's code a key is queued by is
-// read, so the first key does not wait for the kernel to map it (the start runs none of it).
+// line is written in are learned too.
 void X11Driver::ReadyForFirstKey() {
   font_->LearnPrintable();
-  (void)*reinterpret_cast<const volatile unsigned char*>(&win32::InputKey);
   KeyCode shift = XKeysymToKeycode(x_->Get(), XK_Shift_L);
   if (!shift || windows_.empty()) return;
   TopWindow& t = *windows_.front();
