@@ -34,6 +34,61 @@ void BlendRun(uint32_t* pixels, const uint8_t* cover, LONG n, uint32_t colour) {
     else if (cover[0] | cover[1] | cover[2]) pixels[i] = Over(pixels[i], colour, cover);
 }
 
+struct Placed {
+  const Glyph* mask;
+  int x, y;  // its top left on the surface
+};
+
+// The glyph's coverage from the surface's point (left, row) on.
+const uint8_t* CoverAt(const Placed& p, LONG left, LONG row) {
+  return &p.mask->cover[(static_cast<size_t>(row - p.y) * p.mask->width +
+                         static_cast<size_t>(left - p.x)) *
+                        3];
+}
+
+RECT BoxOf(const Placed& p) { return {p.x, p.y, p.x + p.mask->width, p.y + p.mask->height}; }
+
+// Glyphs side by side, the rule on a line, are blended each from its own coverage, which is
+// then the whole mask at each of its pixels.
+bool Apart(const std::vector<Placed>& placed) {
+  for (size_t i = 1; i < placed.size(); ++i)
+    if (placed[i - 1].x + placed[i - 1].mask->width > placed[i].x) return false;
+  return true;
+}
+
+void BlendApart(pixel::PixelSurface& surface, const std::vector<Placed>& placed, RECT box,
+                uint32_t colour) {
+  for (const Placed& p : placed) {
+    RECT r = pixel::Intersect(box, BoxOf(p));
+    if (pixel::Empty(r)) continue;  // a glyph outside the clip
+    for (LONG row = r.top; row < r.bottom; ++row)
+      BlendRun(surface.Row(static_cast<int>(row)) + r.left, CoverAt(p, r.left, row),
+               r.right - r.left, colour);
+  }
+}
+
+// Overlapping glyphs' coverage is added into one mask first (overlapping ink saturates), as
+// the renderer does.
+void BlendOverlapping(pixel::PixelSurface& surface, const std::vector<Placed>& placed, RECT box,
+                      uint32_t colour) {
+  auto bw = static_cast<size_t>(box.right - box.left);
+  std::vector<uint8_t> mask(bw * static_cast<size_t>(box.bottom - box.top) * 3, 0);
+  for (const Placed& p : placed) {
+    RECT r = pixel::Intersect(box, BoxOf(p));
+    for (LONG row = r.top; row < r.bottom; ++row) {
+      const uint8_t* from = CoverAt(p, r.left, row);
+      uint8_t* to =
+          &mask[(static_cast<size_t>(row - box.top) * bw + static_cast<size_t>(r.left - box.left)) *
+                3];
+      for (LONG i = 0; i < (r.right - r.left) * 3; ++i)
+        to[i] = static_cast<uint8_t>(std::min(255, to[i] + from[i]));
+    }
+  }
+  for (LONG row = box.top; row < box.bottom; ++row)
+    BlendRun(surface.Row(static_cast<int>(row)) + box.left,
+             &mask[static_cast<size_t>(row - box.top) * bw * 3], box.right - box.left, colour);
+}
+
 }  // namespace
 
 void GlyphMasks::SetAdvance(char c, int advance) {
@@ -48,10 +103,6 @@ void GlyphMasks::Set(char c, Glyph glyph) {
 
 bool GlyphMasks::Blend(pixel::PixelSurface& surface, int x, int baseline, std::string_view text,
                        pixel::Shade shade, RECT* ink, int* advance) const {
-  struct Placed {
-    const Glyph* mask;
-    int x, y;  // its top left on the surface
-  };
   std::vector<Placed> placed;
   placed.reserve(text.size());
   RECT box{};
@@ -69,44 +120,8 @@ bool GlyphMasks::Blend(pixel::PixelSurface& surface, int x, int baseline, std::s
   box = pixel::Intersect(box, surface.Clip());
   if (pixel::Empty(box)) return true;
   uint32_t colour = pixel::RgbOf(shade);
-  // Glyphs side by side, the rule on a line, are blended each from its own coverage, which is
-  // then the whole mask at each of its pixels.
-  bool apart = true;
-  for (size_t i = 1; i < placed.size() && apart; ++i)
-    apart = placed[i - 1].x + placed[i - 1].mask->width <= placed[i].x;
-  if (apart) {
-    for (const Placed& p : placed) {
-      RECT r = pixel::Intersect(box, {p.x, p.y, p.x + p.mask->width, p.y + p.mask->height});
-      if (pixel::Empty(r)) continue;  // a glyph outside the clip
-      for (LONG row = r.top; row < r.bottom; ++row)
-        BlendRun(surface.Row(static_cast<int>(row)) + r.left,
-                 &p.mask->cover[(static_cast<size_t>(row - p.y) * p.mask->width +
-                                 static_cast<size_t>(r.left - p.x)) *
-                                3],
-                 r.right - r.left, colour);
-    }
-    return true;
-  }
-  // Overlapping glyphs' coverage is added into one mask first (overlapping ink saturates), as
-  // the renderer does.
-  auto bw = static_cast<size_t>(box.right - box.left);
-  std::vector<uint8_t> mask(bw * static_cast<size_t>(box.bottom - box.top) * 3, 0);
-  for (const Placed& p : placed) {
-    RECT r = pixel::Intersect(box, {p.x, p.y, p.x + p.mask->width, p.y + p.mask->height});
-    for (LONG row = r.top; row < r.bottom; ++row) {
-      const uint8_t* from = &p.mask->cover[(static_cast<size_t>(row - p.y) * p.mask->width +
-                                            static_cast<size_t>(r.left - p.x)) *
-                                           3];
-      uint8_t* to =
-          &mask[(static_cast<size_t>(row - box.top) * bw + static_cast<size_t>(r.left - box.left)) *
-                3];
-      for (LONG i = 0; i < (r.right - r.left) * 3; ++i)
-        to[i] = static_cast<uint8_t>(std::min(255, to[i] + from[i]));
-    }
-  }
-  for (LONG row = box.top; row < box.bottom; ++row)
-    BlendRun(surface.Row(static_cast<int>(row)) + box.left,
-             &mask[static_cast<size_t>(row - box.top) * bw * 3], box.right - box.left, colour);
+  if (Apart(placed)) BlendApart(surface, placed, box, colour);
+  else BlendOverlapping(surface, placed, box, colour);
   return true;
 }
 
