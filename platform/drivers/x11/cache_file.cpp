@@ -83,6 +83,43 @@ bool ParseStamp(const std::vector<std::string_view>& t, size_t at, FileStamp* s)
          s->size >= 0 && Number(t[at + 3], &s->inode);
 }
 
+void FormatVariablesAndStamps(std::string& out, const Variables& environment,
+                              const std::vector<FileStamp>& stamps) {
+  for (const auto& [name, value] : environment) {
+    out += "env " + name + ' ';
+    if (value) {
+      out += '=';
+      Escape(out, *value);
+    } else {
+      out += '-';
+    }
+    out += '\n';
+  }
+  for (const FileStamp& s : stamps) {
+    out += "stamp ";
+    FormatStamp(out, s);
+    out += '\n';
+  }
+}
+
+bool ParseVariableOrStamp(const std::vector<std::string_view>& t, Variables* environment,
+                          std::vector<FileStamp>* stamps) {
+  if (t[0] == "env" && t.size() == 3 && Name(t[1]) && environment->size() < kCacheVariables) {
+    std::optional<std::string> value;
+    if (t[2] != "-" && (t[2].substr(0, 1) != "=" || !Unescape(t[2].substr(1), &value.emplace())))
+      return false;
+    environment->emplace_back(std::string(t[1]), std::move(value));
+    return true;
+  }
+  if (t[0] == "stamp" && t.size() >= 3 && stamps->size() < kCacheStamps) {
+    FileStamp s;
+    if (!ParseStamp(t, 1, &s)) return false;
+    stamps->push_back(std::move(s));
+    return true;
+  }
+  return false;
+}
+
 std::vector<std::string_view> Split(std::string_view line) {
   std::vector<std::string_view> tokens;
   for (;;) {

@@ -108,21 +108,7 @@ bool HeaderLine(const std::vector<std::string_view>& t, FontCache* cache, bool* 
   if (!*versions)
     return t[0] == "versions" && t.size() == 3 && Number(t[1], &cache->fontconfigVersion) &&
            Number(t[2], &cache->xftVersion) && (*versions = true);
-  if (t[0] == "env" && t.size() == 3 && Name(t[1]) && cache->environment.size() < 64) {
-    std::optional<std::string> value;
-    if (t[2] != "-") {
-      if (t[2][0] != '=' || !Unescape(t[2].substr(1), &value.emplace())) return false;
-    }
-    cache->environment.emplace_back(std::string(t[1]), std::move(value));
-    return true;
-  }
-  if (t[0] == "stamp" && t.size() >= 3 && cache->stamps.size() < kCacheStamps) {
-    FileStamp s;
-    if (!ParseStamp(t, 1, &s)) return false;
-    cache->stamps.push_back(std::move(s));
-    return true;
-  }
-  return false;
+  return ParseVariableOrStamp(t, &cache->environment, &cache->stamps);
 }
 
 }  // namespace
@@ -131,21 +117,7 @@ std::string FormatFontCache(const FontCache& cache) {
   std::string out(kMagic);
   out += "\nversions " + std::to_string(cache.fontconfigVersion) + ' ' +
          std::to_string(cache.xftVersion) + '\n';
-  for (const auto& [name, value] : cache.environment) {
-    out += "env " + name + ' ';
-    if (value) {
-      out += '=';
-      Escape(out, *value);
-    } else {
-      out += '-';
-    }
-    out += '\n';
-  }
-  for (const FileStamp& s : cache.stamps) {
-    out += "stamp ";
-    FormatStamp(out, s);
-    out += '\n';
-  }
+  FormatVariablesAndStamps(out, cache.environment, cache.stamps);
   for (const CachedFont& f : cache.fonts) {
     out += "font ";
     Escape(out, f.key);

@@ -52,10 +52,12 @@ struct CachedFont {
   bool operator==(const CachedFont&) const = default;
 };
 
+using Variables = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
 struct FontCache {
   uint32_t fontconfigVersion = 0, xftVersion = 0;
   // The variables that decide which configuration fontconfig reads; absent ones have no value.
-  std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+  Variables environment;
   // fontconfig's configuration files and directories and its font directories.
   std::vector<FileStamp> stamps;
   std::vector<CachedFont> fonts;  // most recently matched first
@@ -73,6 +75,14 @@ bool Name(std::string_view token);
 // "PATH -" for a missing file, else "PATH MTIME_NS SIZE INODE", from token `at` on.
 void FormatStamp(std::string& out, const FileStamp& s);
 bool ParseStamp(const std::vector<std::string_view>& t, size_t at, FileStamp* s);
+// The "env NAME =VALUE" (or "env NAME -") and "stamp ..." lines both files start with.
+constexpr size_t kCacheVariables = 64;
+void FormatVariablesAndStamps(std::string& out, const Variables& environment,
+                              const std::vector<FileStamp>& stamps);
+// One such line into environment or stamps; false for any other line, a bad one, or one past
+// the limits.
+bool ParseVariableOrStamp(const std::vector<std::string_view>& t, Variables* environment,
+                          std::vector<FileStamp>* stamps);
 // A whole decimal integer, nothing before or after it.
 template <typename T>
 bool Number(std::string_view token, T* value) {

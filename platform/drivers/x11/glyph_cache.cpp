@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::string_view kMagic = "trevolo-x11-glyphs 1";
 constexpr std::string_view kSum = "sum ";
-constexpr size_t kVariables = 64, kDisplaySettings = 16;
+constexpr size_t kDisplaySettings = 16;
 
 bool Grey(const Glyph& g) {
   for (size_t i = 0; i + 2 < g.cover.size(); i += 3)
@@ -87,23 +87,6 @@ bool DisplayLine(const std::vector<std::string_view>& t, CachedFace* face) {
   return true;
 }
 
-bool HeaderLine(const std::vector<std::string_view>& t, GlyphCache* cache) {
-  if (t[0] == "env" && t.size() == 3 && Name(t[1]) && cache->environment.size() < kVariables) {
-    std::optional<std::string> value;
-    if (t[2] != "-" && (t[2].substr(0, 1) != "=" || !Unescape(t[2].substr(1), &value.emplace())))
-      return false;
-    cache->environment.emplace_back(std::string(t[1]), std::move(value));
-    return true;
-  }
-  if (t[0] == "stamp" && t.size() >= 3 && cache->stamps.size() < kCacheStamps) {
-    FileStamp s;
-    if (!ParseStamp(t, 1, &s)) return false;
-    cache->stamps.push_back(std::move(s));
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 uint64_t GlyphCacheDigest(std::string_view text) {
@@ -142,21 +125,7 @@ std::optional<GlyphCache> ParseGlyphCache(std::string_view text) {
 std::string FormatGlyphRecords(const GlyphCache& cache) {
   std::string out(kMagic);
   out += '\n';
-  for (const auto& [name, value] : cache.environment) {
-    out += "env " + name + ' ';
-    if (value) {
-      out += '=';
-      Escape(out, *value);
-    } else {
-      out += '-';
-    }
-    out += '\n';
-  }
-  for (const FileStamp& s : cache.stamps) {
-    out += "stamp ";
-    FormatStamp(out, s);
-    out += '\n';
-  }
+  FormatVariablesAndStamps(out, cache.environment, cache.stamps);
   for (const CachedFace& f : cache.faces) {
     out += "face ";
     Escape(out, f.pattern);
@@ -215,7 +184,7 @@ std::optional<GlyphCache> ParseGlyphRecords(std::string_view text) {
       if (!ParseFace(t, face)) return std::nullopt;
       face->glyphs.reserve(kCodePageBytes);
     } else if (cache.faces.empty()) {
-      if (!HeaderLine(t, &cache)) return std::nullopt;
+      if (!ParseVariableOrStamp(t, &cache.environment, &cache.stamps)) return std::nullopt;
     } else {
       return std::nullopt;
     }

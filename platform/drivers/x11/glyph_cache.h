@@ -41,8 +41,6 @@ struct CachedFace {
   bool operator==(const CachedFace&) const = default;
 };
 
-using Variables = std::vector<std::pair<std::string, std::optional<std::string>>>;
-
 struct GlyphCache {
   Variables environment;  // absent ones have no value
   std::vector<FileStamp> stamps;

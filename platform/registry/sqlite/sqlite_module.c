@@ -74,3 +74,21 @@ TREVOLO_MATH_1(trunc)
 TREVOLO_MATH_2(atan2)
 TREVOLO_MATH_2(fmod)
 TREVOLO_MATH_2(pow)
+
+/* SQLite registers its full-text search and R*Tree modules with every connection it opens, about
+   45,000 instructions at each program's start, and their code is a third of the module's text.
+   The registry makes no virtual table and runs none of their functions: these stand in for their
+   set-up, so the link leaves their objects out. A store holding such a table still opens and
+   checks as before; only a query of that table would fail, and the registry makes none. */
+int sqlite3Fts3Init(sqlite3* db) {
+  (void)db;
+  return SQLITE_OK;
+}
+int sqlite3Fts5Init(sqlite3* db) {
+  (void)db;
+  return SQLITE_OK;
+}
+int sqlite3RtreeInit(sqlite3* db) {
+  (void)db;
+  return SQLITE_OK;
+}

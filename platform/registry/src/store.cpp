@@ -340,6 +340,10 @@ LSTATUS Store::CheckVersion() {
     version = read.Integer(0);
   }
   version_ = version;
+  // Asked even of a versioned file: reading sqlite_schema in this snapshot makes SQLite read the
+  // schema again when it changed since the first prepare, before the snapshot began, and
+  // HasOurColumns asks of that schema (without it, programs starting together on a new file
+  // found the version another one had just set, and none of its columns).
   {
     Statement read = Prepare("SELECT count(*) FROM sqlite_schema");
     if (!read.Step()) return ERROR_BADDB;

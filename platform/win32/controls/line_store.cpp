@@ -14,9 +14,10 @@ class OrdinaryHeapResource final : public std::pmr::memory_resource {
   void* do_allocate(size_t bytes, size_t align) override {
     return Plain(align) ? ::operator new(bytes) : ::operator new(bytes, std::align_val_t(align));
   }
-  void do_deallocate(void* p, size_t bytes, size_t align) override {
-    if (Plain(align)) ::operator delete(p, bytes);
-    else ::operator delete(p, bytes, std::align_val_t(align));
+  // Unsized: clang builds without sized deallocation unless asked.
+  void do_deallocate(void* p, size_t /*bytes*/, size_t align) override {
+    if (Plain(align)) ::operator delete(p);
+    else ::operator delete(p, std::align_val_t(align));
   }
   bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
     return this == &other;
