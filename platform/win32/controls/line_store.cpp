@@ -1,6 +1,7 @@
 #include "controls/line_store.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -32,27 +33,30 @@ std::pmr::memory_resource* OrdinaryHeap() {
 
 void LineStore::Insert(size_t index, std::string_view text) {
   if (text.size() > std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
+  // Both allocations first: if either fails, the store is as it was.
   size_t offset = arena_.size();
-  arena_.insert(arena_.end(), text.begin(), text.end());
-  try {
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index),
-                  Line{offset, static_cast<uint32_t>(text.size())});
-  } catch (...) {
-    arena_.resize(offset);
-    throw;
-  }
+  arena_.Reserve(offset + text.size());
+  lines_.Reserve(lines_.size() + 1);
+  if (!text.empty()) std::memcpy(arena_.data() + offset, text.data(), text.size());
+  arena_.Resize(offset + text.size());
+  Line* at = lines_.data() + index;
+  std::memmove(at + 1, at, (lines_.size() - index) * sizeof(Line));
+  *at = Line{offset, static_cast<uint32_t>(text.size())};
+  lines_.Resize(lines_.size() + 1);
 }
 
 void LineStore::Erase(size_t index) {
   const Line line = lines_[index];
-  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
+  Line* at = lines_.data() + index;
+  std::memmove(at, at + 1, (lines_.size() - index - 1) * sizeof(Line));
+  lines_.Resize(lines_.size() - 1);
   if (line.offset + line.length == arena_.size()) {
-    arena_.resize(line.offset);
+    arena_.Resize(line.offset);
   } else {
     dead_ += line.length;
   }
-  if (lines_.empty()) {
-    arena_.clear();
+  if (lines_.size() == 0) {
+    arena_.Resize(0);
     dead_ = 0;
   } else if (dead_ > arena_.size() / 2) {
     Compact();
@@ -60,8 +64,8 @@ void LineStore::Erase(size_t index) {
 }
 
 void LineStore::Clear() {
-  std::pmr::vector<char>(arena_.get_allocator()).swap(arena_);
-  std::pmr::vector<Line>(lines_.get_allocator()).swap(lines_);
+  arena_.Release();
+  lines_.Release();
   dead_ = 0;
 }
 
@@ -79,16 +83,13 @@ void LineStore::Compact() {
   uint64_t to = 0;
   for (size_t i : order) {
     Line& line = lines_[i];
-    // Text only ever moves towards the front; a line already in place stays (copying onto
-    // itself is not allowed).
+    // Text only ever moves towards the front; a line already in place stays.
     if (line.offset != to)
-      std::copy(arena_.begin() + static_cast<std::ptrdiff_t>(line.offset),
-                arena_.begin() + static_cast<std::ptrdiff_t>(line.offset + line.length),
-                arena_.begin() + static_cast<std::ptrdiff_t>(to));
+      std::memmove(arena_.data() + to, arena_.data() + line.offset, line.length);
     line.offset = to;
     to += line.length;
   }
-  arena_.resize(to);
+  arena_.Resize(to);
   dead_ = 0;
 }
 

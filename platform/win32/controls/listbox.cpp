@@ -27,15 +27,15 @@ constexpr int kWheelLines = 3;
 // Sorted lists and LB_FINDSTRING compare as Windows' case-insensitive comparison does for the
 // characters the programs list: letters fold to small ones, so '_' comes before the letters.
 
-// The paint already due reaches the whole client area: a change needs nothing more invalidated.
-bool WholeUpdateDue(HWND hwnd) {
+// The paint already due (one rectangle, client coordinates; empty when none is).
+RECT UpdateDue(HWND hwnd) {
   RECT update{};
-  if (!GetUpdateRect(hwnd, &update, FALSE)) return false;
-  RECT client{};
-  GetClientRect(hwnd, &client);
-  return update.left <= client.left && update.top <= client.top && update.right >= client.right &&
-         update.bottom >= client.bottom;
+  if (!GetUpdateRect(hwnd, &update, FALSE)) return RECT{};
+  return update;
 }
+
+// A part the due paint reaches already needs nothing more invalidated.
+bool Due(const RECT& update, const RECT& part) { return !Empty(update) && Contains(update, part); }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
@@ -200,18 +200,23 @@ LRESULT ListBox::Insert(HWND hwnd, INT index, std::string_view line, DWORD style
     return index;
   }
   bool barChanged = barNow && BarLook(shown_) != lookBefore;
-  if ((below && !barChanged) || WholeUpdateDue(hwnd)) return index;
+  if (below && !barChanged) return index;
+  // A log filled faster than it is painted asks for its bar's column once, not at every line.
+  RECT update = UpdateDue(hwnd);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  if (Due(update, client)) return index;
   if (!below) {
     int row = index - top_;
     bool last = index == Count() - 1;
     RECT rows = shown_.Cells(0, row, shown_.cols, last ? 1 : shown_.rows - row);
-    InvalidateRect(hwnd, &rows, FALSE);
+    if (!Due(update, rows)) InvalidateRect(hwnd, &rows, FALSE);
   }
   if (barChanged) {
     RECT bar = shown_.Cells(shown_.cols - 1, 0, 1, shown_.rows);
     ScrollParts parts{};
     if (DriverBar(hwnd, &parts)) bar = parts.bar;
-    InvalidateRect(hwnd, &bar, FALSE);
+    if (!Due(update, bar)) InvalidateRect(hwnd, &bar, FALSE);
   }
   return index;
 }
