@@ -34,31 +34,31 @@ std::pmr::memory_resource* OrdinaryHeap() {
 void LineStore::Insert(size_t index, std::string_view text) {
   if (text.size() > std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
   // Both allocations first: if either fails, the store is as it was.
-  size_t offset = arena_.size();
+  size_t offset = arena_.Size();
   arena_.Reserve(offset + text.size());
-  lines_.Reserve(lines_.size() + 1);
-  if (!text.empty()) std::memcpy(arena_.data() + offset, text.data(), text.size());
+  lines_.Reserve(lines_.Size() + 1);
+  if (!text.empty()) std::memcpy(arena_.Data() + offset, text.data(), text.size());
   arena_.Resize(offset + text.size());
-  Line* at = lines_.data() + index;
-  std::memmove(at + 1, at, (lines_.size() - index) * sizeof(Line));
+  Line* at = lines_.Data() + index;
+  std::memmove(at + 1, at, (lines_.Size() - index) * sizeof(Line));
   *at = Line{offset, static_cast<uint32_t>(text.size())};
-  lines_.Resize(lines_.size() + 1);
+  lines_.Resize(lines_.Size() + 1);
 }
 
 void LineStore::Erase(size_t index) {
   const Line line = lines_[index];
-  Line* at = lines_.data() + index;
-  std::memmove(at, at + 1, (lines_.size() - index - 1) * sizeof(Line));
-  lines_.Resize(lines_.size() - 1);
-  if (line.offset + line.length == arena_.size()) {
+  Line* at = lines_.Data() + index;
+  std::memmove(at, at + 1, (lines_.Size() - index - 1) * sizeof(Line));
+  lines_.Resize(lines_.Size() - 1);
+  if (line.offset + line.length == arena_.Size()) {
     arena_.Resize(line.offset);
   } else {
     dead_ += line.length;
   }
-  if (lines_.size() == 0) {
+  if (lines_.Size() == 0) {
     arena_.Resize(0);
     dead_ = 0;
-  } else if (dead_ > arena_.size() / 2) {
+  } else if (dead_ > arena_.Size() / 2) {
     Compact();
   }
 }
@@ -73,11 +73,11 @@ void LineStore::Clear() {
 void LineStore::Compact() {
   std::vector<size_t> order;
   try {
-    order.reserve(lines_.size());
+    order.reserve(lines_.Size());
   } catch (const std::bad_alloc&) {
     return;  // keep the dead bytes; the store stays correct
   }
-  for (size_t i = 0; i < lines_.size(); ++i) order.push_back(i);
+  for (size_t i = 0; i < lines_.Size(); ++i) order.push_back(i);
   std::sort(order.begin(), order.end(),
             [this](size_t a, size_t b) { return lines_[a].offset < lines_[b].offset; });
   uint64_t to = 0;
@@ -85,7 +85,7 @@ void LineStore::Compact() {
     Line& line = lines_[i];
     // Text only ever moves towards the front; a line already in place stays.
     if (line.offset != to)
-      std::memmove(arena_.data() + to, arena_.data() + line.offset, line.length);
+      std::memmove(arena_.Data() + to, arena_.Data() + line.offset, line.length);
     line.offset = to;
     to += line.length;
   }
@@ -94,8 +94,8 @@ void LineStore::Compact() {
 }
 
 size_t LineStore::Overhead() const {
-  size_t text = arena_.size() - dead_;
-  return arena_.capacity() - text + lines_.capacity() * sizeof(Line);
+  size_t text = arena_.Size() - dead_;
+  return arena_.Capacity() - text + lines_.Capacity() * sizeof(Line);
 }
 
 }  // namespace win32::controls

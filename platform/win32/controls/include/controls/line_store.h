@@ -31,10 +31,10 @@ class BlockArray {
   BlockArray& operator=(const BlockArray&) = delete;
   ~BlockArray() { Release(); }
 
-  T* data() { return data_; }
-  const T* data() const { return data_; }
-  size_t size() const { return size_; }
-  size_t capacity() const { return capacity_; }
+  T* Data() { return data_; }
+  const T* Data() const { return data_; }
+  size_t Size() const { return size_; }
+  size_t Capacity() const { return capacity_; }
   T& operator[](size_t i) { return data_[i]; }
   const T& operator[](size_t i) const { return data_[i]; }
 
@@ -48,7 +48,7 @@ class BlockArray {
     data_ = fresh;
     capacity_ = grown;
   }
-  void Resize(size_t count) { size_ = count; }  // count at most capacity()
+  void Resize(size_t count) { size_ = count; }  // count at most Capacity()
   void Release() {
     if (data_) memory_->deallocate(data_, capacity_ * sizeof(T), alignof(T));
     data_ = nullptr;
@@ -67,15 +67,15 @@ class LineStore {
   explicit LineStore(std::pmr::memory_resource* memory = OrdinaryHeap())
       : arena_(memory), lines_(memory) {}
 
-  size_t Count() const { return lines_.size(); }
+  size_t Count() const { return lines_.Size(); }
   std::string_view At(size_t index) const {
     const Line& line = lines_[index];
-    return {arena_.data() + line.offset, line.length};
+    return {arena_.Data() + line.offset, line.length};
   }
 
   // Index must be at most Count().
   void Insert(size_t index, std::string_view text);
-  void Append(std::string_view text) { Insert(lines_.size(), text); }
+  void Append(std::string_view text) { Insert(lines_.Size(), text); }
   void Erase(size_t index);
   void Clear();  // and give the memory back
 
