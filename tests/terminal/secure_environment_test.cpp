@@ -99,6 +99,14 @@ exec "$@")sh";
     return run.Wait(10000);
   }
 
+  // The registry probe as bin/registry-capable, with the capability, and bin/registry-plain.
+  void CopyRegistryProbes() {
+    for (const char* name : {"registry-capable", "registry-plain"})
+      fs::copy_file(SECURE_REGISTRY_PROBE, dir_ / ("bin/" + std::string(name)));
+    std::string give = setcap_ + " cap_net_bind_service+ep " + (dir_ / "bin/registry-capable");
+    ASSERT_EQ(std::system(give.c_str()), 0);
+  }
+
   support::TempDir dir_{"secure-env"};
   std::string setcap_;
 };
@@ -220,10 +228,7 @@ TEST_F(SecureEnvironment, TheRegistryLoadsNoSqliteModuleAnotherUserCouldReplace)
   GTEST_SKIP() << "built without the registry's SQLite module";
 #else
   if (access("/usr/bin/unshare", X_OK) != 0) GTEST_SKIP() << "no unshare";
-  for (const char* name : {"registry-capable", "registry-plain"})
-    fs::copy_file(SECURE_REGISTRY_PROBE, dir_ / ("bin/" + std::string(name)));
-  std::string give = setcap_ + " cap_net_bind_service+ep " + (dir_ / "bin/registry-capable");
-  ASSERT_EQ(std::system(give.c_str()), 0);
+  ASSERT_NO_FATAL_FAILURE(CopyRegistryProbes());
   const std::string m = INSTALLED_MODULE_DIR, d = dir_.Path();
   const std::string file = m + "/libtrevolo-sqlite.so";
   const std::string place = m.substr(0, m.rfind('/'));
@@ -281,10 +286,7 @@ TEST_F(SecureEnvironment, ThePrivilegedRegistryTakesNoModuleFromBesideTheProgram
   GTEST_SKIP() << "built without the registry's SQLite module";
 #else
   if (access("/usr/bin/unshare", X_OK) != 0) GTEST_SKIP() << "no unshare";
-  for (const char* name : {"registry-capable", "registry-plain"})
-    fs::copy_file(SECURE_REGISTRY_PROBE, dir_ / ("bin/" + std::string(name)));
-  std::string give = setcap_ + " cap_net_bind_service+ep " + (dir_ / "bin/registry-capable");
-  ASSERT_EQ(std::system(give.c_str()), 0);
+  ASSERT_NO_FATAL_FAILURE(CopyRegistryProbes());
   std::string beside = dir_ / ("bin/" MODULE_FROM_BIN);
   fs::create_directories(beside);
   fs::copy_file(MARKED_SQLITE_MODULE, beside + "/libtrevolo-sqlite.so");
